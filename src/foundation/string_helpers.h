@@ -1,0 +1,40 @@
+// Small text helpers shared by every stage: number-text and white-space trimming, the conversion
+// of route text for display, and the H.MMSS time-of-day texts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zendrik {
+
+inline constexpr int SecondsPerDay = 86400;
+
+constexpr int minInt(int a, int b) { return a < b ? a : b; }
+constexpr int maxInt(int a, int b) { return a > b ? a : b; }
+
+// Space, tab, carriage return, line feed and the byte 0xFF.
+constexpr bool isTrimSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == static_cast<char>(0xFF);
+}
+
+// Removes trailing zeros after a decimal point, and the point when nothing follows it; the first
+// character always stays. Texts without a point are left alone.
+void trimNumberText(std::string& text);
+// Removes leading and trailing white space (isTrimSpace).
+void trimSpace(std::string& text);
+// Appends one character; a zero character appends nothing.
+void appendChar(std::string& text, char c);
+// Prepares route text for a multi-line text field of `size` characters including the
+// terminator: line feeds become CR LF, and with lineBreaks carriage returns and $chr(13) too.
+void toDisplayText(std::string& text, std::size_t size, bool lineBreaks);
+
+// Seconds after midnight as H.MMSS ("%2.4f"); negative seconds count back from midnight.
+std::string formatTimeOfDay(int seconds);
+// An H.MMSS text as seconds after midnight, modulo one day (the remainder keeps the sign).
+int hhmmssToSeconds(std::string_view text);
+
+// printf-style formatting into a std::string.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace zendrik

@@ -1,0 +1,138 @@
+#include "foundation/text_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace zendrik {
+
+TextBuffer::TextBuffer(int usableSize) : usableSize_(std::max(usableSize, 0)) {
+    data_.reserve(static_cast<std::size_t>(usableSize_));
+}
+
+TextBuffer TextBuffer::fromText(std::string_view text) {
+    TextBuffer buffer(0);
+    const auto zero = text.find('\0');
+    if (zero != std::string_view::npos) text = text.substr(0, zero);
+    buffer.data_.assign(text);
+    buffer.usableSize_ = static_cast<int>(buffer.data_.size());
+    buffer.reading_ = true;
+    return buffer;
+}
+
+TextBuffer TextBuffer::fromFile(const std::string& path) {
+    TextBuffer buffer(0);
+    buffer.fileName_ = path;
+    buffer.reading_ = true;
+    std::string content;
+    if (!readWholeFile(path, content)) {
+        buffer.valid_ = false;
+        return buffer;
+    }
+    buffer.usableSize_ = static_cast<int>(content.size());
+    const auto zero = content.find('\0');
+    if (zero != std::string::npos) content.resize(zero);
+    buffer.data_ = std::move(content);
+    return buffer;
+}
+
+std::string TextBuffer::takeText() {
+    std::string out = std::move(data_);
+    data_.clear();
+    position_ = 0;
+    return out;
+}
+
+bool TextBuffer::readLine(std::string& dest, int maxSize, bool keepLineEnd) {
+    dest.clear();
+    if (!reading_) return false;
+    const int first = readChar();
+    if (first == EndOfText || first == 0) return false;
+    --position_;
+    const int limit = maxSize - 2;
+    const int length = getLength();
+    int count = 0;
+    while (count < limit && position_ < length) {
+        const char c = data_[static_cast<std::size_t>(position_)];
+        if (c == '\0' || c == static_cast<char>(0xFF)) break;
+        ++position_;
+        if (keepLineEnd) {
+            dest.push_back(c);
+            ++count;
+            if (c == '\n') break;
+        } else {
+            if (c == '\r' || c == '\n') break;
+            dest.push_back(c);
+            ++count;
+        }
+    }
+    return true;
+}
+
+bool TextBuffer::skipPastWord(std::string_view lowerWord) {
+    if (lowerWord.empty()) return true;
+    std::size_t matched = 0;
+    for (;;) {
+        const int c = readChar();
+        if (c == EndOfText) return false;
+        const char lower = static_cast<char>(
+            (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        if (lower == lowerWord[matched]) {
+            if (++matched == lowerWord.size()) return true;
+        } else {
+            matched = 0;
+        }
+    }
+}
+
+void TextBuffer::putChar(int c) {
+    if (reading_) return;
+    if (position_ < 0) return;
+    if ((c == '\r' || c == '\n' || c == '\t') && lastWritten_[0] == '\r' &&
+        lastWritten_[1] == '\n')
+        return;
+    data_.push_back(static_cast<char>(c));
+    position_ = static_cast<int>(data_.size());
+    lastWritten_[0] = lastWritten_[1];
+    lastWritten_[1] = static_cast<unsigned char>(c);
+}
+
+bool TextBuffer::saveToFile(const std::string& path) const {
+    if (reading_) return false;
+    return writeWholeFile(path, data_);
+}
+
+void TextBuffer::setPosition(int offset, SeekOrigin origin) {
+    long long next = origin == SeekOrigin::Start ? offset : static_cast<long long>(position_) + offset;
+    const long long upper = std::max(usableSize_, getLength());
+    next = std::clamp(next, -1LL, upper);
+    position_ = static_cast<int>(next);
+}
+
+void TextBuffer::rewindToLineStart() {
+    // Step back two characters and read one, until that one is a line feed: the character just
+    // before the position (the last one read) is never examined.
+    for (;;) {
+        position_ -= 2;
+        if (position_ < 0) {
+            position_ = 0;
+            return;
+        }
+        const char c = data_[static_cast<std::size_t>(position_)];
+        ++position_;
+        if (c == '\n') return;
+    }
+}
+
+void TextBuffer::deleteRestOfLine() {
+    const auto start = static_cast<std::size_t>(std::max(position_, 0));
+    if (start >= data_.size()) return;
+    std::size_t end = start;
+    while (end < data_.size() && data_[end] != '\n' && data_[end] != static_cast<char>(0xFF)) ++end;
+    data_.erase(start, end - start);
+}
+
+}  // namespace zendrik

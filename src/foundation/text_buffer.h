@@ -1,0 +1,92 @@
+// TextBuffer: a whole file or a whole produced text in memory, walked through one position.
+//
+// A buffer is either reading (characters and lines are read, nothing is written) or writing
+// (characters are appended, the text can be saved). Buffers grow as text is appended, so a large
+// route is never cut; the initial usable size only sets the first reservation and the bound that
+// setPosition clamps to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zendrik {
+
+// Returned by readChar at the end of the text; a byte 0xFF inside a text reads the same.
+inline constexpr int EndOfText = -1;
+// Initial usable size of every buffer that receives a whole route, listing or produced text.
+inline constexpr int StandardCapacity = 1048576;
+
+enum class SeekOrigin { Start = 0, Current = 1 };
+
+class TextBuffer {
+public:
+    // An empty buffer in writing mode with the given initial usable size.
+    explicit TextBuffer(int usableSize = StandardCapacity);
+
+    // A buffer in reading mode holding the file's text up to its first zero byte; invalid when the
+    // file cannot be read whole.
+    static TextBuffer fromFile(const std::string& path);
+    // A buffer in reading mode holding the given text up to its first zero byte.
+    static TextBuffer fromText(std::string_view text);
+
+    bool isValid() const { return valid_; }
+    int getLength() const { return static_cast<int>(data_.size()); }
+    int getPosition() const { return position_; }
+    bool isReading() const { return reading_; }
+    void setReading(bool reading) { reading_ = reading; }
+    const std::string& fileName() const { return fileName_; }
+
+    // The whole text; stays valid until the buffer changes.
+    std::string_view text() const { return data_; }
+    const char* data() const { return data_.c_str(); }
+    // Moves the text out, leaving the buffer empty.
+    std::string takeText();
+
+    // Reading. The position -1 stands before the text and reads as one character 0.
+    int readChar() {
+        if (!reading_) return 0;
+        if (position_ < 0) {
+            position_ = 0;
+            return 0;
+        }
+        if (position_ >= static_cast<int>(data_.size())) return EndOfText;
+        return static_cast<signed char>(data_[static_cast<std::size_t>(position_++)]);
+    }
+    // One line into dest: at most maxSize - 2 characters; with keepLineEnd the CR and LF stay in
+    // the line and the LF ends it, otherwise the first CR or LF ends it and is dropped.
+    bool readLine(std::string& dest, int maxSize, bool keepLineEnd);
+    // Moves past the first occurrence of a lower-case word, comparing case-insensitively.
+    bool skipPastWord(std::string_view lowerWord);
+
+    // Writing: always at the end of the text. After CR LF, runs of CR, LF and tab are dropped
+    // until another character is written, so CR LF texts hold no empty lines.
+    void putChar(int c);
+    void putText(std::string_view text) {
+        for (char c : text) putChar(static_cast<unsigned char>(c));
+    }
+    // Writes the text in one piece; does nothing in reading mode. Returns whether the file was
+    // written whole.
+    bool saveToFile(const std::string& path) const;
+
+    // Moving, in either mode. The position is clamped to -1 .. max(initial usable size, length).
+    void setPosition(int offset, SeekOrigin origin);
+    // Puts the position at the start of the line that readLine has just returned.
+    void rewindToLineStart();
+    // Removes the characters from the position up to the next line feed (or the end, or a 0xFF).
+    void deleteRestOfLine();
+    // Overwrites one character of the text in place (used to blank listing lines).
+    void setCharAt(int index, char c) { data_[static_cast<std::size_t>(index)] = c; }
+
+private:
+    std::string data_;
+    std::string fileName_;
+    int usableSize_ = 0;
+    int position_ = 0;
+    bool reading_ = false;
+    bool valid_ = true;
+    // The last two characters written, oldest first.
+    int lastWritten_[2] = {0, 0};
+};
+
+}  // namespace zendrik

@@ -1,0 +1,45 @@
+#include "platform/console_user_interface.h"
+
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#else
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#endif
+
+namespace zendrik {
+
+bool ConsoleUserInterface::showError(std::string_view message,
+                                     std::optional<std::string_view> detail) {
+    std::fprintf(err_, "Error: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (detail) std::fprintf(err_, "%.*s\n", static_cast<int>(detail->size()), detail->data());
+    std::fflush(err_);
+    return true;
+}
+
+bool ConsoleUserInterface::askYesNo(std::string_view caption, std::string_view text) {
+    if (presetAnswer) return *presetAnswer;
+    if (in_ == nullptr || !isatty(fileno(in_))) return true;
+    for (;;) {
+        std::fprintf(err_, "%.*s: %.*s [y/n] ", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+        std::fflush(err_);
+        std::string line;
+        int c;
+        while ((c = std::fgetc(in_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+        if (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) return true;
+        if (!line.empty() && (line[0] == 'n' || line[0] == 'N')) return false;
+        if (c == EOF) return true;
+    }
+}
+
+void ConsoleUserInterface::showInformation(std::string_view caption, std::string_view text) {
+    std::fprintf(out_, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
+    std::fflush(out_);
+}
+
+}  // namespace zendrik

@@ -1,0 +1,33 @@
+// The UserInterface of the command-line program: errors go to standard error as
+// "Error: MESSAGE" followed by the detail line, information to standard output, and a Yes/No
+// question takes a preset answer, else asks the terminal, else answers yes.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/user_interface.h"
+
+namespace zendrik {
+
+class ConsoleUserInterface : public UserInterface {
+public:
+    ConsoleUserInterface(std::FILE* out = stdout, std::FILE* err = stderr,
+                         std::FILE* in = stdin)
+        : out_(out), err_(err), in_(in) {}
+
+    bool showError(std::string_view message, std::optional<std::string_view> detail) override;
+    using UserInterface::showError;
+    bool askYesNo(std::string_view caption, std::string_view text) override;
+    void showInformation(std::string_view caption, std::string_view text) override;
+
+    // The answer given on the command line for every question, if any.
+    std::optional<bool> presetAnswer;
+
+private:
+    std::FILE* out_;
+    std::FILE* err_;
+    std::FILE* in_;
+};
+
+}  // namespace zendrik

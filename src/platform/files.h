@@ -1,0 +1,47 @@
+// Files and folders: whole-file reading and writing, existence, rename, delete, folder listing and
+// the joining of folders and names with the platform's separator.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zendrik {
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// Reads the whole file into out; false when it cannot be opened as a file or read whole.
+bool readWholeFile(const std::string& path, std::string& out);
+// Creates or truncates the file and writes the bytes in one piece; false on any failure.
+bool writeWholeFile(const std::string& path, std::string_view bytes);
+// True when the path names an existing regular file that can be opened for reading.
+bool fileExists(const std::string& path);
+// True when the path names an existing folder.
+bool folderExists(const std::string& path);
+bool renameFile(const std::string& from, const std::string& to);
+// Deletes a file; false when it could not be deleted (an absent file included).
+bool deleteFile(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+// The entries of a folder, "." and ".." first as the run-time library lists them, then the rest
+// in the order the system gives them. Empty when the path is not a folder that can be opened.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
+
+// folder + separator + name. On POSIX a backslash inside the name (route text written for the
+// simulator's home platform) also separates folders, so it becomes a slash.
+std::string joinPath(std::string_view folder, std::string_view name);
+// The folder that holds the given one; a root stays a root, and a relative name with a single
+// part gives ".".
+std::string parentFolder(std::string_view folder);
+// The current working directory of the process.
+std::string currentDirectory();
+
+}  // namespace zendrik

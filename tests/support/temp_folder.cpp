@@ -1,0 +1,55 @@
+#include "support/temp_folder.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zendrik::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device device;
+    std::ostringstream name;
+    name << "zendrik-test-" << ::getpid() << "-" << counter++ << "-" << device();
+    const fs::path folder = fs::temp_directory_path() / name.str();
+    fs::create_directories(folder);
+    path_ = folder.string();
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::file(std::string_view name) const {
+    return (fs::path(path_) / fs::path(std::string(name))).string();
+}
+
+std::string TempFolder::write(std::string_view name, std::string_view bytes) const {
+    const fs::path target = fs::path(path_) / fs::path(std::string(name));
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return target.string();
+}
+
+std::string TempFolder::read(std::string_view name) const {
+    std::ifstream in(fs::path(path_) / fs::path(std::string(name)), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string TempFolder::makeFolder(std::string_view name) const {
+    const fs::path target = fs::path(path_) / fs::path(std::string(name));
+    fs::create_directories(target);
+    return target.string();
+}
+
+}  // namespace zendrik::testing
