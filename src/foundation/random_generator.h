@@ -10,7 +10,7 @@ namespace zendrik {
 inline constexpr int RandomMax = 32767;
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(std::uint32_t seed = 1) : state_(seed) {}
     void seed(std::uint32_t seed) { state_ = seed; }
     // Seeds from the clock, in seconds.
@@ -23,7 +23,7 @@ public:
     int choose(int count) { return next() % count; }
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_;
 };
 

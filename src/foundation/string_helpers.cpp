@@ -53,8 +53,10 @@ void toDisplayText(std::string& text, std::size_t size, bool lineBreaks) {
             if (text[i + 4] == '(' && text[i + 7] == ')') {
                 const char digits[3] = {text[i + 5], text[i + 6], '\0'};
                 const int code = std::atoi(digits);
-                if (code == 13) out += lineBreaks ? "\r\n" : " ";
-                else if (code == 44) out += ",";
+                if (code == 13)
+                    out += lineBreaks ? "\r\n" : " ";
+                else if (code == 44)
+                    out += ",";
                 i += 7;
             }
         } else {
@@ -83,8 +85,8 @@ int hhmmssToSeconds(std::string_view text) {
     std::sscanf(copy.c_str(), "%d.%4c", &hours, rest);
     const char minuteText[3] = {rest[0], rest[1], '\0'};
     const char secondText[3] = {rest[2], rest[3], '\0'};
-    const long long total = static_cast<long long>(hours) * 3600 + std::atoi(minuteText) * 60 +
-                            std::atoi(secondText);
+    const long long total =
+        static_cast<long long>(hours) * 3600 + std::atoi(minuteText) * 60 + std::atoi(secondText);
     return static_cast<int>(total % SecondsPerDay);
 }
 

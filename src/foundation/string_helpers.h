@@ -10,8 +10,12 @@ namespace zendrik {
 
 inline constexpr int SecondsPerDay = 86400;
 
-constexpr int minInt(int a, int b) { return a < b ? a : b; }
-constexpr int maxInt(int a, int b) { return a > b ? a : b; }
+constexpr int minInt(int a, int b) {
+    return a < b ? a : b;
+}
+constexpr int maxInt(int a, int b) {
+    return a > b ? a : b;
+}
 
 // Space, tab, carriage return, line feed and the byte 0xFF.
 constexpr bool isTrimSpace(char c) {

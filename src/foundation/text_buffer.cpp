@@ -78,8 +78,7 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
     for (;;) {
         const int c = readChar();
         if (c == EndOfText) return false;
-        const char lower = static_cast<char>(
-            (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        const char lower = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
         if (lower == lowerWord[matched]) {
             if (++matched == lowerWord.size()) return true;
         } else {
@@ -91,8 +90,7 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
 void TextBuffer::putChar(int c) {
     if (reading_) return;
     if (position_ < 0) return;
-    if ((c == '\r' || c == '\n' || c == '\t') && lastWritten_[0] == '\r' &&
-        lastWritten_[1] == '\n')
+    if ((c == '\r' || c == '\n' || c == '\t') && lastWritten_[0] == '\r' && lastWritten_[1] == '\n')
         return;
     data_.push_back(static_cast<char>(c));
     position_ = static_cast<int>(data_.size());
@@ -106,7 +104,8 @@ bool TextBuffer::saveToFile(const std::string& path) const {
 }
 
 void TextBuffer::setPosition(int offset, SeekOrigin origin) {
-    long long next = origin == SeekOrigin::Start ? offset : static_cast<long long>(position_) + offset;
+    long long next =
+        origin == SeekOrigin::Start ? offset : static_cast<long long>(position_) + offset;
     const long long upper = std::max(usableSize_, getLength());
     next = std::clamp(next, -1LL, upper);
     position_ = static_cast<int>(next);

@@ -20,7 +20,7 @@ inline constexpr int StandardCapacity = 1048576;
 enum class SeekOrigin { Start = 0, Current = 1 };
 
 class TextBuffer {
-public:
+  public:
     // An empty buffer in writing mode with the given initial usable size.
     explicit TextBuffer(int usableSize = StandardCapacity);
 
@@ -78,7 +78,7 @@ public:
     // Overwrites one character of the text in place (used to blank listing lines).
     void setCharAt(int index, char c) { data_[static_cast<std::size_t>(index)] = c; }
 
-private:
+  private:
     std::string data_;
     std::string fileName_;
     int usableSize_ = 0;

@@ -13,7 +13,9 @@ namespace zendrik {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isLeadingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -29,7 +31,8 @@ int textToInt(std::string_view text) {
     long long value = 0;
     while (i < text.size() && isDigit(text[i])) {
         value = value * 10 + (text[i++] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
     }
     if (negative) value = -value;
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -116,7 +119,9 @@ float TokenStack::popFloat(float defaultValue) {
     return value;
 }
 
-void TokenStack::reverse() { std::reverse(cells_.begin(), cells_.end()); }
+void TokenStack::reverse() {
+    std::reverse(cells_.begin(), cells_.end());
+}
 
 bool TokenStack::topIsNumber() {
     if (cells_.empty()) return false;

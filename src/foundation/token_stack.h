@@ -13,7 +13,7 @@ namespace zendrik {
 inline constexpr std::size_t TokenMaxLength = 255;
 
 class TokenStack {
-public:
+  public:
     void pushText(std::string_view text);
     void pushInt(int value);
     // Pushes the value printed with "%f".
@@ -38,7 +38,7 @@ public:
     // The top text without popping it; empty on an empty stack.
     std::string_view top() const;
 
-private:
+  private:
     std::vector<std::string> cells_;  // the top is the back
 };
 

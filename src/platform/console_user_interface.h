@@ -11,9 +11,8 @@
 namespace zendrik {
 
 class ConsoleUserInterface : public UserInterface {
-public:
-    ConsoleUserInterface(std::FILE* out = stdout, std::FILE* err = stderr,
-                         std::FILE* in = stdin)
+  public:
+    ConsoleUserInterface(std::FILE* out = stdout, std::FILE* err = stderr, std::FILE* in = stdin)
         : out_(out), err_(err), in_(in) {}
 
     bool showError(std::string_view message, std::optional<std::string_view> detail) override;
@@ -24,7 +23,7 @@ public:
     // The answer given on the command line for every question, if any.
     std::optional<bool> presetAnswer;
 
-private:
+  private:
     std::FILE* out_;
     std::FILE* err_;
     std::FILE* in_;

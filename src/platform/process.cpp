@@ -34,7 +34,8 @@ bool startDetached(const std::vector<std::string>& arguments) {
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         pid_t program = 0;
-        const int result = posix_spawn(&program, argv[0], nullptr, &attributes, argv.data(), environ);
+        const int result =
+            posix_spawn(&program, argv[0], nullptr, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
         _exit(result == 0 ? 0 : 1);
     }

@@ -18,7 +18,7 @@ struct RecordedMessage {
 };
 
 class RecordingUserInterface : public UserInterface {
-public:
+  public:
     bool showError(std::string_view message, std::optional<std::string_view> detail) override;
     using UserInterface::showError;
     bool askYesNo(std::string_view caption, std::string_view text) override;
@@ -34,7 +34,7 @@ public:
 };
 
 class RecordingProgressSink : public ProgressSink {
-public:
+  public:
     void setRange(int low, int high) override {
         rangeLow = low;
         rangeHigh = high;

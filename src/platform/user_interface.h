@@ -11,7 +11,7 @@ namespace zendrik {
 
 // A progress bar with a range and a position. Stages send a position only when it changes.
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void setRange(int low, int high) = 0;
     virtual void setPosition(int position) = 0;
@@ -19,7 +19,7 @@ public:
 
 // Forwards positions to a sink, dropping repeats; a null sink swallows everything.
 class ProgressReporter {
-public:
+  public:
     explicit ProgressReporter(ProgressSink* sink) : sink_(sink) {}
     void report(int position) {
         if (sink_ != nullptr && position != last_) {
@@ -28,13 +28,13 @@ public:
         }
     }
 
-private:
+  private:
     ProgressSink* sink_;
     int last_ = -1;
 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     // The error box, caption "Error"; with a detail the text is "%s\n\n%s". Returns true once the
     // box was closed, which callers use as their stop flag.

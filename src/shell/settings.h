@@ -16,10 +16,29 @@ inline constexpr std::size_t SignalSystemNameMaxLength = 15;
 inline constexpr const char* DefaultSignalSystemName = "VORN Default";
 
 // Radio button ids of the Starting options dialog; the option fields hold these ids.
-enum SignallingEffect : int { NoSignallingEffect = 650, LightEffect = 651, MediumEffect = 652, StrongEffect = 656 };
-enum AdhesionMode : int { NoAdhesionEffect = 653, RandomAdhesion = 654, GoodAdhesion = 655, PoorAdhesion = 657 };
-enum AlternativePathMode : int { LeaveStaticTrains = 700, RemoveStaticTrains = 701, RelocateStaticTrains = 702 };
-enum TimetableMode : int { DefaultTimetable = 710, CustomTimetable = 711, RandomTimetable = 712, RealTimeTimetable = 713 };
+enum SignallingEffect : int {
+    NoSignallingEffect = 650,
+    LightEffect = 651,
+    MediumEffect = 652,
+    StrongEffect = 656
+};
+enum AdhesionMode : int {
+    NoAdhesionEffect = 653,
+    RandomAdhesion = 654,
+    GoodAdhesion = 655,
+    PoorAdhesion = 657
+};
+enum AlternativePathMode : int {
+    LeaveStaticTrains = 700,
+    RemoveStaticTrains = 701,
+    RelocateStaticTrains = 702
+};
+enum TimetableMode : int {
+    DefaultTimetable = 710,
+    CustomTimetable = 711,
+    RandomTimetable = 712,
+    RealTimeTimetable = 713
+};
 
 struct StartOptions {
     int developerMode = 0;

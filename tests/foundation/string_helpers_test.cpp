@@ -10,15 +10,15 @@ namespace zendrik {
 namespace {
 
 TEST(StringHelpers, FormatTimeOfDay) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0.0000"}, {59400, "16.3000"}, {86460, "0.0100"}, {-60, "23.5900"}, {35130, "9.4530"},
-        {86399, "23.5959"}};
+    const std::pair<int, const char*> cases[] = {{0, "0.0000"},     {59400, "16.3000"},
+                                                 {86460, "0.0100"}, {-60, "23.5900"},
+                                                 {35130, "9.4530"}, {86399, "23.5959"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(formatTimeOfDay(seconds), text) << seconds;
 }
 
 TEST(StringHelpers, HhmmssToSeconds) {
     const std::pair<const char*, int> cases[] = {
-        {"16.3000", 59400}, {"9.4530", 35130}, {"16.3", 59400}, {"10", 36000},
+        {"16.3000", 59400}, {"9.4530", 35130}, {"16.3", 59400},    {"10", 36000},
         {"24.0000", 0},     {"25.0010", 3610}, {"-1.0000", -3600}, {"", 0}};
     for (const auto& [text, seconds] : cases) EXPECT_EQ(hhmmssToSeconds(text), seconds) << text;
 }
@@ -26,7 +26,7 @@ TEST(StringHelpers, HhmmssToSeconds) {
 TEST(StringHelpers, TrimNumberText) {
     const std::pair<const char*, const char*> cases[] = {
         {"2.500000", "2.5"}, {"3.000000", "3"}, {"0.000000", "0"}, {"-0.250000", "-0.25"},
-        {"100", "100"},      {"250", "250"},    {".000", "."},    {"10.0", "10"}};
+        {"100", "100"},      {"250", "250"},    {".000", "."},     {"10.0", "10"}};
     for (const auto& [in, out] : cases) {
         std::string text = in;
         trimNumberText(text);
@@ -41,7 +41,9 @@ TEST(StringHelpers, TrimSpace) {
     text = "    ";
     trimSpace(text);
     EXPECT_EQ(text, "");
-    text = "\xFF" "a b\xFF";
+    text =
+        "\xFF"
+        "a b\xFF";
     trimSpace(text);
     EXPECT_EQ(text, "a b");
 }

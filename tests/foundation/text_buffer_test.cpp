@@ -58,7 +58,9 @@ TEST(TextBuffer, SetPositionClampsToMinusOneAndTheUsableSize) {
 }
 
 TEST(TextBuffer, ByteFFReadsAsEndOfText) {
-    auto buffer = TextBuffer::fromText("a\xFF" "b");
+    auto buffer = TextBuffer::fromText(
+        "a\xFF"
+        "b");
     EXPECT_EQ(buffer.readChar(), 'a');
     EXPECT_EQ(buffer.readChar(), EndOfText);
 }

@@ -63,8 +63,8 @@ TEST(TokenStack, TopIsNumber) {
         const char* text;
         bool number;
     };
-    const Case cases[] = {{"42", true},   {"-3", true},   {".5", true},  {"-0.25", true},
-                          {"7.", true},   {"", false},    {"1.2.3", false}, {"+4", false},
+    const Case cases[] = {{"42", true},   {"-3", true},    {".5", true},     {"-0.25", true},
+                          {"7.", true},   {"", false},     {"1.2.3", false}, {"+4", false},
                           {"1e5", false}, {"12 3", false}, {"3-", false}};
     for (const Case& c : cases) {
         TokenStack stack;

@@ -54,7 +54,7 @@ TEST(Files, JoinAndParent) {
     EXPECT_EQ(joinPath("/routes", "objects\\tree.x"), "/routes/objects/tree.x");
     EXPECT_EQ(joinPath("/", "a"), "//a");
     const std::pair<const char*, const char*> parents[] = {
-        {"/a/b", "/a"}, {"/a/b/", "/a"}, {"/a", "/"}, {"/", "/"},
+        {"/a/b", "/a"}, {"/a/b/", "/a"}, {"/a", "/"},     {"/", "/"},
         {"a/b", "a"},   {"a", "."},      {"..", "../.."}, {"a/..", "a/../.."}};
     for (const auto& [folder, parent] : parents) EXPECT_EQ(parentFolder(folder), parent) << folder;
 }

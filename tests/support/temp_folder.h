@@ -9,7 +9,7 @@
 namespace zendrik::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -22,7 +22,7 @@ public:
     std::string read(std::string_view name) const;
     std::string makeFolder(std::string_view name) const;
 
-private:
+  private:
     std::string path_;
 };
 

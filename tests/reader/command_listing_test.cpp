@@ -1,0 +1,99 @@
+#include "reader/command_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zendrik {
+namespace {
+
+std::string line(int code, std::string arguments) {
+    TextBuffer listing(256);
+    writeListingLine(listing, code, arguments);
+    return std::string(listing.text());
+}
+
+std::vector<std::string> fields(std::string_view text) {
+    TokenStack stack;
+    readListingFields(text, stack);
+    std::vector<std::string> out;
+    while (!stack.empty()) out.push_back(stack.popText());
+    return out;
+}
+
+TEST(CommandListing, LineBytes) {
+    EXPECT_EQ(line(0, "1000"), std::string("\x20\x24"
+                                           "1000\r\n"));
+    EXPECT_EQ(line(53, "1;2;"), std::string("\x55\x21"
+                                            "1\x21"
+                                            "2\x20\r\n"));
+    EXPECT_EQ(line(67, ""), std::string("\x63\r\n"));
+    EXPECT_EQ(line(-2, "0;5"), std::string("\x1E\x21"
+                                           "0\x21"
+                                           "5\r\n"));
+    EXPECT_EQ(line(-1, ""), std::string("\x1F\r\n"));
+    EXPECT_EQ(line(-3, "x"), "");
+}
+
+TEST(CommandListing, FieldsAreTrimmedAndCommasSeparate) {
+    EXPECT_EQ(fields(line(68, "A;10.30;10.31;;;;")),
+              (std::vector<std::string>{"A", "10.30", "10.31", "", "", "", ""}));
+    EXPECT_EQ(fields(line(53, " 1 ; 2 ,")), (std::vector<std::string>{"1", "2", ""}));
+}
+
+TEST(CommandListing, LongFieldPrefixes) {
+    const std::string at221 = line(20, std::string(221, 'x'));
+    EXPECT_EQ(static_cast<unsigned char>(at221[1]), 253);
+    const std::string at222 = line(20, std::string(222, 'x'));
+    EXPECT_EQ(at222.substr(1, 3), std::string("\x1F\x21\x20"));
+    const std::string hundred(100, 'h');
+    const std::string three = line(20, hundred + ";b;" + std::string(500, 'z'));
+    // Token cells hold 255 characters, so the 500-character field comes back cut.
+    EXPECT_EQ(fields(three), (std::vector<std::string>{hundred, "b", std::string(255, 'z')}));
+    EXPECT_EQ(listingField(three, 3), std::string(500, 'z'));
+    EXPECT_EQ(listingField(three, 2), "b");
+    EXPECT_EQ(listingField(three, 4), "");
+}
+
+TEST(CommandListing, DamagedLinesNeverReadPastTheirEnd) {
+    // A prefix that claims more bytes than the line holds.
+    EXPECT_EQ(fields(std::string("\x20\x7F"
+                                 "abc\r\n")),
+              (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(fields(std::string("\x20\x1F")), (std::vector<std::string>{""}));
+    EXPECT_EQ(fields(std::string("\x20\x1F\xFF\xFF"
+                                 "ab")),
+              (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(fields(""), (std::vector<std::string>{}));
+    EXPECT_EQ(fields(std::string("\x20\r\n")), (std::vector<std::string>{}));
+}
+
+TEST(CommandListing, FieldAsFloat) {
+    const std::string text = line(0, "12.5;x;;-3e2");
+    EXPECT_DOUBLE_EQ(listingFieldAsFloat(text, 1), 12.5);
+    EXPECT_DOUBLE_EQ(listingFieldAsFloat(text, 2), 0.0);
+    EXPECT_DOUBLE_EQ(listingFieldAsFloat(text, 3), 0.0);
+    EXPECT_DOUBLE_EQ(listingFieldAsFloat(text, 4), -300.0);
+    EXPECT_DOUBLE_EQ(listingFieldAsFloat(text, 9), 0.0);
+}
+
+TEST(CommandListing, SplitArguments) {
+    TokenStack stack;
+    splitArguments("a;b,c", stack);
+    ASSERT_EQ(stack.count(), 3);
+    EXPECT_EQ(stack.popText(), "a");
+    EXPECT_EQ(stack.popText(), "b");
+    EXPECT_EQ(stack.popText(), "c");
+    splitArguments("", stack);
+    EXPECT_EQ(stack.count(), 1);
+    stack.clear();
+    splitArguments(std::string(254, 'x') + "Y" + "zz; q", stack);
+    ASSERT_EQ(stack.count(), 3);
+    EXPECT_EQ(stack.popText(), std::string(254, 'x'));
+    EXPECT_EQ(stack.popText(), "zz");
+    EXPECT_EQ(stack.popText(), " q");
+}
+
+}  // namespace
+}  // namespace zendrik
