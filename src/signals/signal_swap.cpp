@@ -84,8 +84,9 @@ ExchangeResult exchangeBitmaps(AppContext& context, SignalFileOperations& files,
         return ExchangeResult::RolledBack;
     }
     // 3. and 4.
-    if (files.pathExists(system) || !files.renameFile(simulator, system)) {
-        fail(simulator);
+    const bool systemNameFree = !files.pathExists(system);
+    if (!systemNameFree || !files.renameFile(simulator, system)) {
+        fail(systemNameFree ? simulator : system);
         return moveBack(context, files, temp, system) ? ExchangeResult::RolledBack
                                                       : ExchangeResult::Stranded;
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
@@ -186,23 +187,47 @@ TEST_F(SignalSwapTest, StrandedTemporaryBitmapIsNeverDeleted) {
     EXPECT_NE(ui.errors()[0].find(root.file("work/tempswap.bmp")), std::string::npos);
 }
 
-// Passes everything to the file system, except that call number failAt fails: a rename does
-// not happen, a free name reads as occupied.
+// Passes everything to the file system, except that the calls numbered in failAt fail: a rename
+// does not happen, a free name reads as occupied.
 class FailingFileOperations : public SignalFileOperations {
   public:
-    explicit FailingFileOperations(int failAt) : failAt_(failAt) {}
+    explicit FailingFileOperations(std::set<int> failAt) : failAt_(std::move(failAt)) {}
     bool pathExists(const std::string& path) override {
-        return ++calls == failAt_ || real_.pathExists(path);
+        return failAt_.contains(++calls) || real_.pathExists(path);
     }
     bool renameFile(const std::string& from, const std::string& to) override {
-        return ++calls != failAt_ && real_.renameFile(from, to);
+        return !failAt_.contains(++calls) && real_.renameFile(from, to);
     }
     int calls = 0;
 
   private:
-    int failAt_;
+    std::set<int> failAt_;
     SystemFileOperations real_;
 };
+
+// When the put-back after a failed rename fails too, the bitmap kept under the temporary name
+// is named, and no later swap deletes or overwrites it.
+TEST_F(SignalSwapTest, BitmapLeftUnderTheTemporaryNameIsKept) {
+    // Call 1 asks for a record; the first exchange is calls 2 to 7: temp free, S -> temp,
+    // S free, V -> S (fails), S free, temp -> S (fails).
+    FailingFileOperations files({5, 7});
+    engageSignalSystem(context, files);
+    const std::string temp = root.file("work/tempswap.bmp");
+    ASSERT_TRUE(fileExists(temp));
+    const std::string kept = root.read("work/tempswap.bmp");
+    EXPECT_TRUE(kept == "classic signal1" || kept == "classic relay") << kept;
+    EXPECT_EQ(ui.errors().size(), 2u);
+    EXPECT_NE(ui.errors().back().find(temp), std::string::npos);
+    EXPECT_FALSE(hasRecord());
+
+    ui.messages.clear();
+    const Snapshot stuck = all();
+    engageSignalSystem(context);
+    EXPECT_EQ(all(), stuck);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find(temp), std::string::npos);
+    EXPECT_EQ(root.read("work/tempswap.bmp"), kept);
+}
 
 // Each file operation of a swap, then of a restore, fails in turn (every one of the six steps
 // of both exchanges). The folders end either as before or fully swapped, as the record says,
@@ -210,9 +235,9 @@ class FailingFileOperations : public SignalFileOperations {
 TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
     const Snapshot before = all();
     const Snapshot swapped = classicSwapped(before);
-    FailingFileOperations cleanSwap(0);
+    FailingFileOperations cleanSwap({});
     engageSignalSystem(context, cleanSwap);
-    FailingFileOperations cleanRestore(0);
+    FailingFileOperations cleanRestore({});
     EXPECT_EQ(restoreSignalSwap(context, cleanRestore), RestoreResult::Restored);
     ASSERT_EQ(all(), before);
     ASSERT_GE(cleanSwap.calls, 2 * 6);
@@ -221,7 +246,7 @@ TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
     for (int failAt = 1; failAt <= cleanSwap.calls; ++failAt) {
         SCOPED_TRACE(::testing::Message() << "swap, call " << failAt);
         ui.messages.clear();
-        FailingFileOperations files(failAt);
+        FailingFileOperations files({failAt});
         engageSignalSystem(context, files);
         EXPECT_FALSE(ui.errors().empty());
         const Snapshot after = all();
@@ -234,7 +259,7 @@ TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
         engageSignalSystem(context);
         ASSERT_EQ(all(), swapped);
         ui.messages.clear();
-        FailingFileOperations files(failAt);
+        FailingFileOperations files({failAt});
         const RestoreResult result = restoreSignalSwap(context, files);
         if (result == RestoreResult::Restored) {
             EXPECT_EQ(all(), before);
