@@ -13,8 +13,8 @@ void handleMarker(RandomizerState& state) {
     state.lineArgs.popText(file);
     const int distance = state.lineArgs.popInt(0);
     state.deferredMarkers.pushText(file);
-    state.deferredMarkers.pushInt(state.currentPosition);
-    state.deferredMarkers.pushInt(distance);
+    pushDecimal(state.deferredMarkers, state.currentPosition);
+    pushDecimal(state.deferredMarkers, distance);
     state.writeThisLine = false;
 }
 
@@ -31,10 +31,10 @@ void writeRemainingMarkers(RandomizerState& state) {
         const int position = markers.popInt(0);
         const int distance = markers.popInt(0);
         args.clear();
-        args.pushInt(position);
+        pushDecimal(args, position);
         writeRouteCommand(state.outputBuffer, command_code::Position, args);
         args.clear();
-        args.pushInt(distance);
+        pushDecimal(args, distance);
         args.pushText(file);
         writeRouteCommand(state.outputBuffer, command_code::Marker, args);
     }

@@ -61,7 +61,7 @@ void handlePosition(RandomizerState& state) {
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
-    args.pushInt(state.currentPosition);
+    pushDecimal(args, state.currentPosition);
 }
 
 void handleTrainFolder(RandomizerState& state) {

@@ -174,6 +174,17 @@ TEST(RandomizerDamagedListing, NeverCrashes) {
         for (char& c : bytes) c = static_cast<char>(chance.choose(256));
         listings.push_back(bytes);
     }
+    // Lines of valid codes with random fields, so that every handler meets damaged values.
+    for (int n = 0; n < 40; ++n) {
+        std::string lines;
+        for (int k = chance.choose(60); k > 0; --k) {
+            lines.push_back(listingCodeByte(chance.choose(94) - 2));
+            for (int b = chance.choose(12); b > 0; --b)
+                lines.push_back(static_cast<char>(chance.choose(254) + 1));
+            lines += "\r\n";
+        }
+        listings.push_back(lines);
+    }
     // Lines cut anywhere, fields with stated lengths far beyond the line.
     const std::string whole = listingOf({{0, "100"},
                                          {20, "t"},
@@ -185,6 +196,7 @@ TEST(RandomizerDamagedListing, NeverCrashes) {
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) listings.push_back(whole.substr(0, cut));
     listings.push_back(std::string("\x20\x1F\xFF\xFF\r\n", 6));
     listings.push_back(std::string("\x20\x1F\x7E", 3));
+    listings.push_back(std::string("\x20\x1F\xFE\xFE") + "12\r\n" + "\x3D\x1F\xFE\xFE\r\n");
     listings.push_back(std::string("\x1E\xFE") + "0" + "\r\n\x6D\x1F");
     listings.push_back(std::string(1, listingCodeByte(77)) + std::string(200000, '\xFD'));
     listings.push_back(std::string(1, listingCodeByte(0)) + std::string(70000, '1') + "\r\n");
