@@ -65,12 +65,16 @@ void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
 // by a random offset. Before the first station timing, and whenever the next station stands where
 // the interval starts, there is no interval to interpolate in: no preceding train, no draw.
 void writePrecedingTrain(RandomizerState& state) {
-    const int span = state.nextStationPosition - state.stationStartPosition;
+    // Differences of positions reckoned wide: far-apart positions cannot overflow.
+    const long long span =
+        static_cast<long long>(state.nextStationPosition) - state.stationStartPosition;
     if (span == 0) return;
     const int offset = precedingTrainOffset(state);
-    const double time = static_cast<double>(state.currentPosition - state.stationStartPosition) /
-                            span * state.stationRunningTime +
-                        state.stationStartTime + offset;
+    const long long covered =
+        static_cast<long long>(state.currentPosition) - state.stationStartPosition;
+    const double time =
+        static_cast<double>(covered) / static_cast<double>(span) * state.stationRunningTime +
+        state.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
     writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
@@ -143,10 +147,13 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
     state.commandArgs.clear();
     writeRouteCommand(state.outputBuffer, command_code::TrackSection, state.commandArgs);
     state.commandArgs.clear();
-    state.commandArgs.pushInt(state.currentPosition + ClosingDistance);
+    state.commandArgs.pushText(
+        formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, command_code::Position, state.commandArgs);
     writePrecedingTrainCommand(
-        state, formatTimeOfDay(state.stationStartTime + state.stationRunningTime + ClosingDelay));
+        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                                 state.stationRunningTime + ClosingDelay) %
+                                                SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {

@@ -1,5 +1,7 @@
 #include "randomizer/stations.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "foundation/string_helpers.h"
@@ -30,11 +32,15 @@ constexpr int MinStationValues = 5;
 
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options) {
     if (text.size() < MinTimeTextLength) return;
-    int t = hhmmssToSeconds(text);
-    if (firstTimetableTime == -1) firstTimetableTime = t;
-    if (options.easeStrictness) t += static_cast<int>((t - firstTimetableTime) * EaseFactor);
-    if (options.timetableMode != DefaultTimetable) t += options.customTime - firstTimetableTime;
-    text = formatTimeOfDay(t);
+    const int seconds = hhmmssToSeconds(text);
+    if (firstTimetableTime == -1) firstTimetableTime = seconds;
+    // Wide enough for any reference and custom time; the time of day is taken modulo one day.
+    long long t = seconds;
+    if (options.easeStrictness)
+        t += static_cast<long long>(static_cast<double>(t - firstTimetableTime) * EaseFactor);
+    if (options.timetableMode != DefaultTimetable)
+        t += static_cast<long long>(options.customTime) - firstTimetableTime;
+    text = formatTimeOfDay(static_cast<int>(t % SecondsPerDay));
 }
 
 void handleStation(RandomizerState& state) {
@@ -61,9 +67,12 @@ void handleStation(RandomizerState& state) {
             const std::string seventh = args.popText();
             const std::string eighth = args.popText();
             int wait = args.popInt(DefaultWait);
-            if (options.randomizeStationWait)
-                wait =
-                    maxInt(wait - WaitSpread + state.drawRandom(2 * WaitSpread + 1), ShortestWait);
+            if (options.randomizeStationWait) {
+                // Reckoned wide, so that a wait near the int limits cannot overflow.
+                const long long moved = static_cast<long long>(wait) - WaitSpread +
+                                        state.drawRandom(2 * WaitSpread + 1);
+                wait = static_cast<int>(std::clamp<long long>(moved, ShortestWait, INT_MAX));
+            }
             if (!args.empty() && options.randomizeStationJam) {
                 args.popText();
                 args.pushInt(state.drawRandom(JamChoices) + LowestJam);

@@ -223,6 +223,21 @@ TEST_F(Signalling, ClosingPrecedingTrainAndSpeedsText) {
     expectSameDraws(expected);
 }
 
+TEST_F(Signalling, FarPositionsAndLateTimesDoNotOverflow) {
+    options().signallingEffect = LightEffect;
+    state->currentPosition = 2147483647;
+    state->stationStartPosition = -2147483647;
+    state->nextStationPosition = 2147483647;
+    state->stationStartTime = 86000;
+    state->stationRunningTime = 1000;
+    // The whole interval covered: 86000 + 1000 + the offset, past midnight.
+    const int time = (87000 + expected.draw(241) - 300) % 86400;
+    EXPECT_EQ(signal("3;A1"), ".pretrain " + formatTimeOfDay(time) + ",.signal 3;A1,");
+    state->outputBuffer = TextBuffer(256);
+    writeClosingPrecedingTrain(*state);
+    EXPECT_EQ(state->outputBuffer.text(), "\r\nwith track\r\n2147485647,.pretrain 0.1100,");
+}
+
 TEST_F(Signalling, RandomSignallingThroughTheDriver) {
     options().signallingEffect = LightEffect;
     const std::string route = randomize({{0, "0"},
@@ -246,6 +261,52 @@ TEST_F(Signalling, RandomSignallingThroughTheDriver) {
                   std::string(testing::DeveloperIdLine) +
                   "\r\nwith track\r\n4000,.pretrain 10.0300,");
     expectSameDraws(expected);
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// Every option of signalling, stations and track quality on, over listings of their commands with
+// values of every kind, cut short or missing: the run ends, and the closing commands are there.
+TEST_F(CustomSignals, DamagedValuesNeverBreakTheRun) {
+    options().signallingEffect = StrongEffect;
+    options().signalDistances = 1;
+    options().timetableMode = RandomTimetable;
+    options().easeStrictness = 1;
+    options().randomizeStarterAspect = 1;
+    options().randomizeStationWait = 1;
+    options().randomizeStationJam = 1;
+    options().randomizeTrackQuality = 1;
+    options().adhesionMode = RandomAdhesion;
+    options().tiltingTrain = 1;
+    const std::vector<std::string> values = {
+        "",  "-1",  "0",     "2147483647", "-2147483648", "99999999.9999",
+        "P", "x;y", "1e308", "-0.5",       "23.5959",     ";;;;;;;;;;;;"};
+    const std::vector<int> codes = {0, -2, 17, 18, 56, 57, 60, 62, 63, 64, 68, 69, 85};
+    RandomGenerator chance(99);
+    for (int run = 0; run < 200; ++run) {
+        std::vector<testing::ListingEntry> entries;
+        const int lines = chance.choose(30);
+        for (int n = 0; n < lines; ++n) {
+            const int code =
+                codes[static_cast<std::size_t>(chance.choose(static_cast<int>(codes.size())))];
+            std::string arguments;
+            const int count = chance.choose(12);
+            for (int v = 0; v < count; ++v) {
+                if (v > 0) arguments += ';';
+                arguments += values[static_cast<std::size_t>(
+                    chance.choose(static_cast<int>(values.size())))];
+            }
+            entries.push_back({code, arguments});
+        }
+        const std::string route = randomize(entries);
+        ASSERT_NE(route.find(testing::DeveloperIdLine), std::string::npos);
+        ASSERT_NE(route.find("\r\nwith track\r\n"), std::string::npos);
+        ASSERT_TRUE(route.ends_with(context.signalSystem.speedsText));
+    }
 }
 
 }  // namespace

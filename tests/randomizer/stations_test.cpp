@@ -157,6 +157,14 @@ TEST_F(StationLine, MinimumWaitStaysBetweenFiveAndThirty) {
     EXPECT_TRUE(sawFloor);
 }
 
+TEST_F(StationLine, WaitAtTheIntegerLimitStaysWhole) {
+    options().randomizeStationWait = 1;
+    const long long moved = 2147483647LL - 20 + expected.draw(41);
+    EXPECT_EQ(station("A;10.0000;10.0100;0;0;0;s7;s8;2147483647"),
+              formatText(".station A;10.0000;10.0100;0;0;0;s7;s8;%lld,",
+                         moved > 2147483647LL ? 2147483647LL : moved));
+}
+
 TEST_F(StationLine, PassingStopTakesTheReferenceFromItsDeparture) {
     options().timetableMode = CustomTimetable;
     options().customTime = 59400;
