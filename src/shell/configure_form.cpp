@@ -38,8 +38,8 @@ void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
     } else {
         // Reading back a file that could not be written would throw the edit away; keep it in
         // memory instead, tidied as the read-back would tidy it.
-        for (std::string* folder : {&config.simulatorFolder, &config.routeFolder,
-                                    &config.trainFolder})
+        for (std::string* folder :
+             {&config.simulatorFolder, &config.routeFolder, &config.trainFolder})
             if (endsWithSeparator(*folder)) folder->pop_back();
         context.settings.shell.outputCsvPath = joinPath(config.routeFolder, "qeltemp.csv");
     }

@@ -40,13 +40,15 @@ std::string folderAndName(std::string_view folder, std::string_view name) {
 
 // The order of a sorted list box: letters compared without regard to case, ties by the bytes.
 bool listOrder(const std::string& a, const std::string& b) {
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return lowerAscii(x) == lowerAscii(y);
+    });
     if (ia == a.end() || ib == b.end()) {
         if (a.size() != b.size()) return a.size() < b.size();
         return a < b;
     }
-    return static_cast<unsigned char>(lowerAscii(*ia)) < static_cast<unsigned char>(lowerAscii(*ib));
+    return static_cast<unsigned char>(lowerAscii(*ia)) <
+           static_cast<unsigned char>(lowerAscii(*ib));
 }
 
 RouteKind routeKindOf(std::string_view entry) {
@@ -116,8 +118,8 @@ bool fillRouteList(FileLists& lists, const std::string& folder) {
         if (entry.isFolder) {
             // A folder is never taken for a route file, whatever its name ends in.
             if (name != ".") entries.push_back(folderEntryText(name));
-        } else if (isRouteFileName(name) && name.compare(0, TemporaryRouteFileName.size(),
-                                                          TemporaryRouteFileName) != 0) {
+        } else if (isRouteFileName(name) &&
+                   name.compare(0, TemporaryRouteFileName.size(), TemporaryRouteFileName) != 0) {
             entries.push_back(name);
         }
     }
@@ -206,8 +208,7 @@ void selectRouteEntry(AppContext& context, FileLists& lists, int index) {
         fillRouteList(lists, shell.browseFolder);
     } else {
         const std::string path = folderAndName(shell.browseFolder, name);
-        if (path.size() <= PathMaxLength && folderExists(path) &&
-            fillRouteList(lists, path))
+        if (path.size() <= PathMaxLength && folderExists(path) && fillRouteList(lists, path))
             shell.browseFolder = path;
     }
     shell.routeKind = RouteKind::None;

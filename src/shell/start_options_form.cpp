@@ -17,18 +17,17 @@ char lowerAscii(char c) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
 // The order of a sorted drop-down list: letters compared without regard to case.
 bool listOrder(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(lowerAscii(x)) <
-                   static_cast<unsigned char>(lowerAscii(y));
-        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(lowerAscii(x)) <
+               static_cast<unsigned char>(lowerAscii(y));
+    });
 }
 
 // An unsigned decimal number as an edit field holds it: digits only (blanks around them
@@ -109,8 +108,9 @@ StartOptionsForm openStartOptionsForm(const AppContext& context) {
     form.signalSystems.push_back(DefaultSignalSystemName);
     std::stable_sort(form.signalSystems.begin(), form.signalSystems.end(), listOrder);
     const auto find = [&](std::string_view name) {
-        const auto it = std::find_if(form.signalSystems.begin(), form.signalSystems.end(),
-                                     [&](const std::string& s) { return equalsIgnoringCase(s, name); });
+        const auto it =
+            std::find_if(form.signalSystems.begin(), form.signalSystems.end(),
+                         [&](const std::string& s) { return equalsIgnoringCase(s, name); });
         return it == form.signalSystems.end() ? -1
                                               : static_cast<int>(it - form.signalSystems.begin());
     };
@@ -119,8 +119,8 @@ StartOptionsForm openStartOptionsForm(const AppContext& context) {
     return form;
 }
 
-void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,
-                             StartAction action, const ClockTime& now) {
+void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form, StartAction action,
+                             const ClockTime& now) {
     if (action == StartAction::Cancel) return;
     StartOptions& options = context.settings.options;
     for (const CheckBoxField& box : startOptionsCheckBoxes())
@@ -139,8 +139,8 @@ void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,
     options.pathChancePercent =
         static_cast<int>(clampPathChance(unsignedFieldValue(form.pathChanceText)));
     takeSignalSystemName(options, form);
-    const std::string timeText = form.customTimeText.substr(
-        0, std::min(form.customTimeText.size(), CustomTimeTextLength));
+    const std::string timeText =
+        form.customTimeText.substr(0, std::min(form.customTimeText.size(), CustomTimeTextLength));
     confirmStartOptions(options, timeText, context.random, now);
     // A file that cannot be written is not reported: the options in memory serve the run.
     writeConfig(context);

@@ -39,8 +39,8 @@ inline constexpr std::size_t SignalInfoTextSize = 512;
 struct StartOptionsForm {
     // Check boxes and radio buttons by control id; an id that is absent is unchecked.
     std::map<int, bool> checked;
-    std::string pathChanceText;  // 645
-    std::string customTimeText;  // 633
+    std::string pathChanceText;              // 645
+    std::string customTimeText;              // 633
     std::vector<std::string> signalSystems;  // 642, in the list's sorted order
     int signalSystemSelection = -1;
 
@@ -68,10 +68,9 @@ const std::vector<RadioGroup>& startOptionsRadioGroups();
 StartOptionsForm openStartOptionsForm(const AppContext& context);
 // Reads the form back into StartOptions for the button that was pressed (Start, Process only or
 // Tech chart), applies the confirmation rules and saves qel10.cfg. Cancel reads nothing.
-void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,
-                             StartAction action, const ClockTime& now);
-void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,
-                             StartAction action);
+void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form, StartAction action,
+                             const ClockTime& now);
+void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form, StartAction action);
 // "Info ->": keeps the chosen system's name and shows its description in an information box,
 // unless it is the simulator's own system.
 void showSignalSystemInfo(AppContext& context, const StartOptionsForm& form);

@@ -149,11 +149,11 @@ TEST(FileLists, GoingUp) {
         const char* folder;
         const char* above;
     };
-    const Case posix[] = {{"/", "/"}, {"/a", "/"}, {"/a/b", "/a"}, {"routes", "routes"},
-                          {"base/routes", "base"}};
+    const Case posix[] = {
+        {"/", "/"}, {"/a", "/"}, {"/a/b", "/a"}, {"routes", "routes"}, {"base/routes", "base"}};
     for (const Case& c : posix) EXPECT_EQ(folderAbove(c.folder), c.above) << c.folder;
-    const Case drive[] = {{"c:\\a\\b", "c:\\a"}, {"c:\\a", "c:\\"}, {"c:\\", "c:\\"},
-                          {"routes", "routes"}};
+    const Case drive[] = {
+        {"c:\\a\\b", "c:\\a"}, {"c:\\a", "c:\\"}, {"c:\\", "c:\\"}, {"routes", "routes"}};
     for (const Case& c : drive) EXPECT_EQ(folderAboveOnDrive(c.folder), c.above) << c.folder;
 }
 

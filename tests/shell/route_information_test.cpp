@@ -15,8 +15,7 @@ class RouteInformationTest : public ::testing::Test {
         context.settings.shell.browseFolder = folder.path();
     }
 
-    RouteInformation informationOf(const std::string& name, std::string_view text,
-                                   RouteKind kind) {
+    RouteInformation informationOf(const std::string& name, std::string_view text, RouteKind kind) {
         folder.write(name, text);
         context.settings.shell.selectedRouteFile = name;
         context.settings.shell.routeKind = kind;
@@ -29,11 +28,11 @@ class RouteInformationTest : public ::testing::Test {
 };
 
 TEST_F(RouteInformationTest, CommaSeparatedRouteShowsTimetableFolderAndComment) {
-    const RouteInformation info = informationOf(
-        "r.csv",
-        "With Route\r\n.Comment First phrase$chr(13)Second phrase\r\n"
-        ".Timetable 10.30$chr(44)11.00\r\n.Folder MyTrain\r\n",
-        RouteKind::Csv);
+    const RouteInformation info =
+        informationOf("r.csv",
+                      "With Route\r\n.Comment First phrase$chr(13)Second phrase\r\n"
+                      ".Timetable 10.30$chr(44)11.00\r\n.Folder MyTrain\r\n",
+                      RouteKind::Csv);
     EXPECT_EQ(info.nameLine, "10.30,11.00");
     EXPECT_EQ(info.trainLine, "MyTrain");
     EXPECT_EQ(info.description, "First phrase\r\nSecond phrase");
