@@ -11,6 +11,10 @@ QFont dialogFont() {
     return font;
 }
 
+QString dialogStyleSheet() {
+    return QStringLiteral("QCheckBox, QRadioButton { spacing: 2px; }");
+}
+
 DialogUnits::DialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
     // The average width of the 52 letters, rounded, as the dialog manager measures it.

@@ -10,6 +10,9 @@ namespace zendrik {
 
 // The font of the dialogs: the application's font family at 8 points.
 QFont dialogFont();
+// The look of the dialogs' controls: check boxes and radio buttons with their text close to the
+// box, as the layout in dialog units expects.
+QString dialogStyleSheet();
 
 class DialogUnits {
   public:

@@ -26,8 +26,8 @@ QPushButton* closeButton(QDialog* dialog, const DialogUnits& units, int x, int y
 QPixmap loadPicture(const std::string& path, const PicturePlacement& place) {
     QImage image;
     if (!image.load(pathText(path))) return {};
-    return QPixmap::fromImage(image.scaled(place.width, place.height, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation));
+    return QPixmap::fromImage(
+        image.scaled(place.width, place.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace
@@ -36,6 +36,8 @@ QPlainTextEdit* makeInformationField(QWidget* parent) {
     auto* field = new QPlainTextEdit(parent);
     field->setReadOnly(true);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);

@@ -140,8 +140,7 @@ MainWindow::MainWindow(AppContext& context) : context_(context) {
             &MainWindow::trainSelectionChanged);
     connect(routeList_, &QListWidget::itemDoubleClicked, this, &MainWindow::routeDoubleClicked);
     connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::trainDoubleClicked);
-    connect(select_, &QPushButton::clicked, this,
-            [this] { runSelectedRoute(context_, *this); });
+    connect(select_, &QPushButton::clicked, this, [this] { runSelectedRoute(context_, *this); });
 
     lists_ = openFileLists(context_);
     showLists(true);

@@ -71,6 +71,7 @@ StartOptionsDialog::StartOptionsDialog(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context), form_(openStartOptionsForm(context)) {
     setWindowTitle(QStringLiteral("Starting options"));
     setFont(dialogFont());
+    setStyleSheet(dialogStyleSheet());
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(276), units.toPixelsY(170));
 

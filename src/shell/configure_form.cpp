@@ -12,15 +12,6 @@ void takeFolder(std::string& folder, const std::string& field) {
     if (!field.empty() && field.size() <= FolderFieldMaxLength) folder = field;
 }
 
-bool endsWithSeparator(const std::string& folder) {
-    if (folder.size() < 2) return false;
-#ifdef _WIN32
-    return folder.back() == '\\' || folder.back() == '/';
-#else
-    return folder.back() == '/';
-#endif
-}
-
 }  // namespace
 
 ConfigureForm openConfigureForm(const AppContext& context) {
@@ -37,10 +28,7 @@ void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
         readConfig(context);
     } else {
         // Reading back a file that could not be written would throw the edit away; keep it in
-        // memory instead, tidied as the read-back would tidy it.
-        for (std::string* folder :
-             {&config.simulatorFolder, &config.routeFolder, &config.trainFolder})
-            if (endsWithSeparator(*folder)) folder->pop_back();
+        // memory instead, with the paths derived from it.
         context.settings.shell.outputCsvPath = joinPath(config.routeFolder, "qeltemp.csv");
     }
     context.settings.shell.browseFolder = config.routeFolder;

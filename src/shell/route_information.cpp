@@ -12,10 +12,6 @@ namespace zendrik {
 
 namespace {
 
-// Indices of the notes markers in the template language's command table.
-constexpr int NotesMarker = 1;
-constexpr int EndNotesMarker = 2;
-
 void toLowerAscii(std::string& text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -57,8 +53,8 @@ std::string templateNotes(TextBuffer& text) {
         const int c = text.readChar();
         if (c == EndOfText) break;
         if (c == '#') {
-            if (matchCommandName(text, EndNotesMarker, true) == EndNotesMarker) break;
-            if (matchCommandName(text, NotesMarker, true) == NotesMarker) {
+            if (matchCommandName(text, EndNotesCommand, true) == EndNotesCommand) break;
+            if (matchCommandName(text, NotesCommand, true) == NotesCommand) {
                 collecting = true;
                 continue;
             }
