@@ -207,6 +207,13 @@ int run(int argc, char** argv) {
     CLI::App* listing = app.add_subcommand("listing", "Print a command listing (qel.tmp)");
     listing->add_option("FILE", listingFile, "The listing file")->required();
 
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
+                              first == "restore" || first == "listing";
+    if (!first.empty() && first[0] != '-' && !knownCommand)
+        return usageError(std::string("unknown command \"") + argv[1] +
+                          "\" (commands: process, chart, start, restore, listing)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -49,7 +49,11 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 }
 
 RunStages pipelineStages() {
-    return {engageSignalSystem, readRoute, randomizeRoute, writeTechChart};
+    // TODO(signals): replace this lambda by loadChosenSignalSystem (signals/signal_swap.h) once
+    // that branch is merged; until then "Process only" writes a custom system's route without
+    // its signal texts.
+    auto loadSignalSystemTexts = [](AppContext&) { return false; };
+    return {engageSignalSystem, loadSignalSystemTexts, readRoute, randomizeRoute, writeTechChart};
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {
@@ -77,8 +81,9 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     if (action == StartAction::Start) {
         stages.engageSignalSystem(context);
     } else if (action == StartAction::ProcessOnly && settings.options.customSignalSystem) {
-        // TODO(signals): call loadChosenSignalSystem(context) here once signal_swap.h offers it,
-        // so that "Process only" writes the custom system's signals without swapping bitmaps.
+        // The route gets the custom system's signals; its bitmaps stay where they are. A system
+        // that cannot be loaded has been reported, and the route is written without its texts.
+        stages.loadSignalSystemTexts(context);
     }
 
     const std::string routePath =

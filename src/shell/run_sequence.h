@@ -42,6 +42,8 @@ bool runSelectedRoute(AppContext& context, RunPlatform& platform);
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
     std::function<void(AppContext&)> engageSignalSystem;
+    // Loads a custom system's texts without touching any bitmap, for "Process only".
+    std::function<bool(AppContext&)> loadSignalSystemTexts;
     std::function<bool(AppContext&, const std::string&, ProgressSink*)> readRoute;
     std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
     std::function<bool(AppContext&, ProgressSink*)> writeTechChart;

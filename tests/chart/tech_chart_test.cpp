@@ -177,6 +177,35 @@ TEST_F(TechChartTest, LinesWithUnknownCodesAreSkipped) {
     EXPECT_EQ(folder.read("chart.html"), Head + Tail);
 }
 
+TEST_F(TechChartTest, DamagedListingsGiveAPageAllTheSame) {
+    std::string noise(4096, '\0');
+    unsigned state = 11;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const std::string damaged[] = {
+        std::string("\x20\x1F\xFF\xFF", 4),  // position with a huge prefix, cut
+        std::string("\x55\x1F\x7F\x7F"
+                    "1\r\n\x20\x22"
+                    "25",
+                    11),  // length past the line
+        std::string("\x1E\x21"
+                    "1\x21",
+                    4) +
+            "\r\n",  // a path switch without its target
+        std::string("\x61\x21"
+                    "0\x23"
+                    "abc\r\n\x20\x21"
+                    "0\r\n"),  // wall side not a number
+        noise,
+    };
+    for (const std::string& bytes : damaged) {
+        folder.write("qel.tmp", bytes);
+        ASSERT_TRUE(writeTechChart(context, &progress));
+        const std::string page = folder.read("chart.html");
+        EXPECT_EQ(page.substr(0, Head.size()), Head);
+        EXPECT_EQ(page.substr(page.size() - Tail.size()), Tail);
+    }
+}
+
 TEST_F(TechChartTest, ProgressRisesToTheEnd) {
     chart({{0, "0"}, {53, "1;1"}, {0, "25"}, {0, "50"}});
     ASSERT_FALSE(progress.positions.empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ class RunSequenceTest : public ::testing::Test {
         settings.shell.routeKind = RouteKind::Csv;
         settings.shell.outputCsvPath = folder.write("routes/qeltemp.csv", "old route");
         stages.engageSignalSystem = [this](AppContext&) { platform.log.push_back("engage"); };
+        stages.loadSignalSystemTexts = [this](AppContext&) {
+            platform.log.push_back("load texts");
+            return true;
+        };
         stages.readRoute = [this](AppContext&, const std::string& path, ProgressSink* progress) {
             platform.log.push_back("read " + path);
             EXPECT_NE(progress, nullptr);
@@ -109,6 +114,20 @@ TEST_F(RunSequenceTest, ProcessOnlyRewritesTheRouteAndStaysOpen) {
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "new route");
     }
     EXPECT_TRUE(platform.started.empty());
+}
+
+TEST_F(RunSequenceTest, ProcessOnlyLoadsACustomSystemsTextsWithoutEngagingIt) {
+    context.settings.options.customSignalSystem = true;
+    for (StartAction action : {StartAction::ProcessOnly, StartAction::TechChart}) {
+        platform.log.clear();
+        platform.action = action;
+        EXPECT_TRUE(run());
+        const bool loaded =
+            std::find(platform.log.begin(), platform.log.end(), "load texts") != platform.log.end();
+        EXPECT_EQ(loaded, action == StartAction::ProcessOnly);
+        EXPECT_EQ(std::find(platform.log.begin(), platform.log.end(), "engage"),
+                  platform.log.end());
+    }
 }
 
 TEST_F(RunSequenceTest, TechChartDeletesTheTemporaryRoute) {
