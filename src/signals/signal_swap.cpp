@@ -50,6 +50,8 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
            lowered(text.substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
+// RolledBack: both files are under their own names again (or never moved). Stranded: a put
+// back failed too, and a bitmap is under another name.
 enum class ExchangeResult { Done, RolledBack, Stranded };
 
 // Moves a file back to a name it left; never onto an occupied name.
@@ -74,7 +76,7 @@ ExchangeResult exchangeBitmaps(AppContext& context, SignalFileOperations& files,
     // 1. A file under the temporary name is a bitmap stranded by an earlier exchange.
     if (files.pathExists(temp)) {
         context.ui.showError(StrandedBitmapMessage, temp);
-        return ExchangeResult::Stranded;
+        return ExchangeResult::RolledBack;
     }
     // 2.
     if (!files.renameFile(system, temp)) {
@@ -82,8 +84,9 @@ ExchangeResult exchangeBitmaps(AppContext& context, SignalFileOperations& files,
         return ExchangeResult::RolledBack;
     }
     // 3. and 4.
-    if (files.pathExists(system) || !files.renameFile(simulator, system)) {
-        fail(simulator);
+    const bool systemNameFree = !files.pathExists(system);
+    if (!systemNameFree || !files.renameFile(simulator, system)) {
+        fail(systemNameFree ? simulator : system);
         return moveBack(context, files, temp, system) ? ExchangeResult::RolledBack
                                                       : ExchangeResult::Stranded;
     }
