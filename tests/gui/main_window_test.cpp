@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "configure_dialog.h"
@@ -314,6 +315,80 @@ TEST_F(MainWindowTest, StartUpReadsTheConfiguration) {
     EXPECT_EQ(context.settings.shell.browseFolder, work.file("routes"));
     EXPECT_EQ(context.settings.shell.outputCsvPath, work.file("routes/qeltemp.csv"));
     EXPECT_EQ(context.settings.options.pathChancePercent, 20);
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// The bundled demo, copied so that the source tree is never written to, with its working
+// directory made the current one (its configuration names ../routes and ../trains).
+class DemoSetupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path copy = std::filesystem::path(root.path().toStdString());
+        std::filesystem::copy(ZENDRIK_EXAMPLES, copy, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(copy / "vorn");
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString((copy / "work").string())));
+        startUpShell(context);
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    QTemporaryDir root;
+    QString previous;
+    RecordingUserInterface ui;
+    AppContext context{ui, "."};
+};
+
+TEST_F(DemoSetupTest, DemoRouteIsProcessedFromTheWindow) {
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto pick = [](QListWidget* list, const char* text) {
+        const auto items = list->findItems(QLatin1String(text), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items.front()).center());
+    };
+    pick(window.routeList(), "demo-line.csv");
+    pick(window.trainList(), "DemoTrain");
+    ASSERT_TRUE(window.selectButton()->isEnabled());
+    saveScreenshot(&window, "demo_main_window");
+
+    onNextDialog<StartOptionsDialog>([](StartOptionsDialog* dialog) {
+        EXPECT_GE(dialog->signalSystemList()->findText("Demo Signals"), 0);
+        saveScreenshot(dialog, "demo_starting_options");
+        dialog->button(static_cast<int>(StartAction::ProcessOnly))->click();
+    });
+    QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{});
+    EXPECT_TRUE(fileExists("../routes/qeltemp.csv"));
+
+    onNextDialog<TrainInformationDialog>([](TrainInformationDialog* dialog) {
+        EXPECT_FALSE(dialog->trainPicture().isNull());
+        EXPECT_FALSE(dialog->panelPicture().isNull());
+        saveScreenshot(dialog, "demo_train_information");
+        dialog->accept();
+    });
+    const auto items = window.trainList()->findItems("DemoTrain", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseDClick(window.trainList()->viewport(), Qt::LeftButton, {},
+                       window.trainList()->visualItemRect(items.front()).center());
+
+    onNextDialog<RouteInformationDialog>([](RouteInformationDialog* dialog) {
+        EXPECT_EQ(dialog->nameLine()->text(), "demo-template.kvt");
+        EXPECT_NE(dialog->description()->toPlainText(), "");
+        saveScreenshot(dialog, "demo_route_information_template");
+        dialog->accept();
+    });
+    const auto kvt = window.routeList()->findItems("demo-template.kvt", Qt::MatchExactly);
+    ASSERT_EQ(kvt.size(), 1);
+    const QPoint at = window.routeList()->visualItemRect(kvt.front()).center();
+    QTest::mouseClick(window.routeList()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window.routeList()->viewport(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace
