@@ -14,8 +14,10 @@ using testing::CliResult;
 using testing::CliWorkFolder;
 
 // The route reader and the randomizer come from their own branches; until both are merged into
-// this one the reader gives no listing and these tests cannot run.
-constexpr bool PipelineMerged = false;
+// this one the reader gives no listing and these tests cannot run. Templates also need the
+// template preprocessor, whose stand-in leaves the template commands in the text.
+constexpr bool PipelineMerged = true;
+constexpr bool PreprocessorMerged = false;
 
 #define REQUIRE_PIPELINE()                                                                        \
     if (!PipelineMerged)                                                                          \
@@ -31,6 +33,7 @@ struct EndToEndCase {
     std::vector<std::string> extraArguments;
     std::string listing;
     std::string temporaryRoute;
+    bool needsPreprocessor = false;
 };
 
 class CliEndToEnd : public ::testing::TestWithParam<EndToEndCase> {};
@@ -38,6 +41,8 @@ class CliEndToEnd : public ::testing::TestWithParam<EndToEndCase> {};
 TEST_P(CliEndToEnd, ProcessWritesTheListingAndTheTemporaryRoute) {
     REQUIRE_PIPELINE();
     const EndToEndCase& c = GetParam();
+    if (c.needsPreprocessor && !PreprocessorMerged)
+        GTEST_SKIP() << "needs the template preprocessor (branch preprocessor) merged in";
     CliWorkFolder work;
     work.write(std::string("routes/") + c.routeFile, c.route);
     std::vector<std::string> arguments = {
@@ -57,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
             "CommaDialect",
             "small.csv",
             "With Route\r\n.Comment Hello,\r\n.Gauge 1435,\r\nWith Train\r\n.Folder Old,\r\n"
-            "With Structure\r\n.FreeObj(0) Trees\\Big.B3D,\r\nWith Track\r\n0,.Limit 60,\r\n"
+            "With Structure\r\n.Ground(0) Grass\\Big.B3D,\r\nWith Track\r\n0,.Limit 60,\r\n"
             "25,.Curve 600;0,.Ground 1,\r\n50,\r\n",
             {},
             // sections only where they change, the comment dropped
-            "!\r\n0$1435\r\n\"\r\n4#Old\r\n#\r\nQ!0-Trees\\Big.B3D\r\n&\r\n !0\r\nb\"60\r\n"
+            "!\r\n0$1435\r\n\"\r\n4#Old\r\n#\r\n:!0-Grass\\Big.B3D\r\n&\r\n !0\r\nb\"60\r\n"
             " \"25\r\nY#600!0\r\no!1\r\n \"50\r\n",
             "\r\nwith route\r\nroute.gauge 1435,\r\nwith train\r\n.folder DemoTrain,\r\n"
-            "with structure\r\n.freeobj(0) trees\\big.b3d,\r\nwith track\r\n0,.limit 60,\r\n"
+            "with structure\r\n.ground(0) Grass\\Big.B3D,\r\nwith track\r\n0,.limit 60,\r\n"
             "25,.curve 600;0,.ground 1,\r\n50," +
                 DeveloperIdLine},
         EndToEndCase{
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"--choice", "no"},
             "&\r\n !0\r\nb\"60\r\n \"25\r\nY#600!0\r\n \"50\r\nb\"30\r\n \"75\r\n",
             "\r\nwith track\r\n0,.limit 60,\r\n25,.curve 600;0,\r\n50,.limit 30,\r\n75," +
-                DeveloperIdLine}),
+                DeveloperIdLine,
+            true}),
     [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });
 
 TEST(CliEndToEndChart, ChartWritesRowsAndLeavesNoTemporaryRoute) {
