@@ -13,17 +13,6 @@ namespace {
 using testing::CliResult;
 using testing::CliWorkFolder;
 
-// The route reader and the randomizer come from their own branches; until both are merged into
-// this one the reader gives no listing and these tests cannot run. Templates also need the
-// template preprocessor, whose stand-in leaves the template commands in the text.
-constexpr bool PipelineMerged = true;
-constexpr bool PreprocessorMerged = false;
-
-#define REQUIRE_PIPELINE()                                                                        \
-    if (!PipelineMerged)                                                                          \
-    GTEST_SKIP() << "needs the route reader and the randomizer (branches reader and randomizer) " \
-                    "merged in; their stand-ins give no listing"
-
 const std::string DeveloperIdLine = "\r\nroute.developerid 52807346";
 
 struct EndToEndCase {
@@ -33,16 +22,12 @@ struct EndToEndCase {
     std::vector<std::string> extraArguments;
     std::string listing;
     std::string temporaryRoute;
-    bool needsPreprocessor = false;
 };
 
 class CliEndToEnd : public ::testing::TestWithParam<EndToEndCase> {};
 
 TEST_P(CliEndToEnd, ProcessWritesTheListingAndTheTemporaryRoute) {
-    REQUIRE_PIPELINE();
     const EndToEndCase& c = GetParam();
-    if (c.needsPreprocessor && !PreprocessorMerged)
-        GTEST_SKIP() << "needs the template preprocessor (branch preprocessor) merged in";
     CliWorkFolder work;
     work.write(std::string("routes/") + c.routeFile, c.route);
     std::vector<std::string> arguments = {
@@ -93,12 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"--choice", "no"},
             "&\r\n !0\r\nb\"60\r\n \"25\r\nY#600!0\r\n \"50\r\nb\"30\r\n \"75\r\n",
             "\r\nwith track\r\n0,.limit 60,\r\n25,.curve 600;0,\r\n50,.limit 30,\r\n75," +
-                DeveloperIdLine,
-            true}),
+                DeveloperIdLine}),
     [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });
 
 TEST(CliEndToEndChart, ChartWritesRowsAndLeavesNoTemporaryRoute) {
-    REQUIRE_PIPELINE();
     CliWorkFolder work;
     work.write("routes/rails.csv", "With Track\r\n0,.Rail 1;3.8;0;2,\r\n25,.Limit 60,\r\n50,\r\n");
     work.write("routes/qeltemp.csv", "an old temporary route");
@@ -129,7 +112,6 @@ TEST(CliEndToEndChart, ChartWritesRowsAndLeavesNoTemporaryRoute) {
 }
 
 TEST(CliEndToEndDemo, TheDemoRoutesAreProcessed) {
-    REQUIRE_PIPELINE();
     CliWorkFolder work;
     work.copyIn(ZENDRIK_EXAMPLES "/work", "demo/work");
     work.copyIn(ZENDRIK_EXAMPLES "/routes", "demo/routes");
