@@ -27,3 +27,16 @@ echo
 echo "The command listing went to: $demo/work/qel.tmp"
 echo "The temporary route went to: $demo/routes/qeltemp.csv"
 echo "See it as text with:         $cli listing $demo/work/qel.tmp"
+
+echo
+echo "== zendrik-cli chart ../routes/demo-line.rw"
+"$cli" chart ../routes/demo-line.rw --train DemoTrain
+echo "The track chart went to:     $demo/work/chart.html"
+
+# With a display, open the desktop program on the same demo setup.
+gui="${cli%/cli/zendrik-cli}/gui/zendrik"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$gui" ]; then
+    echo
+    echo "== opening the desktop program (close its window to finish)"
+    "$gui"
+fi
