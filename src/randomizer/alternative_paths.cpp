@@ -70,10 +70,10 @@ bool beginsWithDigit(std::string_view text) {
 void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
     TokenStack& args = state.commandArgs;
     args.clear();
-    args.pushInt(type);
+    pushDecimal(args, type);
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushInt(rail);
+    pushDecimal(args, rail);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
@@ -83,7 +83,7 @@ void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
     args.clear();
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushInt(rail);
+    pushDecimal(args, rail);
     writeRouteCommand(state.outputBuffer, cc::RailEnd, args);
     args.clear();
 }
@@ -91,7 +91,7 @@ void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
 void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int> values) {
     TokenStack& args = state.commandArgs;
     args.clear();
-    for (auto it = std::rbegin(values); it != std::rend(values); ++it) args.pushInt(*it);
+    for (auto it = std::rbegin(values); it != std::rend(values); ++it) pushDecimal(args, *it);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
@@ -121,7 +121,7 @@ void handleFreeObjectDefinition(RandomizerState& state) {
     const int index = args.popInt(0);
     const bool flaggable = isFreeObjectIndex(index);
     TokenStack values;
-    values.pushInt(index);
+    pushDecimal(values, index);
     std::string name;
     while (!args.empty()) {
         args.popText(name);
@@ -138,7 +138,7 @@ void handleRailCommand(RandomizerState& state, int code) {
     TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushInt(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -159,10 +159,10 @@ void handleRailCommand(RandomizerState& state, int code) {
         slot.railType = type;
         x = x - slotOf(state, state.pathRail).x;
     }
-    args.pushInt(type);
+    pushDecimal(args, type);
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushInt(rail);
+    pushDecimal(args, rail);
     slot.active = code != cc::RailEnd;
     slot.seenThisBlock = true;
     // A switch in this block has already written the rails it exchanged.
@@ -174,13 +174,13 @@ void handleRailType(RandomizerState& state) {
     TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushInt(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
     slot.railType = args.popInt(0);
-    args.pushInt(slot.railType);
-    args.pushInt(rail);
+    pushDecimal(args, slot.railType);
+    pushDecimal(args, rail);
     // On a side path the rail refresh restates the types of the rails that matter.
     if (isSidePathInvolved(state) &&
         (!slot.seenThisBlock || rail == state.pathRail || rail == state.previousPathRail))
@@ -201,15 +201,15 @@ void handleFormOrCrack(RandomizerState& state) {
         // The smaller rail number is written first.
         if (first <= textToInt(second)) {
             args.pushText(second);
-            args.pushInt(first);
+            pushDecimal(args, first);
         } else {
-            args.pushInt(first);
+            pushDecimal(args, first);
             args.pushText(second);
         }
     } else {
         // A side letter or a sign: the first rail stays first.
         args.pushText(second);
-        args.pushInt(first);
+        pushDecimal(args, first);
     }
 }
 
@@ -217,7 +217,7 @@ void handleSideStructure(RandomizerState& state, int code) {
     TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushInt(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -227,10 +227,10 @@ void handleSideStructure(RandomizerState& state, int code) {
             slot.pole2 = args.popInt(0);
             slot.pole3 = args.popInt(50);
             slot.pole4 = args.popInt(0);
-            args.pushInt(slot.pole4);
-            args.pushInt(slot.pole3);
-            args.pushInt(slot.pole2);
-            args.pushInt(slot.pole1);
+            pushDecimal(args, slot.pole4);
+            pushDecimal(args, slot.pole3);
+            pushDecimal(args, slot.pole2);
+            pushDecimal(args, slot.pole1);
             break;
         case cc::PoleEnd:
             slot.pole4 = -1;
@@ -238,8 +238,8 @@ void handleSideStructure(RandomizerState& state, int code) {
         case cc::Wall:
             slot.wall1 = args.popInt(0);
             slot.wall2 = args.popInt(0);
-            args.pushInt(slot.wall2);
-            args.pushInt(slot.wall1);
+            pushDecimal(args, slot.wall2);
+            pushDecimal(args, slot.wall1);
             break;
         case cc::WallEnd:
             slot.wall2 = -1;
@@ -247,8 +247,8 @@ void handleSideStructure(RandomizerState& state, int code) {
         case cc::Dike:
             slot.dike1 = args.popInt(0);
             slot.dike2 = args.popInt(0);
-            args.pushInt(slot.dike2);
-            args.pushInt(slot.dike1);
+            pushDecimal(args, slot.dike2);
+            pushDecimal(args, slot.dike1);
             break;
         case cc::DikeEnd:
             slot.dike2 = -1;
@@ -256,7 +256,7 @@ void handleSideStructure(RandomizerState& state, int code) {
         default:
             break;
     }
-    args.pushInt(mapRail(state, rail));
+    pushDecimal(args, mapRail(state, rail));
 }
 
 void handleFreeObject(RandomizerState& state) {
@@ -282,12 +282,12 @@ void handleFreeObject(RandomizerState& state) {
                     state.writeThisLine = false;
                 }
             }
-            args.pushInt(0);
+            pushDecimal(args, 0);
             args.pushFloat(x);
         }
-        args.pushInt(object);
+        pushDecimal(args, object);
     }
-    args.pushInt(mapRail(state, rail));
+    pushDecimal(args, mapRail(state, rail));
 }
 
 void handleDoppler(RandomizerState& state) {

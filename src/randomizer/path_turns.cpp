@@ -32,7 +32,7 @@ constexpr double HalfBlock = BlockLength / 2.0;
 void writePosition(RandomizerState& state, int position) {
     TokenStack& args = state.commandArgs;
     args.clear();
-    args.pushInt(position);
+    pushDecimal(args, position);
     writeRouteCommand(state.outputBuffer, cc::Position, args);
     args.clear();
 }
@@ -40,7 +40,7 @@ void writePosition(RandomizerState& state, int position) {
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {
     TokenStack& args = state.commandArgs;
     args.clear();
-    args.pushInt(distance);
+    pushDecimal(args, distance);
     args.pushText(file);
     writeRouteCommand(state.outputBuffer, cc::Marker, args);
     args.clear();
@@ -49,8 +49,8 @@ void writeMarker(RandomizerState& state, std::string_view file, int distance) {
 void writeCurve(RandomizerState& state, int radius, int cant) {
     TokenStack& args = state.commandArgs;
     args.clear();
-    args.pushInt(cant);
-    args.pushInt(radius);
+    pushDecimal(args, cant);
+    pushDecimal(args, radius);
     writeRouteCommand(state.outputBuffer, cc::Curve, args);
     args.clear();
 }
@@ -115,8 +115,8 @@ void handleMarker(RandomizerState& state) {
     state.lineArgs.popText(file);
     const int distance = state.lineArgs.popInt(0);
     state.deferredMarkers.pushText(file);
-    state.deferredMarkers.pushInt(state.currentPosition);
-    state.deferredMarkers.pushInt(distance);
+    pushDecimal(state.deferredMarkers, state.currentPosition);
+    pushDecimal(state.deferredMarkers, distance);
     state.writeThisLine = false;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <bitset>
+#include <charconv>
+#include <string_view>
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
@@ -38,6 +40,20 @@ struct RailSlot {
     int pole3 = 0;
 };
 
+// The written route is a little longer than its listing; reserving that much up front saves
+// growing a large route's text several times over.
+constexpr int outputReservation(int listingLength) {
+    return listingLength < StandardCapacity / 2 ? StandardCapacity : listingLength * 2;
+}
+
+// Pushes the integer as "%d" would print it, without going through printf: position lines and
+// other integers are pushed once per line on large routes.
+inline void pushDecimal(TokenStack& stack, int value) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    stack.pushText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
 constexpr bool isBlockBoundary(int position) {
     return position % BlockLength == 0;
 }
@@ -47,7 +63,7 @@ struct RandomizerState {
         : context(appContext),
           options(appContext.settings.options),
           listing(std::move(listingLines)),
-          outputBuffer(StandardCapacity) {}
+          outputBuffer(outputReservation(listing.byteLength())) {}
 
     // The next result of the program's generator modulo bound (bound > 0).
     int drawRandom(int bound) { return context.random.choose(bound); }
