@@ -16,6 +16,7 @@
 #include "randomizer/route_writer.h"
 #include "reader/command_listing.h"
 #include "shell/app_context.h"
+#include "support/temp_folder.h"
 
 namespace zendrik::path_test {
 
@@ -54,6 +55,16 @@ class PathTest : public ::testing::Test {
         randomizeListing(*state, nullptr);
         return std::string(state->outputBuffer.text());
     }
+    // Saves the listing as qel.tmp in a fresh working folder, runs randomizeRoute and returns the
+    // route file it wrote.
+    std::string runRoute(const std::vector<Line>& lines) {
+        context.workingDirectory = folder.path();
+        context.settings.shell.outputCsvPath = folder.file("qeltemp.csv");
+        folder.write("qel.tmp", listingOf(lines));
+        EXPECT_TRUE(randomizeRoute(context, nullptr));
+        EXPECT_TRUE(ui.errors().empty());
+        return folder.read("qeltemp.csv");
+    }
     // The route text written so far.
     std::string output() const { return std::string(state->outputBuffer.text()); }
     // Sets the line's values as the driver does before a handler runs.
@@ -73,6 +84,7 @@ class PathTest : public ::testing::Test {
         return text.substr(6, text.size() - 7);
     }
 
+    testing::TempFolder folder;
     RecordingUserInterface ui;
     AppContext context;
     std::unique_ptr<RandomizerState> state;

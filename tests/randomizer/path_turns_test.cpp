@@ -341,7 +341,7 @@ TEST_F(PathTurnsRoute, ASideRailTakenAtASwitchIsFollowedByTurnsAndTheCurveComesB
             {cc::Position, "1075"},
         };
         if (curveAtTheEnd) lines.insert(lines.begin() + 7, {cc::Curve, "700;30"});
-        const std::string route = run(lines);
+        const std::string route = runRoute(lines);
         const std::string restored = curveAtTheEnd ? ".curve 700;30," : ".curve 0;0,";
         EXPECT_EQ(route,
                   "\r\n975,"
