@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "randomizer/output_templates.h"
@@ -93,6 +95,133 @@ TEST(OutputTemplates, EveryTemplateFitsItsCell) {
     EXPECT_EQ(outputTemplate(53), ".rail +,");
     EXPECT_EQ(outputTemplate(-1), "");
     EXPECT_EQ(outputTemplate(92), "");
+}
+
+struct TemplateRow {
+    int code;
+    const char* text;  // a line break is CR LF
+    int places;
+    bool startsLine;
+};
+
+// The table of output templates, entry by entry.
+const std::vector<TemplateRow> TemplateTable = {
+    {0, "+,", 1, true},
+    {1, "\r\nwith route\r\n", 0, true},
+    {2, "\r\nwith train\r\n", 0, true},
+    {3, "\r\nwith structure\r\n", 0, true},
+    {4, "\r\nwith texture\r\n", 0, true},
+    {5, "\r\nwith cycle\r\n", 0, true},
+    {6, "\r\nwith track\r\n", 0, true},
+    {7, "\r\nwith route\r\n", 0, true},
+    {8, "\r\nwith train\r\n", 0, true},
+    {9, "\r\nwith structure\r\n", 0, true},
+    {10, "\r\nwith texture\r\n", 0, true},
+    {11, "\r\nwith cycle\r\n", 0, true},
+    {12, "\r\nwith track\r\n", 0, true},
+    {13, ".comment +,", 1, true},
+    {14, ".timetable +,", 1, true},
+    {15, ".change +,", 1, true},
+    {16, "route.gauge +,", 1, true},
+    {17, ".signal(+) +,", 2, true},
+    {18, "route.runinterval +", 1, true},
+    {19, "route.developerid +", 1, true},
+    {20, ".folder +,", 1, true},
+    {21, ".run(+) +,", 2, true},
+    {22, ".run(+) +,", 2, true},
+    {23, ".flange(+) +,", 2, true},
+    {24, ".rail(+) +,", 2, true},
+    {25, ".pole(+;+) +,", 3, true},
+    {26, ".ground(+) +,", 2, true},
+    {27, ".formcl(+) +,", 2, true},
+    {28, ".formcr(+) +,", 2, true},
+    {29, ".forml(+) +,", 2, true},
+    {30, ".formr(+) +,", 2, true},
+    {31, ".formcl(0) +,", 1, true},
+    {32, ".formcr(0) +,", 1, true},
+    {33, ".forml(0) +,", 1, true},
+    {34, ".formr(0) +,", 1, true},
+    {35, ".roofcr(+) +,", 2, true},
+    {36, ".roofcl(+) +,", 2, true},
+    {37, ".roofl(+) +,", 2, true},
+    {38, ".roofr(+) +,", 2, true},
+    {39, ".roofcr(1) +,", 1, true},
+    {40, ".roofcl(1) +,", 1, true},
+    {41, ".roofl(1) +,", 1, true},
+    {42, ".roofr(1) +,", 1, true},
+    {43, ".dikel(+) +,", 2, true},
+    {44, ".diker(+) +,", 2, true},
+    {45, ".walll(+) +,", 2, true},
+    {46, ".wallr(+) +,", 2, true},
+    {47, ".crackl(+) +,", 2, true},
+    {48, ".crackr(+) +,", 2, true},
+    {49, ".freeobj(+) +,", 2, true},
+    {50, "texture.background(+) +,", 2, true},
+    {51, ".ground(+) +,", 2, true},
+    {52, ".railstart +,", 1, false},
+    {53, ".rail +,", 1, false},
+    {54, ".railend +,", 1, false},
+    {55, ".railtype +,", 1, false},
+    {56, ".accuracy +,", 1, false},
+    {57, ".curve +,", 1, false},
+    {58, ".pitch +,", 1, false},
+    {59, ".turn +,", 1, false},
+    {60, ".adhesion +,", 1, false},
+    {61, ".fog +,", 1, false},
+    {62, ".signal +,", 1, false},
+    {63, ".sig +,", 1, false},
+    {64, ".relay +,", 1, false},
+    {65, ".pattern +,", 1, false},
+    {66, ".limit +,", 1, false},
+    {67, ".stop +,", 1, false},
+    {68, ".sta +,", 1, false},
+    {69, ".station +,", 1, false},
+    {70, ".form +,", 1, false},
+    {71, ".pole +,", 1, false},
+    {72, ".poleend +,", 1, false},
+    {73, ".wall +,", 1, false},
+    {74, ".wallend +,", 1, false},
+    {75, ".dike +,", 1, false},
+    {76, ".dikeend +,", 1, false},
+    {77, ".marker +,", 1, false},
+    {78, ".height +,", 1, false},
+    {79, ".ground +,", 1, false},
+    {80, ".crack +,", 1, false},
+    {81, ".freeobj +,", 1, false},
+    {82, ".back +,", 1, false},
+    {83, ".announce +,", 1, false},
+    {84, ".doppler +,", 1, false},
+    {85, ".pretrain +,", 1, false},
+    {86, ".transponder +,", 1, false},
+    {87, ".tr +,", 1, false},
+    {88, "$chr(+)", 1, false},
+    {89, "$rnd(+;+)", 2, false},
+    {90, "\r\n$sub(+)=+\r\n", 2, false},
+    {91, "$sub(+)", 1, false},
+};
+
+TEST(OutputTemplates, EveryTemplateByteForByte) {
+    ASSERT_EQ(TemplateTable.size(), OutputTemplates.size());
+    for (const TemplateRow& row : TemplateTable) {
+        const std::string_view text = OutputTemplates[static_cast<std::size_t>(row.code)];
+        EXPECT_EQ(text, row.text) << row.code;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '+'), row.places) << row.code;
+    }
+}
+
+// Each template written with no values after a character of the current line: the codes that
+// start a line put a line break first, which merges with a section's own leading line break.
+TEST(OutputTemplates, CodesUpTo51StartANewLine) {
+    for (const TemplateRow& row : TemplateTable) {
+        TextBuffer output(64);
+        output.putChar('x');
+        TokenStack values;
+        writeRouteCommand(output, row.code, values);
+        std::string body = row.text;
+        std::erase(body, '+');
+        if (row.startsLine && body.starts_with("\r\n")) body.erase(0, 2);
+        EXPECT_EQ(output.text(), std::string(row.startsLine ? "x\r\n" : "x") + body) << row.code;
+    }
 }
 
 }  // namespace

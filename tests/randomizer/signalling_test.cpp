@@ -263,6 +263,40 @@ TEST_F(Signalling, RandomSignallingThroughTheDriver) {
     expectSameDraws(expected);
 }
 
+TEST_F(Signalling, EmptyListingWithRandomSignalling) {
+    options().signallingEffect = StrongEffect;
+    // No station timing at all: the closing train leaves a minute after midnight, 2000 m on.
+    EXPECT_EQ(randomize({}),
+              std::string(testing::DeveloperIdLine) + "\r\nwith track\r\n2000,.pretrain 0.0100,");
+    expectSameDraws(expected);
+}
+
+// Eased and moved timetable with a preceding train that runs ahead of the reference time: the
+// ease of a negative distance is truncated toward zero.
+TEST_F(Signalling, PrecedingTrainEasedAndMovedWithTheTimetable) {
+    std::uint32_t seed = 0;
+    while (FormulaDraws(seed).draw(241) != 100) ++seed;  // the offset -200
+    context.random.seed(seed);
+    options().signallingEffect = LightEffect;
+    options().timetableMode = CustomTimetable;
+    options().customTime = 59400;
+    options().easeStrictness = 1;
+    const std::string route = randomize({{0, "0"},
+                                         {-2, "3;36000;3000;120"},
+                                         {0, "1000"},
+                                         {69, "A;10.0000;10.0000;0;0"},
+                                         {0, "2000"},
+                                         {62, "3;A1"}});
+    // At 2000 m: 2000 / 3000 of 120 s after 10:00:00, less 200 s: 35880 s. Eased by
+    // trunc(-120 * 0.06) = -7 s to 35873 s, then moved by 16:30:00 - 10:00:00: 16:27:53. The
+    // closing train: 36000 + 120 + 60 = 36180 s, eased by trunc(10.8) = 10 s, moved: 16:33:10.
+    EXPECT_EQ(route,
+              "\r\n0,\r\n1000,.station A;16.3000;16.3000;0;0,"
+              "\r\n2000,.pretrain 16.2753,.signal 3;A1," +
+                  std::string(testing::DeveloperIdLine) +
+                  "\r\nwith track\r\n4000,.pretrain 16.3310,");
+}
+
 }  // namespace
 }  // namespace zendrik
 
