@@ -148,6 +148,10 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
                               ? options.out
                               : joinPath(shell.browseFolder, "qeltemp.csv");
 
+    // Every start of the desktop program puts back the bitmaps a previous start swapped in;
+    // without this a start with the simulator's own signals would run it on the custom ones.
+    if (action == StartAction::Start) restoreSignalSwap(context);
+
     CliRunPlatform platform(action);
     if (!runAction(context, action, platform)) return ExitFailed;
 
