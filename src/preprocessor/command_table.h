@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,10 @@ inline constexpr std::array<std::string_view, CommandCount> CommandNames = {"ver
 // Size of an argument buffer (at most 259 characters) and of a raw argument list (1,039).
 inline constexpr int ArgumentMaxSize = 260;
 inline constexpr int RawArgumentListMaxSize = 1040;
+
+// Length past which a stage's text is taken for runaway expansion (a file that includes itself
+// twice, a loop that never breaks): 256 MiB, far beyond any route, well within memory.
+inline constexpr std::size_t MaxExpandedTextLength = std::size_t{256} << 20;
 
 // Lower-cases A to Z and maps the braces that may stand for angle brackets in a name.
 constexpr int foldCommandNameChar(int c) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/string_helpers.h"
@@ -30,12 +31,24 @@ struct PassResult {
 };
 
 using SubstitutionSlots = std::array<std::vector<std::string>, SubstitutionSlotCount>;
+// The files included so far in one run of the stage, by path: a file included many times (by a
+// macro used on every line, or by itself) is read once.
+using IncludedFiles = std::unordered_map<std::string, std::string>;
+
+constexpr std::string_view NestingTooDeepMessage =
+    "#include command, includes or macros nest too deeply.";
 
 class IncludeMacroPass {
   public:
     IncludeMacroPass(AppContext& context, TextBuffer& input, TextBuffer& output,
-                     ProgressSink* progress)
-        : context_(context), input_(input), output_(output), progress_(progress) {}
+                     ProgressSink* progress, IncludedFiles& includedFiles,
+                     std::size_t maxTextLength)
+        : context_(context),
+          input_(input),
+          output_(output),
+          progress_(progress),
+          includedFiles_(includedFiles),
+          maxTextLength_(maxTextLength) {}
 
     PassResult run() {
         const std::int64_t length = input_.getLength();
@@ -91,15 +104,28 @@ class IncludeMacroPass {
     void includeFile() {
         std::string name;
         readArgument(context_, input_, name);
-        const std::string path = joinPath(context_.settings.shell.browseFolder, name);
-        const TextBuffer file = TextBuffer::fromFile(path);
+        std::string path = joinPath(context_.settings.shell.browseFolder, name);
         result_.morePasses = true;
-        if (!file.isValid()) {
-            context_.ui.showError("#include command, file not found.", path);
-            result_.error = true;
-            return;
+        auto known = includedFiles_.find(path);
+        if (known == includedFiles_.end()) {
+            TextBuffer file = TextBuffer::fromFile(path);
+            if (!file.isValid()) {
+                context_.ui.showError("#include command, file not found.", path);
+                result_.error = true;
+                return;
+            }
+            known = includedFiles_.emplace(std::move(path), file.takeText()).first;
         }
-        output_.putText(file.text());
+        output_.putText(known->second);
+        checkTextLength();
+    }
+
+    // Text that keeps inserting more of itself would grow without end: past the bound the stage
+    // gives up, as for passes that never stop.
+    void checkTextLength() {
+        if (static_cast<std::size_t>(output_.getLength()) <= maxTextLength_) return;
+        context_.ui.showError(NestingTooDeepMessage);
+        result_.error = true;
     }
 
     void skipNotes() {
@@ -117,6 +143,7 @@ class IncludeMacroPass {
         const int slot = findSlot(context_.tables.macroTable, name);
         if (slot >= 0) {
             output_.putText(context_.tables.macroTable[static_cast<std::size_t>(slot)].body);
+            checkTextLength();
         } else if (result_.morePasses) {
             // The definition may come with the text inserted in this pass: try again next pass.
             output_.putChar('#');
@@ -166,6 +193,8 @@ class IncludeMacroPass {
     TextBuffer& input_;
     TextBuffer& output_;
     ProgressReporter progress_;
+    IncludedFiles& includedFiles_;
+    std::size_t maxTextLength_;
     PassResult result_;
     SubstitutionSlots slots_;
     std::string arguments_;
@@ -174,11 +203,13 @@ class IncludeMacroPass {
 
 }  // namespace
 
-bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress) {
+bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
+                             std::size_t maxTextLength) {
     bool ok = false;
+    IncludedFiles includedFiles;
     for (int pass = 1;; ++pass) {
         TextBuffer output(StandardCapacity);
-        IncludeMacroPass run(context, text, output, progress);
+        IncludeMacroPass run(context, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();
         text = std::move(output);
         if (result.error) break;
@@ -187,7 +218,7 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
             break;
         }
         if (pass == MaxIncludePasses) {
-            context.ui.showError("#include command, includes or macros nest too deeply.");
+            context.ui.showError(NestingTooDeepMessage);
             break;
         }
     }

@@ -3,8 +3,11 @@
 // in further passes while a pass inserted a file or recorded a macro, at most MaxIncludePasses.
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/text_buffer.h"
 #include "platform/user_interface.h"
+#include "preprocessor/command_table.h"
 
 namespace zendrik {
 
@@ -17,6 +20,8 @@ inline constexpr int SubstitutionSlotCount = 32;
 
 // Replaces text with the output of the last pass, ready for reading from its start. True when
 // every pass finished without error; on an error the text ends where the failing pass stopped.
-bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress);
+// An insertion that takes the text past maxTextLength stops the stage as nesting too deeply.
+bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
+                             std::size_t maxTextLength = MaxExpandedTextLength);
 
 }  // namespace zendrik

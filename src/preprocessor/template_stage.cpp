@@ -20,8 +20,13 @@ constexpr int RepeatNameLength = 9;  // "#repeat<>"
 class TemplateExpansion {
   public:
     TemplateExpansion(AppContext& context, TextBuffer& input, TextBuffer& output,
-                      ProgressSink* progress)
-        : context_(context), input_(input), output_(output), progress_(progress) {}
+                      ProgressSink* progress, std::size_t maxGrowth)
+        : context_(context),
+          input_(input),
+          output_(output),
+          progress_(progress),
+          outputStart_(static_cast<std::size_t>(output.getLength())),
+          maxGrowth_(maxGrowth) {}
 
     void run() {
         input_.setReading(true);
@@ -186,7 +191,10 @@ class TemplateExpansion {
             showExcessEndRepeat();
             return;
         }
-        if (++jumps_ > MaxRepeatJumps) {
+        // A loop that never breaks: given up after its millionth jump, or earlier once its output
+        // has grown past the bound (a long body would fill memory first).
+        if (++jumps_ > MaxRepeatJumps ||
+            static_cast<std::size_t>(output_.getLength()) - outputStart_ > maxGrowth_) {
             context_.ui.showError("#repeat command, too many repetitions.");
             error_ = true;
             return;
@@ -220,6 +228,8 @@ class TemplateExpansion {
     TextBuffer& input_;
     TextBuffer& output_;
     ProgressReporter progress_;
+    std::size_t outputStart_;
+    std::size_t maxGrowth_;
 
     int depth_ = 0;
     bool skipping_ = false;
@@ -238,8 +248,8 @@ class TemplateExpansion {
 }  // namespace
 
 void expandTemplate(AppContext& context, TextBuffer& input, TextBuffer& output,
-                    ProgressSink* progress) {
-    TemplateExpansion(context, input, output, progress).run();
+                    ProgressSink* progress, std::size_t maxGrowth) {
+    TemplateExpansion(context, input, output, progress, maxGrowth).run();
 }
 
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress) {

@@ -3,8 +3,11 @@
 // route text; they see the definitions the route's template made.
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/text_buffer.h"
 #include "platform/user_interface.h"
+#include "preprocessor/command_table.h"
 
 namespace zendrik {
 
@@ -18,8 +21,9 @@ inline constexpr int MaxRepeatJumps = 1000000;
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on
-// whole templates and on the short snippets of a signal system (with no progress sink).
+// whole templates and on the short snippets of a signal system (with no progress sink). A repeat
+// section does not jump back once the output has grown by more than maxGrowth.
 void expandTemplate(AppContext& context, TextBuffer& input, TextBuffer& output,
-                    ProgressSink* progress);
+                    ProgressSink* progress, std::size_t maxGrowth = MaxExpandedTextLength);
 
 }  // namespace zendrik

@@ -62,6 +62,34 @@ TEST_F(IncludeMacroStageTest, SelfIncludeStopsAfterTheLastPass) {
     EXPECT_EQ(out, std::string(MaxIncludePasses - 1, 'x') + "x#include<self.kvt>");
 }
 
+// Text that inserts itself twice doubles in every pass; the stage ends with the nesting error
+// once its text passes the bound, long before the last pass (and before memory runs out).
+TEST_F(IncludeMacroStageTest, RunawayGrowthStopsAtTheTextBound) {
+    folder.write("twice.kvt", "ab#include<twice.kvt>#include<twice.kvt>");
+    constexpr std::size_t bound = 1 << 20;
+    const char* texts[] = {
+        "#include<twice.kvt>",
+        // m inserts itself twice; d and h put together a definition of q in every pass ("#end"
+        // and "macro<>" meet only in the output), so that another pass always follows.
+        "#definemacro<d>#definemacro<q>#endmacro<>#definemacro<h>#end#endmacro<>"
+        "#definemacro<m>x#macro<m>#macro<m>#macro<d>#macro<h>macro<>#endmacro<>"
+        "#macro<m>#macro<d>#macro<h>macro<>",
+    };
+    for (const char* source : texts) {
+        resetNamedTables(context.tables);
+        ui.messages.clear();
+        TextBuffer text = TextBuffer::fromText(source);
+        RecordingProgressSink progress;
+        EXPECT_FALSE(expandIncludesAndMacros(context, text, &progress, bound)) << source;
+        const auto passes = std::count(progress.positions.begin(), progress.positions.end(), 100);
+        EXPECT_LT(passes, 30) << source;
+        EXPECT_GT(text.text().size(), bound) << source;
+        EXPECT_LE(text.text().size(), bound + 64) << source;  // stopped at the insertion past it
+        ASSERT_EQ(ui.errors().size(), 1u) << source;
+        EXPECT_EQ(ui.errors()[0], "#include command, includes or macros nest too deeply.");
+    }
+}
+
 TEST_F(IncludeMacroStageTest, Macros) {
     folder.write("empty.txt", "");
     struct Case {

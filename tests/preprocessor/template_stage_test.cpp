@@ -93,6 +93,20 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAfterAMillionJumps) {
     EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
 }
 
+// A loop that never breaks over a long body would fill memory long before its millionth jump:
+// it is given up once its output has grown past the bound.
+TEST_F(TemplateStageTest, EndlessRepeatStopsAtTheTextBound) {
+    const std::string body(1000, 'x');
+    TextBuffer input = TextBuffer::fromText("#repeat<>" + body + "#endrepeat<>never");
+    TextBuffer output(StandardCapacity);
+    output.putText("head");
+    expandTemplate(context, input, output, nullptr, 100000);
+    // After 100 bodies the growth is not yet past the bound; after 101 the jump is refused.
+    EXPECT_EQ(output.text(), "head" + std::string(101000, 'x'));
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
+}
+
 TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
     const char* text =
         "#definerndset<colour,red,green,blue,endlisting>"
