@@ -64,11 +64,31 @@ struct EntrySet {
     }
 };
 
+EntrySet operator&(const EntrySet& a, const EntrySet& b) {
+    return EntrySet{a.low & b.low, a.high & b.high};
+}
+EntrySet operator|(const EntrySet& a, const EntrySet& b) {
+    return EntrySet{a.low | b.low, a.high | b.high};
+}
+bool isEmpty(const EntrySet& set) {
+    return (set.low | set.high) == 0;
+}
+
 struct CompiledTable {
     std::array<CompiledPattern, CommandCodeCount> entries;
     // For every first character (folded; 0xFF for the end), the entries whose elements do not
     // fail on it. Every other entry fails at once there, so it need not be tried.
     std::array<EntrySet, 256> candidates;
+    // What most entries need of the characters after the first. An entry whose first element
+    // takes exactly one character and whose second is a plain byte needs that byte next
+    // (bySecond); one whose second element is a number needs a number character next
+    // (numberSecond); one whose second element is a blank run and third a plain byte needs that
+    // byte after the blanks (afterBlanks). Every other entry is in unfiltered.
+    EntrySet unfiltered;
+    std::array<EntrySet, 256> bySecond;
+    EntrySet numberSecond;
+    std::array<EntrySet, 256> afterBlanks;
+    EntrySet anyAfterBlanks;
 };
 
 struct MatchState {
@@ -126,6 +146,50 @@ bool consumesFirstCharacter(const CompiledPattern& p, int c) {
     return false;
 }
 
+// Elements that take exactly one character or fail, never holding or staying.
+bool takesOneCharacter(unsigned char element) {
+    return element != 0 && element != el::Number && element != el::FreeText &&
+           element != el::Blanks && !(element >= el::FirstCount && element <= el::LastCount);
+}
+
+bool isPlainByte(unsigned char element) {
+    return takesOneCharacter(element) && element != el::BlankOrComma && element != el::LineEnd &&
+           element != el::Blank && element != el::CloseBracket && element != el::CommaOrLineEnd &&
+           element != el::Separator;
+}
+
+// Whether the element accepts some number character (after which a number would hold).
+bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
+    for (int c = 0; c < 256; ++c) {
+        MatchState state;
+        if (isNumberChar(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
+    }
+    return false;
+}
+
+void classifyFollowingCharacters(CompiledTable& compiled, int i) {
+    const CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
+    const unsigned char e0 = p.bytes[0];
+    const unsigned char e1 = p.bytes[1];
+    const unsigned char e2 = p.bytes[2];
+    if (p.length >= 2 && takesOneCharacter(e0)) {
+        if (isPlainByte(e1)) {
+            compiled.bySecond[e1].add(i);
+            return;
+        }
+        if (e1 == el::Number && !acceptsNumberCharacter(p, 0)) {
+            compiled.numberSecond.add(i);
+            return;
+        }
+        if (p.length >= 3 && e1 == el::Blanks && isPlainByte(e2)) {
+            compiled.afterBlanks[e2].add(i);
+            compiled.anyAfterBlanks.add(i);
+            return;
+        }
+    }
+    compiled.unfiltered.add(i);
+}
+
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
     for (int i = 0; i < CommandCodeCount; ++i) {
@@ -140,6 +204,7 @@ CompiledTable compileTable(const PatternTable& table) {
             p.greedy[static_cast<std::size_t>(k)] =
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
+        classifyFollowingCharacters(compiled, i);
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
@@ -266,9 +331,22 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     // Every attempt sees the same first character; only the entries that get past it are tried.
     cursor.position = start;
     const int firstChar = foldCase(cursor.read());
-    const EntrySet& possible = table.candidates[static_cast<std::size_t>(firstChar)];
-    const EntrySet range = rangeSet(first, last);
-    std::uint64_t words[2] = {possible.low & range.low, possible.high & range.high};
+    EntrySet possible =
+        table.candidates[static_cast<std::size_t>(firstChar)] & rangeSet(first, last);
+    if (!isEmpty(possible) && cursor.reading) {
+        // The characters after the first rule out most of the rest.
+        const int second = foldCase(cursor.read());
+        EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
+        if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+        if (!isEmpty(possible & table.anyAfterBlanks)) {
+            int afterBlanks = second;
+            while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks))
+                afterBlanks = foldCase(cursor.read());
+            allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
+        }
+        possible = possible & allowed;
+    }
+    std::uint64_t words[2] = {possible.low, possible.high};
     for (int w = 0; w < 2; ++w) {
         while (words[w] != 0) {
             const int i = w * 64 + std::countr_zero(words[w]);
