@@ -1,0 +1,25 @@
+// Feeds arbitrary route text through the include and macro stage, the template stage, the
+// matcher and the track layout pass. The first byte picks the route kind.
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "platform/files.h"
+#include "reader/route_reader.h"
+
+using namespace zendrik;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::FuzzContext fuzz;
+    fuzzing::InputSplitter input(data, size);
+    const std::uint8_t kind = input.byte();
+    fuzz.context.settings.options.showRouteErrors = kind & 4;
+    static constexpr const char* names[] = {"route.rw", "route.csv", "route.kvt"};
+    static constexpr RouteKind kinds[] = {RouteKind::Rw, RouteKind::Csv, RouteKind::Kvt};
+    const int pick = kind % 3;
+    fuzz.context.settings.shell.routeKind = kinds[pick];
+    fuzz.context.settings.shell.selectedRouteFile = names[pick];
+    const std::string path = joinPath(fuzzing::workFolder(), names[pick]);
+    writeWholeFile(path, input.rest());
+    readRoute(fuzz.context, path, nullptr);
+    return 0;
+}

@@ -1,0 +1,276 @@
+#include "signals/signal_swap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/recording_user_interface.h"
+#include "shell/app_context.h"
+#include "support/temp_folder.h"
+
+namespace zendrik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under a folder by its relative path, with its bytes.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const std::string& root) {
+    Snapshot files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::string bytes;
+        readWholeFile(entry.path().string(), bytes);
+        files[fs::relative(entry.path(), root).string()] = bytes;
+    }
+    return files;
+}
+
+// A working directory with the systems "Classic" and "Modern", and a simulator folder.
+class SignalSwapTest : public ::testing::Test {
+  protected:
+    SignalSwapTest() : context(ui, root.makeFolder("work")) {
+        context.settings.config.simulatorFolder = root.makeFolder("sim");
+        root.write("work/classic/sigsys.txt", "Classic\n#speeds#fast#end#\n");
+        root.write("work/classic/Signal1.bmp", "classic signal1");
+        root.write("work/classic/relay_a.bmp", "classic relay");
+        root.write("work/classic/other.bmp", "classic other");
+        root.write("work/classic/signal9.bmp", "classic signal9");  // no counterpart
+        root.write("work/modern/sigsys.txt", "Modern\n");
+        root.write("work/modern/Signal1.bmp", "modern signal1");
+        root.write("sim/Signal1.bmp", "vorn signal1");
+        root.write("sim/relay_a.bmp", "vorn relay");
+        root.write("sim/other.bmp", "vorn other");
+        root.write("sim/vorn.exe", "program");
+        choose("Classic");
+    }
+
+    void choose(const std::string& name) {
+        context.settings.options.signalSystemName = name;
+        context.settings.options.customSignalSystem = true;
+    }
+    Snapshot all() const { return snapshot(root.path()); }
+    std::string record() const { return root.read("work/sigswap.qel"); }
+    bool hasRecord() const { return fileExists(root.file("work/sigswap.qel")); }
+
+    // The state after the Classic swap: its two pairs trade places, nothing else moves.
+    Snapshot classicSwapped(Snapshot state) const {
+        std::swap(state["work/classic/Signal1.bmp"], state["sim/Signal1.bmp"]);
+        std::swap(state["work/classic/relay_a.bmp"], state["sim/relay_a.bmp"]);
+        state["work/sigswap.qel"] = "classic";
+        return state;
+    }
+
+    testing::TempFolder root;
+    RecordingUserInterface ui;
+    AppContext context;
+};
+
+TEST_F(SignalSwapTest, DefaultSystemTouchesNothing) {
+    const Snapshot before = all();
+    context.settings.options.customSignalSystem = false;
+    context.signalSystem.speedsText = "kept";
+    engageSignalSystem(context);
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(context.signalSystem.speedsText, "kept");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SignalSwapTest, ExactlyTheSwappableFilesTradePlacesAndRestoreUndoesIt) {
+    const Snapshot before = all();
+    engageSignalSystem(context);
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(context.signalSystem.signalSystemFolder, "classic");
+    EXPECT_EQ(context.signalSystem.speedsText, "fast");
+    EXPECT_EQ(all(), classicSwapped(before));
+
+    restoreSignalSwap(context);
+    EXPECT_EQ(all(), before);
+    EXPECT_TRUE(ui.errors().empty());
+}
+
+TEST_F(SignalSwapTest, ProcessOnlyLoadsTextsWithoutSwapping) {
+    const Snapshot before = all();
+    EXPECT_TRUE(loadChosenSignalSystem(context));
+    EXPECT_EQ(context.signalSystem.speedsText, "fast");
+    EXPECT_EQ(all(), before);
+
+    choose("Nowhere");
+    EXPECT_FALSE(loadChosenSignalSystem(context));
+    EXPECT_EQ(context.signalSystem.speedsText, "");
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not load signal system:\n\nNowhere"});
+    engageSignalSystem(context);
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(SignalSwapTest, LeftOverRecordIsRestoredBeforeTheNewSwap) {
+    const Snapshot before = all();
+    engageSignalSystem(context);
+    choose("Modern");
+    engageSignalSystem(context);
+    EXPECT_TRUE(ui.errors().empty());
+    Snapshot expected = before;
+    std::swap(expected["work/modern/Signal1.bmp"], expected["sim/Signal1.bmp"]);
+    expected["work/sigswap.qel"] = "modern";
+    EXPECT_EQ(all(), expected);
+
+    restoreSignalSwap(context);
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(SignalSwapTest, RecordOfAGoneFolderStays) {
+    root.write("work/sigswap.qel", "removed");
+    const Snapshot before = all();
+    const std::string gone =
+        "Could not restore default signals.\r\nSwapped signal system seems to have been "
+        "removed:\n\nremoved";
+    restoreSignalSwap(context);
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{gone});
+
+    // A new swap still goes ahead and its record replaces the old one.
+    engageSignalSystem(context);
+    EXPECT_EQ(ui.errors(), (std::vector<std::string>{gone, gone}));
+    Snapshot expected = classicSwapped(before);
+    EXPECT_EQ(all(), expected);
+}
+
+TEST_F(SignalSwapTest, UnreadableOrMissingSystemFolders) {
+    const Snapshot before = all();
+    root.write("work/sigswap.qel", "");
+    restoreSignalSwap(context);
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not read signal swap data.\r\nDefault "
+                                                    "signals must be restored manually."});
+    EXPECT_TRUE(hasRecord());
+    fs::remove(root.file("work/sigswap.qel"));
+
+    context.signalSystem.signalSystemFolder = "vanished";
+    ui.messages.clear();
+    EXPECT_FALSE(swapSignalBitmaps(context));
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{
+                               "Could not engage custom signal bitmaps of system:\n\nClassic"});
+    EXPECT_FALSE(hasRecord());
+    fs::remove(root.file("work/sigswap.qel"));
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(SignalSwapTest, NamesMatchIgnoringLetterCaseUnlessAmbiguous) {
+    root.write("work/classic/SIGNAL2.BMP", "classic signal2");
+    root.write("sim/signal2.bmp", "vorn signal2");
+    root.write("work/classic/RELAY3.bmp", "classic relay3");  // two candidates: left alone
+    root.write("sim/relay3.bmp", "vorn relay3 a");
+    root.write("sim/Relay3.bmp", "vorn relay3 b");
+    root.write("work/classic/signal4.bmp", "classic signal4");  // the exact name wins
+    root.write("sim/signal4.bmp", "vorn signal4");
+    root.write("sim/SIGNAL4.bmp", "vorn SIGNAL4");
+    const Snapshot before = all();
+
+    engageSignalSystem(context);
+    Snapshot expected = classicSwapped(before);
+    std::swap(expected["work/classic/SIGNAL2.BMP"], expected["sim/signal2.bmp"]);
+    std::swap(expected["work/classic/signal4.bmp"], expected["sim/signal4.bmp"]);
+    EXPECT_EQ(all(), expected);
+    restoreSignalSwap(context);
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(SignalSwapTest, StrandedTemporaryBitmapIsNeverDeleted) {
+    root.write("work/tempswap.bmp", "stranded");
+    const Snapshot before = all();
+    engageSignalSystem(context);
+    EXPECT_EQ(all(), before);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find(root.file("work/tempswap.bmp")), std::string::npos);
+}
+
+// Passes everything to the file system, except that the calls numbered in failAt fail: a rename
+// does not happen, a free name reads as occupied.
+class FailingFileOperations : public SignalFileOperations {
+  public:
+    explicit FailingFileOperations(std::set<int> failAt) : failAt_(std::move(failAt)) {}
+    bool pathExists(const std::string& path) override {
+        return failAt_.contains(++calls) || real_.pathExists(path);
+    }
+    bool renameFile(const std::string& from, const std::string& to) override {
+        return !failAt_.contains(++calls) && real_.renameFile(from, to);
+    }
+    int calls = 0;
+
+  private:
+    std::set<int> failAt_;
+    SystemFileOperations real_;
+};
+
+// When the put-back after a failed rename fails too, the bitmap kept under the temporary name
+// is named, and no later swap deletes or overwrites it.
+TEST_F(SignalSwapTest, BitmapLeftUnderTheTemporaryNameIsKept) {
+    // Call 1 asks for a record; the first exchange is calls 2 to 7: temp free, S -> temp,
+    // S free, V -> S (fails), S free, temp -> S (fails).
+    FailingFileOperations files({5, 7});
+    engageSignalSystem(context, files);
+    const std::string temp = root.file("work/tempswap.bmp");
+    ASSERT_TRUE(fileExists(temp));
+    const std::string kept = root.read("work/tempswap.bmp");
+    EXPECT_TRUE(kept == "classic signal1" || kept == "classic relay") << kept;
+    EXPECT_EQ(ui.errors().size(), 2u);
+    EXPECT_NE(ui.errors().back().find(temp), std::string::npos);
+    EXPECT_FALSE(hasRecord());
+
+    ui.messages.clear();
+    const Snapshot stuck = all();
+    engageSignalSystem(context);
+    EXPECT_EQ(all(), stuck);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find(temp), std::string::npos);
+    EXPECT_EQ(root.read("work/tempswap.bmp"), kept);
+}
+
+// Each file operation of a swap, then of a restore, fails in turn (every one of the six steps
+// of both exchanges). The folders end either as before or fully swapped, as the record says,
+// and no bitmap is left under the temporary name.
+TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
+    const Snapshot before = all();
+    const Snapshot swapped = classicSwapped(before);
+    FailingFileOperations cleanSwap({});
+    engageSignalSystem(context, cleanSwap);
+    FailingFileOperations cleanRestore({});
+    EXPECT_EQ(restoreSignalSwap(context, cleanRestore), RestoreResult::Restored);
+    ASSERT_EQ(all(), before);
+    ASSERT_GE(cleanSwap.calls, 2 * 6);
+    ASSERT_GE(cleanRestore.calls, 2 * 6);
+
+    for (int failAt = 1; failAt <= cleanSwap.calls; ++failAt) {
+        SCOPED_TRACE(::testing::Message() << "swap, call " << failAt);
+        ui.messages.clear();
+        FailingFileOperations files({failAt});
+        engageSignalSystem(context, files);
+        EXPECT_FALSE(ui.errors().empty());
+        const Snapshot after = all();
+        EXPECT_TRUE(after == (hasRecord() ? swapped : before));
+        restoreSignalSwap(context);
+        EXPECT_EQ(all(), before);
+    }
+    for (int failAt = 1; failAt <= cleanRestore.calls; ++failAt) {
+        SCOPED_TRACE(::testing::Message() << "restore, call " << failAt);
+        engageSignalSystem(context);
+        ASSERT_EQ(all(), swapped);
+        ui.messages.clear();
+        FailingFileOperations files({failAt});
+        const RestoreResult result = restoreSignalSwap(context, files);
+        if (result == RestoreResult::Restored) {
+            EXPECT_EQ(all(), before);
+        } else {
+            EXPECT_FALSE(ui.errors().empty());
+            EXPECT_EQ(all(), swapped);
+        }
+        restoreSignalSwap(context);
+        EXPECT_EQ(all(), before);
+    }
+}
+
+}  // namespace
+}  // namespace zendrik
