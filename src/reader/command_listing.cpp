@@ -38,7 +38,7 @@ void writeListingField(TextBuffer& listing, std::string_view field) {
         listing.putChar(static_cast<int>((length / 222 + 32) & 0xFF));
         listing.putChar(static_cast<int>(length % 222 + 32));
     }
-    listing.putText(field);
+    writeListingBytes(listing, field);
 }
 
 void writeListingFields(TextBuffer& listing, std::string& arguments) {

@@ -40,6 +40,11 @@ void writeListingLine(TextBuffer& listing, int code);
 void writeListingFields(TextBuffer& listing, std::string& arguments);
 // Writes one field with its length prefix.
 void writeListingField(TextBuffer& listing, std::string_view field);
+// Writes bytes as they are, one character at a time (cheaper than putText for the short pieces
+// of a listing).
+inline void writeListingBytes(TextBuffer& listing, std::string_view bytes) {
+    for (const char c : bytes) listing.putChar(static_cast<unsigned char>(c));
+}
 // Cuts an argument string at ";", "," and its end and pushes the untrimmed pieces, first on top;
 // a piece is split after 254 characters, the 255th being dropped.
 void splitArguments(std::string_view arguments, TokenStack& stack);

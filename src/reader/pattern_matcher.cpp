@@ -48,6 +48,10 @@ enum class Outcome : std::uint8_t {
 struct CompiledPattern {
     std::array<unsigned char, PatternEntrySize> bytes{};  // zero-padded
     int length = 0;
+    // The run of plain bytes (a keyword) that must follow the first element directly
+    // (keywordStart 1) or after a blank run (keywordStart 2); keywordStart 0 when there is none.
+    int keywordStart = 0;
+    int keywordLength = 0;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
 };
@@ -167,14 +171,22 @@ bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
     return false;
 }
 
+void noteKeyword(CompiledPattern& p, int start) {
+    p.keywordStart = start;
+    int k = start;
+    while (k < p.length && isPlainByte(p.bytes[static_cast<std::size_t>(k)])) ++k;
+    p.keywordLength = k - start;
+}
+
 void classifyFollowingCharacters(CompiledTable& compiled, int i) {
-    const CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
+    CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
     const unsigned char e0 = p.bytes[0];
     const unsigned char e1 = p.bytes[1];
     const unsigned char e2 = p.bytes[2];
     if (p.length >= 2 && takesOneCharacter(e0)) {
         if (isPlainByte(e1)) {
             compiled.bySecond[e1].add(i);
+            noteKeyword(p, 1);
             return;
         }
         if (e1 == el::Number && !acceptsNumberCharacter(p, 0)) {
@@ -184,6 +196,7 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
         if (p.length >= 3 && e1 == el::Blanks && isPlainByte(e2)) {
             compiled.afterBlanks[e2].add(i);
             compiled.anyAfterBlanks.add(i);
+            noteKeyword(p, 2);
             return;
         }
     }
@@ -241,9 +254,10 @@ struct TextCursor {
     }
 };
 
-// One attempt at an entry from the start position; true when its last element accepted. The
-// cursor is then one past the last character read.
-bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::string& arguments) {
+// One attempt at an entry from the start position, one element step per character; true when
+// its last element accepted. The cursor is then one past the last character read.
+bool attemptEntryStepwise(const CompiledPattern& p, TextCursor& cursor, int start,
+                          std::string& arguments) {
     arguments.clear();
     cursor.position = start;
     MatchState state;
@@ -288,6 +302,100 @@ bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::
     return false;
 }
 
+// The same attempt as attemptEntryStepwise, with the runs of a blank run, a number and a free
+// text taken in a tight loop each, and a captured run appended to the arguments in one piece.
+bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::string& arguments) {
+    arguments.clear();
+    cursor.position = start;
+    MatchState state;
+    bool hold = false;
+    int raw = 0;
+    int c = 0;
+    const int last = p.length - 1;
+    int k = 0;
+    auto separate = [&arguments] {
+        if (!arguments.empty() && arguments.size() < ArgumentMaxLength && arguments.back() != ';')
+            arguments.push_back(';');
+    };
+    // Appends the captured bytes data[from, to) as far as the arguments have room.
+    auto capture = [&arguments, &cursor](int from, int to) {
+        if (arguments.size() >= ArgumentMaxLength) return;
+        const std::size_t room = ArgumentMaxLength - arguments.size();
+        const std::size_t length = static_cast<std::size_t>(to - from);
+        arguments.append(reinterpret_cast<const char*>(cursor.data) + from,
+                         length < room ? length : room);
+    };
+    while (k < p.length) {
+        if (!hold) {
+            raw = cursor.read();
+            c = foldCase(raw);
+        }
+        hold = false;
+        const Outcome outcome = applyElement(p, k, c, state);
+        switch (outcome) {
+            case Outcome::Hold:
+                hold = true;
+                ++k;
+                continue;
+            case Outcome::Fail:
+                return false;
+            case Outcome::Accept:
+                if (k == last) return true;
+                separate();
+                state.prev = c;
+                ++k;
+                continue;
+            case Outcome::Stay:
+                // A blank run: the first blank adds the separator, the rest add nothing more.
+                separate();
+                do {
+                    state.prev = c;
+                    c = foldCase(cursor.read());
+                } while (c != EndMarker && isBlankOrLineEnd(c));
+                // The blank run holds on what follows it.
+                hold = true;
+                ++k;
+                continue;
+            case Outcome::Capture:
+                break;
+        }
+        // A captured run. Captured characters are never line ends, so they are bytes of the text
+        // and lie one after another in it.
+        const int runStart = cursor.position - 1;
+        if (p.bytes[static_cast<std::size_t>(k)] == el::Number) {
+            int runEnd = runStart;
+            do {
+                state.prev = c;
+                runEnd = cursor.position;
+                c = foldCase(cursor.read());
+            } while (isNumberChar(c));
+            capture(runStart, runEnd);
+            // The character after the number goes to the next element.
+            hold = true;
+            ++k;
+            continue;
+        }
+        const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
+        const bool greedy = p.greedy[static_cast<std::size_t>(k)];
+        int runEnd = runStart;
+        for (;;) {
+            if (c == ';' || c == ',') --state.count;
+            state.prev = c;
+            runEnd = cursor.position;
+            c = foldCase(cursor.read());
+            if (!greedy && state.count <= 0 &&
+                (c == next || (c == '@' && next == el::CloseBracket)))
+                break;
+            if (isLineEnd(c)) break;
+        }
+        capture(runStart, runEnd);
+        // A line end right after captured text holds like the closing byte does.
+        hold = true;
+        ++k;
+    }
+    return false;
+}
+
 TextCursor cursorOn(const TextBuffer& text) {
     return TextCursor{reinterpret_cast<const unsigned char*>(text.data()), text.getLength(),
                       text.getPosition(), text.isReading()};
@@ -306,6 +414,16 @@ std::uint64_t bitRange(int lo, int hi) {
 }
 
 // The entries first..last, both within 0..91.
+// Whether the text from offset on starts with the entry's keyword (letters folded).
+bool keywordFits(const CompiledPattern& p, const TextCursor& cursor, int offset) {
+    if (offset + p.keywordLength > cursor.length) return false;
+    for (int j = 0; j < p.keywordLength; ++j)
+        if (foldCase(cursor.data[offset + j]) !=
+            p.bytes[static_cast<std::size_t>(p.keywordStart + j)])
+            return false;
+    return true;
+}
+
 EntrySet rangeSet(int first, int last) {
     EntrySet set;
     set.low = bitRange(first, last < 63 ? last : 63);
@@ -333,15 +451,23 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     const int firstChar = foldCase(cursor.read());
     EntrySet possible =
         table.candidates[static_cast<std::size_t>(firstChar)] & rangeSet(first, last);
-    if (!isEmpty(possible) && cursor.reading) {
+    // Where a keyword would stand: right after the first character, or after the blanks
+    // that follow it.
+    const bool filtered = !isEmpty(possible) && cursor.reading;
+    int keywordOffsets[3] = {0, 0, 0};
+    if (filtered) {
         // The characters after the first rule out most of the rest.
+        keywordOffsets[1] = cursor.position;
         const int second = foldCase(cursor.read());
         EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
         if (isNumberChar(second)) allowed = allowed | table.numberSecond;
         if (!isEmpty(possible & table.anyAfterBlanks)) {
             int afterBlanks = second;
-            while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks))
+            keywordOffsets[2] = keywordOffsets[1];
+            while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
+                keywordOffsets[2] = cursor.position;
                 afterBlanks = foldCase(cursor.read());
+            }
             allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
         }
         possible = possible & allowed;
@@ -351,8 +477,11 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
         while (words[w] != 0) {
             const int i = w * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
-            if (attemptEntry(table.entries[static_cast<std::size_t>(i)], cursor, start,
-                             arguments)) {
+            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+            if (filtered && entry.keywordStart != 0 &&
+                !keywordFits(entry, cursor, keywordOffsets[entry.keywordStart]))
+                continue;
+            if (attemptEntry(entry, cursor, start, arguments)) {
                 finishMatch(text, cursor);
                 return i;
             }
@@ -372,7 +501,7 @@ int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string
         if (i < 0 || i >= CommandCodeCount) continue;
         const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
         if (p.length == 0) continue;
-        if (attemptEntry(p, cursor, start, arguments)) {
+        if (attemptEntryStepwise(p, cursor, start, arguments)) {
             finishMatch(text, cursor);
             return i;
         }

@@ -54,6 +54,39 @@ bool signalCounts(std::string_view line) {
              truncateToInt(listingFieldAsFloat(line, 4)) == -1);
 }
 
+// Walks the lines of a listing as readLine with the line end kept and the listing line size
+// does, without copying them: a line ends after its LF, in front of a NUL or 0xFF byte, or at
+// the size limit; a NUL or 0xFF byte where a line would start ends the listing.
+class ListingLineReader {
+  public:
+    explicit ListingLineReader(std::string_view text) : text_(text) {}
+
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        if (isStop(text_[at_])) return false;
+        const std::size_t stop =
+            std::min(text_.size(), at_ + static_cast<std::size_t>(ListingLineMaxSize - 2));
+        std::size_t end = at_;
+        while (end < stop) {
+            const char c = text_[end];
+            if (isStop(c)) break;
+            ++end;
+            if (c == '\n') break;
+        }
+        line = text_.substr(at_, end - at_);
+        at_ = end;
+        return true;
+    }
+    void rewind() { at_ = 0; }
+    std::size_t position() const { return at_; }
+
+  private:
+    static bool isStop(char c) { return c == '\0' || c == static_cast<char>(0xFF); }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
 struct RailState {
     float x = 0.0f;
     float y = 0.0f;
@@ -86,7 +119,7 @@ GroupEntry makeEntry(float x, int rail, int kind) {
 class LayoutAnalysis {
   public:
     LayoutAnalysis(AppContext& context, TextBuffer& input, ProgressSink* progress)
-        : context_(context), input_(input), reporter_(progress) {
+        : context_(context), input_(input), lines_(input.text()), reporter_(progress) {
         for (int r = 0; r < RailCount; ++r)
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
         rails_[0].active = true;
@@ -107,6 +140,7 @@ class LayoutAnalysis {
 
     AppContext& context_;
     TextBuffer& input_;
+    ListingLineReader lines_;
     ProgressReporter reporter_;
     TokenStack fields_;
     std::string scratch_;
@@ -132,7 +166,8 @@ class LayoutAnalysis {
 
 void LayoutAnalysis::reportProgress() {
     const int length = input_.getLength();
-    if (length > 0) reporter_.report(static_cast<int>(input_.getPosition() * 100.0 / length));
+    if (length > 0)
+        reporter_.report(static_cast<int>(static_cast<double>(lines_.position()) * 100.0 / length));
 }
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
@@ -272,7 +307,7 @@ void LayoutAnalysis::buildSwitchTable() {
 }
 
 void LayoutAnalysis::writeLine(TextBuffer& output, std::string_view line) {
-    output.putText(line);
+    writeListingBytes(output, line);
 }
 
 void LayoutAnalysis::copyLine(TextBuffer& output, std::string_view line) {
@@ -304,12 +339,10 @@ void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
 }
 
 TextBuffer LayoutAnalysis::run() {
-    std::string line;
-    input_.setReading(true);
+    std::string_view line;
 
     // Pass 1: gathering.
-    input_.setPosition(0, SeekOrigin::Start);
-    while (input_.readLine(line, ListingLineMaxSize, true)) {
+    while (lines_.next(line)) {
         gatherLine(line);
         reportProgress();
     }
@@ -327,8 +360,8 @@ TextBuffer LayoutAnalysis::run() {
     TextBuffer output(std::max(StandardCapacity, input_.getLength()));
     const bool showErrors = context_.settings.options.showRouteErrors != 0;
     currentPosition_ = -1;
-    input_.setPosition(0, SeekOrigin::Start);
-    while (input_.readLine(line, ListingLineMaxSize, true)) {
+    lines_.rewind();
+    while (lines_.next(line)) {
         const int code = lineCode(line);
         if (code >= FirstSectionCode && code <= LastSectionCode) {
             sectionInForce_ = code;
