@@ -127,16 +127,20 @@ void readListingFields(std::string_view line, TokenStack& stack) {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) stack.pushText(*it);
 }
 
-std::string listingField(std::string_view line, int n) {
+std::string_view listingFieldView(std::string_view line, int n) {
     ListingFieldCursor cursor(line);
     std::string_view field;
     for (int i = 1; cursor.next(field); ++i)
-        if (i == n) return std::string(field);
+        if (i == n) return field;
     return {};
 }
 
+std::string listingField(std::string_view line, int n) {
+    return std::string(listingFieldView(line, n));
+}
+
 double listingFieldAsFloat(std::string_view line, int n) {
-    return textToDouble(listingField(line, n));
+    return textToDouble(listingFieldView(line, n));
 }
 
 }  // namespace zendrik

@@ -52,6 +52,8 @@ void splitArguments(std::string_view arguments, TokenStack& stack);
 void readListingFields(std::string_view line, TokenStack& stack);
 // Field n of a listing line, counted from 1; empty when the line has fewer fields.
 std::string listingField(std::string_view line, int n);
+// The same field as a view into the line.
+std::string_view listingFieldView(std::string_view line, int n);
 // Field n scanned as a decimal number; 0 when empty, missing or not a number.
 double listingFieldAsFloat(std::string_view line, int n);
 

@@ -101,7 +101,8 @@ struct MatchState {
 };
 
 // One element applied to the folded character c.
-inline Outcome applyElement(const CompiledPattern& p, int k, int c, MatchState& state) {
+[[gnu::always_inline]] inline Outcome applyElement(const CompiledPattern& p, int k, int c,
+                                                   MatchState& state) {
     const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
     switch (element) {
         case el::BlankOrComma:
@@ -304,15 +305,28 @@ bool attemptEntryStepwise(const CompiledPattern& p, TextCursor& cursor, int star
 
 // The same attempt as attemptEntryStepwise, with the runs of a blank run, a number and a free
 // text taken in a tight loop each, and a captured run appended to the arguments in one piece.
-bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::string& arguments) {
+//
+// With keywordOffset at or above 0 the entry's keyword is known to stand there (keywordFits), so
+// the attempt starts right after it: its first element took the first character, a blank run
+// between took the blanks, the keyword's bytes were accepted one by one, and none of it was
+// captured.
+bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, int keywordOffset,
+                  std::string& arguments) {
     arguments.clear();
-    cursor.position = start;
     MatchState state;
     bool hold = false;
     int raw = 0;
     int c = 0;
     const int last = p.length - 1;
     int k = 0;
+    if (keywordOffset >= 0) {
+        k = p.keywordStart + p.keywordLength;
+        cursor.position = keywordOffset + p.keywordLength;
+        state.prev = p.bytes[static_cast<std::size_t>(k - 1)];
+        if (k == p.length) return true;
+    } else {
+        cursor.position = start;
+    }
     auto separate = [&arguments] {
         if (!arguments.empty() && arguments.size() < ArgumentMaxLength && arguments.back() != ';')
             arguments.push_back(';');
@@ -478,10 +492,12 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
             const int i = w * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            if (filtered && entry.keywordStart != 0 &&
-                !keywordFits(entry, cursor, keywordOffsets[entry.keywordStart]))
-                continue;
-            if (attemptEntry(entry, cursor, start, arguments)) {
+            int keywordOffset = -1;
+            if (filtered && entry.keywordStart != 0) {
+                keywordOffset = keywordOffsets[entry.keywordStart];
+                if (!keywordFits(entry, cursor, keywordOffset)) continue;
+            }
+            if (attemptEntry(entry, cursor, start, keywordOffset, arguments)) {
                 finishMatch(text, cursor);
                 return i;
             }

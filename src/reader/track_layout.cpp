@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -108,12 +110,45 @@ struct GroupEntry {
     std::string_view x() const { return std::string_view(xText.data()); }
 };
 
-GroupEntry makeEntry(float x, int rail, int kind) {
-    GroupEntry entry;
-    std::snprintf(entry.xText.data(), entry.xText.size(), "%f", static_cast<double>(x));
-    entry.rail = rail;
-    entry.kind = kind;
-    return entry;
+// Remembers the six-decimal text of the last offset written for each rail: rails mostly keep
+// their offset from one command to the next, and writing the text is the costly part.
+class OffsetTexts {
+  public:
+    GroupEntry entry(float x, int rail, int kind) {
+        Cached& cached = cache_[static_cast<std::size_t>(rail)];
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        if (!cached.valid || cached.bits != bits) {
+            std::snprintf(cached.entry.xText.data(), cached.entry.xText.size(), "%f",
+                          static_cast<double>(x));
+            cached.bits = bits;
+            cached.valid = true;
+        }
+        GroupEntry entry = cached.entry;
+        entry.rail = rail;
+        entry.kind = kind;
+        return entry;
+    }
+
+  private:
+    struct Cached {
+        bool valid = false;
+        std::uint32_t bits = 0;
+        GroupEntry entry;
+    };
+    std::array<Cached, RailCount> cache_{};
+};
+
+// An annotation line: the values joined by ";".
+void writeAnnotation(TextBuffer& output, std::initializer_list<int> values, std::string& scratch) {
+    scratch.clear();
+    char digits[16];
+    for (const int value : values) {
+        if (!scratch.empty()) scratch.push_back(';');
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        scratch.append(digits, result.ptr);
+    }
+    writeListingLine(output, AnnotationCode, scratch);
 }
 
 class LayoutAnalysis {
@@ -154,6 +189,7 @@ class LayoutAnalysis {
     TokenStack stationDepartures_;
     std::array<RailState, RailCount> rails_{};
     std::vector<GroupEntry> group_;
+    OffsetTexts offsetTexts_;
     std::vector<RailConnection> connections_;
 
     // Between the passes and pass 2.
@@ -182,7 +218,7 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     rail.x = x;
     rail.y = y;
     const int kind = (code == RailCode && !rail.active) ? RailStartCode : code;
-    group_.push_back(makeEntry(x, n, kind));
+    group_.push_back(offsetTexts_.entry(x, n, kind));
     rail.active = true;
     rail.seen = true;
     rail.ended = false;
@@ -216,7 +252,7 @@ void LayoutAnalysis::analyseGroup(int position) {
     for (int r = 0; r < RailCount; ++r) {
         const RailState& rail = rails_[static_cast<std::size_t>(r)];
         if (rail.active && !rail.seen && rail.level())
-            group_.push_back(makeEntry(rail.x, r, RailCode));
+            group_.push_back(offsetTexts_.entry(rail.x, r, RailCode));
     }
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
@@ -290,18 +326,17 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
 }
 
 void LayoutAnalysis::buildSwitchTable() {
-    std::vector<std::string> texts = findReturningPaths(connections_);
-    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return compareSwitchText(a, b) < 0;
-    });
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    switches_.reserve(texts.size());
-    for (const std::string& text : texts) {
-        RailConnection entry;
-        if (std::sscanf(text.c_str(), "%d, %d -> %d", &entry.position, &entry.fromRail,
-                        &entry.toRail) == 3)
-            switches_.push_back(entry);
-    }
+    // Ordered as their texts would be by compareSwitchText, equal ones dropped.
+    switches_ = findReturningPaths(connections_);
+    std::sort(switches_.begin(), switches_.end(),
+              [](const RailConnection& a, const RailConnection& b) {
+                  return compareSwitchEntries(a, b) < 0;
+              });
+    switches_.erase(std::unique(switches_.begin(), switches_.end(),
+                                [](const RailConnection& a, const RailConnection& b) {
+                                    return compareSwitchEntries(a, b) == 0;
+                                }),
+                    switches_.end());
     connections_.clear();
     connections_.shrink_to_fit();
 }
@@ -328,9 +363,10 @@ void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
         const int next = stationPositions_.popInt(0);
         const float arrival = stationArrivals_.popFloat(0.0f);
         const int departureSeconds = timeValueToSeconds(departure);
-        scratch_ = formatText("%d;%d;%d;%d", StationTimingKind, departureSeconds, next,
-                              timeValueToSeconds(arrival) - departureSeconds);
-        writeListingLine(output, AnnotationCode, scratch_);
+        writeAnnotation(output,
+                        {StationTimingKind, departureSeconds, next,
+                         timeValueToSeconds(arrival) - departureSeconds},
+                        scratch_);
         stationPositions_.pushInt(next);
         stationArrivals_.pushFloat(arrival);
     } else {
@@ -377,10 +413,9 @@ TextBuffer LayoutAnalysis::run() {
                 }
                 currentPosition_ = p;
                 while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
-                    scratch_ =
-                        formatText("%d;%d;%d", PathSwitchKind, switches_[switchIndex_].fromRail,
-                                   switches_[switchIndex_].toRail);
-                    writeListingLine(output, AnnotationCode, scratch_);
+                    const RailConnection& entry = switches_[switchIndex_];
+                    writeAnnotation(output, {PathSwitchKind, entry.fromRail, entry.toRail},
+                                    scratch_);
                     ++switchIndex_;
                 }
                 writeStationTiming(output, p);
@@ -388,8 +423,7 @@ TextBuffer LayoutAnalysis::run() {
             }
         } else if (code == SignalCode || code == SigCode) {
             if (signalCounts(line)) {
-                scratch_ = formatText("%d;%d", SignalSpacingKind, distances_.popInt(0));
-                writeListingLine(output, AnnotationCode, scratch_);
+                writeAnnotation(output, {SignalSpacingKind, distances_.popInt(0)}, scratch_);
             }
             copyLine(output, line);
         } else if (code != CommentCode && code != DeveloperIdCode) {
@@ -408,7 +442,7 @@ void analyseTrackLayout(AppContext& context, TextBuffer& listing, ProgressSink* 
     listing = std::move(output);
 }
 
-std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& connections) {
+std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -422,7 +456,7 @@ std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& c
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup[i]`).
     const int count = static_cast<int>(connections.size());
-    std::vector<std::string> results;
+    std::vector<RailConnection> results;
     if (count == 0) return results;
     auto validRail = [](int rail) { return rail >= 0 && rail < RailCount; };
     auto usable = [&](int i) {
@@ -485,14 +519,52 @@ std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& c
         if (!usable(i)) continue;
         const RailConnection& c = connections[static_cast<std::size_t>(i)];
         if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
-        if (returns[static_cast<std::size_t>(i)])
-            results.push_back(formatText("%d, %02d -> %02d\r\n", c.position, c.fromRail, c.toRail));
+        if (returns[static_cast<std::size_t>(i)]) results.push_back(c);
         const int next = nextGroup[static_cast<std::size_t>(i)];
         if (next < count)
             arrivingRails[static_cast<std::size_t>(next)] |=
                 static_cast<std::uint16_t>(1u << c.toRail);
     }
     return results;
+}
+
+std::string switchText(const RailConnection& connection) {
+    return formatText("%d, %02d -> %02d\r\n", connection.position, connection.fromRail,
+                      connection.toRail);
+}
+
+namespace {
+
+// The length of a number's decimal text, sign included.
+int decimalLength(long long value) {
+    int length = value < 0 ? 2 : 1;
+    for (long long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++length;
+    return length;
+}
+
+int compareInts(long long a, long long b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+int compareSwitchEntries(const RailConnection& a, const RailConnection& b) {
+    // The texts differ in length only by their positions (rails 0..15 take two digits each).
+    const int lengthA = decimalLength(a.position);
+    const int lengthB = decimalLength(b.position);
+    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
+    if (a.position != b.position) {
+        // Of two texts of one length, "-" comes before every digit; digits of one count
+        // compare like their numbers.
+        const bool negativeA = a.position < 0;
+        const bool negativeB = b.position < 0;
+        if (negativeA != negativeB) return negativeA ? -1 : 1;
+        return negativeA ? compareInts(-static_cast<long long>(a.position),
+                                       -static_cast<long long>(b.position))
+                         : compareInts(a.position, b.position);
+    }
+    if (a.fromRail != b.fromRail) return compareInts(a.fromRail, b.fromRail);
+    return compareInts(a.toRail, b.toRail);
 }
 
 int compareSwitchText(std::string_view a, std::string_view b) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -264,9 +265,30 @@ TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
         recursiveSearch(connections, 0, 0, expected, visited, onPath);
         expected = sortedUnique(expected);
         longPaths += expected.size() >= 5;
-        ASSERT_EQ(sortedUnique(findReturningPaths(connections)), expected) << "round " << round;
+        Lines found;
+        for (const RailConnection& c : findReturningPaths(connections))
+            found.push_back(switchText(c));
+        ASSERT_EQ(sortedUnique(found), expected) << "round " << round;
     }
     EXPECT_GT(longPaths, 1000);
+}
+
+// The switch table is ordered as the texts of its entries would be, without writing them.
+TEST(ReturningPaths, EntriesOrderAsTheirTexts) {
+    std::mt19937 random(11);
+    const int positions[] = {0,  5,  9,  10,  99,  100,  250,        1000,
+                             -1, -5, -7, -10, -99, -100, 2147483647, -2147483647 - 1};
+    for (int round = 0; round < 20000; ++round) {
+        const RailConnection a{positions[random() % std::size(positions)],
+                               static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+        const RailConnection b{
+            random() % 3 == 0 ? a.position : positions[random() % std::size(positions)],
+            static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+        const int byText = compareSwitchText(switchText(a), switchText(b));
+        const int byEntry = compareSwitchEntries(a, b);
+        ASSERT_EQ(byText < 0, byEntry < 0) << switchText(a) << switchText(b);
+        ASSERT_EQ(byText == 0, byEntry == 0) << switchText(a) << switchText(b);
+    }
 }
 
 TEST(ReturningPaths, HelpersOrderTextsAndConvertTimes) {
