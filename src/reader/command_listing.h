@@ -35,6 +35,13 @@ inline constexpr int ListingLineMaxSize = 65534;
 // NoMatch.
 void writeListingLine(TextBuffer& listing, int code, std::string& arguments);
 void writeListingLine(TextBuffer& listing, int code);
+// The same lines appended to a listing being built in a string (see listingBuffer).
+void appendListingLine(std::string& listing, int code, std::string& arguments);
+void appendListingLine(std::string& listing, int code);
+// Appends bytes as TextBuffer::putChar would write them one by one.
+void appendListingBytes(std::string& listing, std::string_view bytes);
+// A listing built in a string as a buffer in writing mode, as if it had been written into one.
+TextBuffer listingBuffer(const std::string& text);
 // Trims arguments in place, cuts it at every ";" and "," and writes each trimmed piece with its
 // length prefix.
 void writeListingFields(TextBuffer& listing, std::string& arguments);

@@ -115,16 +115,24 @@ struct GroupEntry {
 class OffsetTexts {
   public:
     GroupEntry entry(float x, int rail, int kind) {
-        Cached& cached = cache_[static_cast<std::size_t>(rail)];
         std::uint32_t bits = 0;
         std::memcpy(&bits, &x, sizeof bits);
-        if (!cached.valid || cached.bits != bits) {
-            std::snprintf(cached.entry.xText.data(), cached.entry.xText.size(), "%f",
+        auto& slots = cache_[static_cast<std::size_t>(rail)];
+        Cached* found = nullptr;
+        for (Cached& slot : slots)
+            if (slot.valid && slot.bits == bits) found = &slot;
+        if (found == nullptr) {
+            // Replace the slot used longest ago.
+            found = &slots[0];
+            for (Cached& slot : slots)
+                if (slot.lastUse < found->lastUse) found = &slot;
+            std::snprintf(found->entry.xText.data(), found->entry.xText.size(), "%f",
                           static_cast<double>(x));
-            cached.bits = bits;
-            cached.valid = true;
+            found->bits = bits;
+            found->valid = true;
         }
-        GroupEntry entry = cached.entry;
+        found->lastUse = ++uses_;
+        GroupEntry entry = found->entry;
         entry.rail = rail;
         entry.kind = kind;
         return entry;
@@ -134,13 +142,16 @@ class OffsetTexts {
     struct Cached {
         bool valid = false;
         std::uint32_t bits = 0;
+        std::uint64_t lastUse = 0;
         GroupEntry entry;
     };
-    std::array<Cached, RailCount> cache_{};
+    static constexpr std::size_t SlotsPerRail = 4;
+    std::array<std::array<Cached, SlotsPerRail>, RailCount> cache_{};
+    std::uint64_t uses_ = 0;
 };
 
 // An annotation line: the values joined by ";".
-void writeAnnotation(TextBuffer& output, std::initializer_list<int> values, std::string& scratch) {
+void writeAnnotation(std::string& output, std::initializer_list<int> values, std::string& scratch) {
     scratch.clear();
     char digits[16];
     for (const int value : values) {
@@ -148,7 +159,7 @@ void writeAnnotation(TextBuffer& output, std::initializer_list<int> values, std:
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         scratch.append(digits, result.ptr);
     }
-    writeListingLine(output, AnnotationCode, scratch);
+    appendListingLine(output, AnnotationCode, scratch);
 }
 
 class LayoutAnalysis {
@@ -168,9 +179,8 @@ class LayoutAnalysis {
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
-    void writeLine(TextBuffer& output, std::string_view line);
-    void copyLine(TextBuffer& output, std::string_view line);
-    void writeStationTiming(TextBuffer& output, int position);
+    void copyLine(std::string& output, std::string_view line);
+    void writeStationTiming(std::string& output, int position);
     void reportProgress();
 
     AppContext& context_;
@@ -327,34 +337,30 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
 
 void LayoutAnalysis::buildSwitchTable() {
     // Ordered as their texts would be by compareSwitchText, equal ones dropped.
-    switches_ = findReturningPaths(connections_);
-    std::sort(switches_.begin(), switches_.end(),
-              [](const RailConnection& a, const RailConnection& b) {
-                  return compareSwitchEntries(a, b) < 0;
-              });
-    switches_.erase(std::unique(switches_.begin(), switches_.end(),
-                                [](const RailConnection& a, const RailConnection& b) {
-                                    return compareSwitchEntries(a, b) == 0;
-                                }),
-                    switches_.end());
+    const std::vector<RailConnection> onPaths = findReturningPaths(connections_);
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    keys.reserve(onPaths.size());
+    for (std::size_t i = 0; i < onPaths.size(); ++i)
+        keys.emplace_back(switchOrderKey(onPaths[i]), i);
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    switches_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (i == 0 || keys[i].first != keys[i - 1].first)
+            switches_.push_back(onPaths[keys[i].second]);
     connections_.clear();
     connections_.shrink_to_fit();
 }
 
-void LayoutAnalysis::writeLine(TextBuffer& output, std::string_view line) {
-    writeListingBytes(output, line);
-}
-
-void LayoutAnalysis::copyLine(TextBuffer& output, std::string_view line) {
+void LayoutAnalysis::copyLine(std::string& output, std::string_view line) {
     if (lastWrittenSection_ != pendingSection_) {
-        writeListingLine(output, pendingSection_);
+        appendListingLine(output, pendingSection_);
         lastWrittenSection_ = pendingSection_;
     }
-    writeLine(output, line);
+    appendListingBytes(output, line);
     pendingSection_ = sectionInForce_;
 }
 
-void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
+void LayoutAnalysis::writeStationTiming(std::string& output, int position) {
     if (stationPositions_.empty()) return;
     const int s = stationPositions_.popInt(0);
     if (s == position && !stationPositions_.empty()) {
@@ -393,7 +399,8 @@ TextBuffer LayoutAnalysis::run() {
     buildSwitchTable();
 
     // Pass 2: writing.
-    TextBuffer output(std::max(StandardCapacity, input_.getLength()));
+    std::string output;
+    output.reserve(static_cast<std::size_t>(std::max(StandardCapacity, input_.getLength())));
     const bool showErrors = context_.settings.options.showRouteErrors != 0;
     currentPosition_ = -1;
     lines_.rewind();
@@ -431,7 +438,7 @@ TextBuffer LayoutAnalysis::run() {
         }
         reportProgress();
     }
-    return output;
+    return listingBuffer(output);
 }
 
 }  // namespace
@@ -542,29 +549,26 @@ int decimalLength(long long value) {
     return length;
 }
 
-int compareInts(long long a, long long b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 }  // namespace
 
-int compareSwitchEntries(const RailConnection& a, const RailConnection& b) {
+std::uint64_t switchOrderKey(const RailConnection& entry) {
     // The texts differ in length only by their positions (rails 0..15 take two digits each).
-    const int lengthA = decimalLength(a.position);
-    const int lengthB = decimalLength(b.position);
-    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
-    if (a.position != b.position) {
-        // Of two texts of one length, "-" comes before every digit; digits of one count
-        // compare like their numbers.
-        const bool negativeA = a.position < 0;
-        const bool negativeB = b.position < 0;
-        if (negativeA != negativeB) return negativeA ? -1 : 1;
-        return negativeA ? compareInts(-static_cast<long long>(a.position),
-                                       -static_cast<long long>(b.position))
-                         : compareInts(a.position, b.position);
-    }
-    if (a.fromRail != b.fromRail) return compareInts(a.fromRail, b.fromRail);
-    return compareInts(a.toRail, b.toRail);
+    // Of two texts of one length, "-" comes before every digit, and digits of one count
+    // compare like their numbers; then come the two rails.
+    const long long position = entry.position;
+    const auto length = static_cast<std::uint64_t>(decimalLength(position));
+    const std::uint64_t byPosition =
+        position < 0 ? static_cast<std::uint64_t>(-position)
+                     : (std::uint64_t{1} << 32) + static_cast<std::uint64_t>(position);
+    return (length << 41) | (byPosition << 8) |
+           (static_cast<std::uint64_t>(entry.fromRail & 0xF) << 4) |
+           static_cast<std::uint64_t>(entry.toRail & 0xF);
+}
+
+int compareSwitchEntries(const RailConnection& a, const RailConnection& b) {
+    const std::uint64_t keyA = switchOrderKey(a);
+    const std::uint64_t keyB = switchOrderKey(b);
+    return keyA < keyB ? -1 : (keyA > keyB ? 1 : 0);
 }
 
 int compareSwitchText(std::string_view a, std::string_view b) {

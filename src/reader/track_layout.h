@@ -5,6 +5,7 @@
 // positions, and putting the gathered facts in annotation lines where they are needed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ int compareSwitchText(std::string_view a, std::string_view b);
 // The order of compareSwitchText on the texts of two connections between rails 0..15, found
 // without writing the texts.
 int compareSwitchEntries(const RailConnection& a, const RailConnection& b);
+// A number that orders connections between rails 0..15 as compareSwitchEntries does.
+std::uint64_t switchOrderKey(const RailConnection& entry);
 
 // An H.MMSS time value of a station as seconds of the day.
 int timeValueToSeconds(float value);
