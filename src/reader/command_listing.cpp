@@ -29,19 +29,49 @@ constexpr std::size_t SplitPieceLength = 254;
 
 }  // namespace
 
-void writeListingField(TextBuffer& listing, std::string_view field) {
+namespace {
+
+// Where listing lines go: a TextBuffer through putChar, or a string by appendListingBytes.
+struct BufferSink {
+    TextBuffer& buffer;
+    void put(char c) { buffer.putChar(static_cast<unsigned char>(c)); }
+    void put(std::string_view bytes) { writeListingBytes(buffer, bytes); }
+};
+
+struct StringSink {
+    std::string& text;
+    void put(char c) {
+        if (c == '\r' || c == '\n' || c == '\t')
+            appendListingBytes(text, std::string_view(&c, 1));
+        else
+            text.push_back(c);
+    }
+    void put(std::string_view bytes) {
+        // Field texts hold no line ends; only a CR could start one.
+        bool plain = !bytes.empty() && bytes.front() != '\n' && bytes.front() != '\t';
+        for (std::size_t i = 0; plain && i < bytes.size(); ++i) plain = bytes[i] != '\r';
+        if (plain && !(text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n'))
+            text.append(bytes);
+        else
+            appendListingBytes(text, bytes);
+    }
+};
+
+template <class Sink>
+void putField(Sink& sink, std::string_view field) {
     const std::size_t length = field.size();
     if (length <= ShortFieldMaxLength) {
-        listing.putChar(static_cast<int>(length + 32));
+        sink.put(static_cast<char>(length + 32));
     } else {
-        listing.putChar(31);
-        listing.putChar(static_cast<int>((length / 222 + 32) & 0xFF));
-        listing.putChar(static_cast<int>(length % 222 + 32));
+        sink.put(static_cast<char>(31));
+        sink.put(static_cast<char>((length / 222 + 32) & 0xFF));
+        sink.put(static_cast<char>(length % 222 + 32));
     }
-    listing.putText(field);
+    sink.put(field);
 }
 
-void writeListingFields(TextBuffer& listing, std::string& arguments) {
+template <class Sink>
+void putFields(Sink& sink, std::string& arguments) {
     // Trimmed in place: the caller sees the trimmed string, and nothing is allocated.
     const std::string_view kept = trimField(arguments);
     const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
@@ -52,23 +82,95 @@ void writeListingFields(TextBuffer& listing, std::string& arguments) {
     for (;;) {
         std::size_t cut = 0;
         while (cut < rest.size() && !isSeparator(rest[cut])) ++cut;
-        writeListingField(listing, trimField(rest.substr(0, cut)));
+        putField(sink, trimField(rest.substr(0, cut)));
         if (cut == rest.size()) break;
         rest.remove_prefix(cut + 1);
     }
 }
 
-void writeListingLine(TextBuffer& listing, int code, std::string& arguments) {
+template <class Sink>
+void putLine(Sink& sink, int code, std::string& arguments) {
     if (code == NoMatch) return;
-    listing.putChar(static_cast<unsigned char>(listingCodeByte(code)));
-    if (!arguments.empty()) writeListingFields(listing, arguments);
-    listing.putChar('\r');
-    listing.putChar('\n');
+    char start[1] = {listingCodeByte(code)};
+    sink.put(std::string_view(start, 1));
+    if (!arguments.empty()) putFields(sink, arguments);
+    sink.put(std::string_view("\r\n"));
+}
+
+constexpr bool isDroppedAfterLineEnd(char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+bool endsWithLineEnd(const std::string& text) {
+    const std::size_t n = text.size();
+    return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n';
+}
+
+}  // namespace
+
+void writeListingField(TextBuffer& listing, std::string_view field) {
+    BufferSink sink{listing};
+    putField(sink, field);
+}
+
+void writeListingFields(TextBuffer& listing, std::string& arguments) {
+    BufferSink sink{listing};
+    putFields(sink, arguments);
+}
+
+void writeListingLine(TextBuffer& listing, int code, std::string& arguments) {
+    BufferSink sink{listing};
+    putLine(sink, code, arguments);
 }
 
 void writeListingLine(TextBuffer& listing, int code) {
     std::string none;
     writeListingLine(listing, code, none);
+}
+
+void appendListingLine(std::string& listing, int code, std::string& arguments) {
+    StringSink sink{listing};
+    putLine(sink, code, arguments);
+}
+
+void appendListingLine(std::string& listing, int code) {
+    std::string none;
+    appendListingLine(listing, code, none);
+}
+
+void appendListingBytes(std::string& listing, std::string_view bytes) {
+    // TextBuffer::putChar's rule: after CR LF, CR, LF and tab are dropped until another
+    // character comes. Between line ends the bytes go in as whole pieces.
+    while (!bytes.empty()) {
+        if (endsWithLineEnd(listing)) {
+            std::size_t dropped = 0;
+            while (dropped < bytes.size() && isDroppedAfterLineEnd(bytes[dropped])) ++dropped;
+            bytes.remove_prefix(dropped);
+            if (bytes.empty()) return;
+        }
+        std::size_t take = 0;
+        if (!listing.empty() && listing.back() == '\r' && bytes.front() == '\n') {
+            take = 1;
+        } else {
+            const std::size_t lineEnd = bytes.find("\r\n");
+            take = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 2;
+        }
+        listing.append(bytes.data(), take);
+        bytes.remove_prefix(take);
+    }
+}
+
+TextBuffer listingBuffer(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        // A buffer made from text ends at a zero byte; this one is written out in full.
+        TextBuffer buffer(static_cast<int>(text.size()));
+        writeListingBytes(buffer, text);
+        return buffer;
+    }
+    TextBuffer buffer = TextBuffer::fromText(text);
+    buffer.setReading(false);
+    buffer.setPosition(buffer.getLength(), SeekOrigin::Start);
+    return buffer;
 }
 
 void splitArguments(std::string_view arguments, TokenStack& stack) {
@@ -127,16 +229,20 @@ void readListingFields(std::string_view line, TokenStack& stack) {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) stack.pushText(*it);
 }
 
-std::string listingField(std::string_view line, int n) {
+std::string_view listingFieldView(std::string_view line, int n) {
     ListingFieldCursor cursor(line);
     std::string_view field;
     for (int i = 1; cursor.next(field); ++i)
-        if (i == n) return std::string(field);
+        if (i == n) return field;
     return {};
 }
 
+std::string listingField(std::string_view line, int n) {
+    return std::string(listingFieldView(line, n));
+}
+
 double listingFieldAsFloat(std::string_view line, int n) {
-    return textToDouble(listingField(line, n));
+    return textToDouble(listingFieldView(line, n));
 }
 
 }  // namespace zendrik

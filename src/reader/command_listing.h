@@ -35,11 +35,23 @@ inline constexpr int ListingLineMaxSize = 65534;
 // NoMatch.
 void writeListingLine(TextBuffer& listing, int code, std::string& arguments);
 void writeListingLine(TextBuffer& listing, int code);
+// The same lines appended to a listing being built in a string (see listingBuffer).
+void appendListingLine(std::string& listing, int code, std::string& arguments);
+void appendListingLine(std::string& listing, int code);
+// Appends bytes as TextBuffer::putChar would write them one by one.
+void appendListingBytes(std::string& listing, std::string_view bytes);
+// A listing built in a string as a buffer in writing mode, as if it had been written into one.
+TextBuffer listingBuffer(const std::string& text);
 // Trims arguments in place, cuts it at every ";" and "," and writes each trimmed piece with its
 // length prefix.
 void writeListingFields(TextBuffer& listing, std::string& arguments);
 // Writes one field with its length prefix.
 void writeListingField(TextBuffer& listing, std::string_view field);
+// Writes bytes as they are, one character at a time (cheaper than putText for the short pieces
+// of a listing).
+inline void writeListingBytes(TextBuffer& listing, std::string_view bytes) {
+    for (const char c : bytes) listing.putChar(static_cast<unsigned char>(c));
+}
 // Cuts an argument string at ";", "," and its end and pushes the untrimmed pieces, first on top;
 // a piece is split after 254 characters, the 255th being dropped.
 void splitArguments(std::string_view arguments, TokenStack& stack);
@@ -47,6 +59,8 @@ void splitArguments(std::string_view arguments, TokenStack& stack);
 void readListingFields(std::string_view line, TokenStack& stack);
 // Field n of a listing line, counted from 1; empty when the line has fewer fields.
 std::string listingField(std::string_view line, int n);
+// The same field as a view into the line.
+std::string_view listingFieldView(std::string_view line, int n);
 // Field n scanned as a decimal number; 0 when empty, missing or not a number.
 double listingFieldAsFloat(std::string_view line, int n);
 

@@ -48,6 +48,10 @@ enum class Outcome : std::uint8_t {
 struct CompiledPattern {
     std::array<unsigned char, PatternEntrySize> bytes{};  // zero-padded
     int length = 0;
+    // The run of plain bytes (a keyword) that must follow the first element directly
+    // (keywordStart 1) or after a blank run (keywordStart 2); keywordStart 0 when there is none.
+    int keywordStart = 0;
+    int keywordLength = 0;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
 };
@@ -64,11 +68,31 @@ struct EntrySet {
     }
 };
 
+EntrySet operator&(const EntrySet& a, const EntrySet& b) {
+    return EntrySet{a.low & b.low, a.high & b.high};
+}
+EntrySet operator|(const EntrySet& a, const EntrySet& b) {
+    return EntrySet{a.low | b.low, a.high | b.high};
+}
+bool isEmpty(const EntrySet& set) {
+    return (set.low | set.high) == 0;
+}
+
 struct CompiledTable {
     std::array<CompiledPattern, CommandCodeCount> entries;
     // For every first character (folded; 0xFF for the end), the entries whose elements do not
     // fail on it. Every other entry fails at once there, so it need not be tried.
     std::array<EntrySet, 256> candidates;
+    // What most entries need of the characters after the first. An entry whose first element
+    // takes exactly one character and whose second is a plain byte needs that byte next
+    // (bySecond); one whose second element is a number needs a number character next
+    // (numberSecond); one whose second element is a blank run and third a plain byte needs that
+    // byte after the blanks (afterBlanks). Every other entry is in unfiltered.
+    EntrySet unfiltered;
+    std::array<EntrySet, 256> bySecond;
+    EntrySet numberSecond;
+    std::array<EntrySet, 256> afterBlanks;
+    EntrySet anyAfterBlanks;
 };
 
 struct MatchState {
@@ -77,7 +101,8 @@ struct MatchState {
 };
 
 // One element applied to the folded character c.
-inline Outcome applyElement(const CompiledPattern& p, int k, int c, MatchState& state) {
+[[gnu::always_inline]] inline Outcome applyElement(const CompiledPattern& p, int k, int c,
+                                                   MatchState& state) {
     const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
     switch (element) {
         case el::BlankOrComma:
@@ -104,8 +129,7 @@ inline Outcome applyElement(const CompiledPattern& p, int k, int c, MatchState& 
         case el::Blanks:
             return (c != EndMarker && isBlankOrLineEnd(c)) ? Outcome::Stay : Outcome::Hold;
         case el::Separator:
-            return (isBlankOrLineEnd(c) || c == '@' || c == ')') ? Outcome::Accept
-                                                                  : Outcome::Fail;
+            return (isBlankOrLineEnd(c) || c == '@' || c == ')') ? Outcome::Accept : Outcome::Fail;
         default:
             if (element >= el::FirstCount && element <= el::LastCount) {
                 state.count = element - '0';
@@ -127,6 +151,59 @@ bool consumesFirstCharacter(const CompiledPattern& p, int c) {
     return false;
 }
 
+// Elements that take exactly one character or fail, never holding or staying.
+bool takesOneCharacter(unsigned char element) {
+    return element != 0 && element != el::Number && element != el::FreeText &&
+           element != el::Blanks && !(element >= el::FirstCount && element <= el::LastCount);
+}
+
+bool isPlainByte(unsigned char element) {
+    return takesOneCharacter(element) && element != el::BlankOrComma && element != el::LineEnd &&
+           element != el::Blank && element != el::CloseBracket && element != el::CommaOrLineEnd &&
+           element != el::Separator;
+}
+
+// Whether the element accepts some number character (after which a number would hold).
+bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
+    for (int c = 0; c < 256; ++c) {
+        MatchState state;
+        if (isNumberChar(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
+    }
+    return false;
+}
+
+void noteKeyword(CompiledPattern& p, int start) {
+    p.keywordStart = start;
+    int k = start;
+    while (k < p.length && isPlainByte(p.bytes[static_cast<std::size_t>(k)])) ++k;
+    p.keywordLength = k - start;
+}
+
+void classifyFollowingCharacters(CompiledTable& compiled, int i) {
+    CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
+    const unsigned char e0 = p.bytes[0];
+    const unsigned char e1 = p.bytes[1];
+    const unsigned char e2 = p.bytes[2];
+    if (p.length >= 2 && takesOneCharacter(e0)) {
+        if (isPlainByte(e1)) {
+            compiled.bySecond[e1].add(i);
+            noteKeyword(p, 1);
+            return;
+        }
+        if (e1 == el::Number && !acceptsNumberCharacter(p, 0)) {
+            compiled.numberSecond.add(i);
+            return;
+        }
+        if (p.length >= 3 && e1 == el::Blanks && isPlainByte(e2)) {
+            compiled.afterBlanks[e2].add(i);
+            compiled.anyAfterBlanks.add(i);
+            noteKeyword(p, 2);
+            return;
+        }
+    }
+    compiled.unfiltered.add(i);
+}
+
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
     for (int i = 0; i < CommandCodeCount; ++i) {
@@ -141,8 +218,10 @@ CompiledTable compileTable(const PatternTable& table) {
             p.greedy[static_cast<std::size_t>(k)] =
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
+        classifyFollowingCharacters(compiled, i);
         for (int c = 0; c < 256; ++c)
-            if (consumesFirstCharacter(p, c)) compiled.candidates[static_cast<std::size_t>(c)].add(i);
+            if (consumesFirstCharacter(p, c))
+                compiled.candidates[static_cast<std::size_t>(c)].add(i);
     }
     return compiled;
 }
@@ -176,9 +255,10 @@ struct TextCursor {
     }
 };
 
-// One attempt at an entry from the start position; true when its last element accepted. The
-// cursor is then one past the last character read.
-bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::string& arguments) {
+// One attempt at an entry from the start position, one element step per character; true when
+// its last element accepted. The cursor is then one past the last character read.
+bool attemptEntryStepwise(const CompiledPattern& p, TextCursor& cursor, int start,
+                          std::string& arguments) {
     arguments.clear();
     cursor.position = start;
     MatchState state;
@@ -210,7 +290,8 @@ bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::
                     arguments.push_back(';');
                 break;
             case Outcome::Capture:
-                if (arguments.size() < ArgumentMaxLength) arguments.push_back(static_cast<char>(raw));
+                if (arguments.size() < ArgumentMaxLength)
+                    arguments.push_back(static_cast<char>(raw));
                 // The separators a free text must take are counted in the text, whether or not
                 // the argument string still has room for them.
                 if (c == ';' || c == ',') --state.count;
@@ -218,6 +299,113 @@ bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::
         }
         state.prev = c;
         if (outcome == Outcome::Accept) ++k;
+    }
+    return false;
+}
+
+// The same attempt as attemptEntryStepwise, with the runs of a blank run, a number and a free
+// text taken in a tight loop each, and a captured run appended to the arguments in one piece.
+//
+// With keywordOffset at or above 0 the entry's keyword is known to stand there (keywordFits), so
+// the attempt starts right after it: its first element took the first character, a blank run
+// between took the blanks, the keyword's bytes were accepted one by one, and none of it was
+// captured.
+bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, int keywordOffset,
+                  std::string& arguments) {
+    arguments.clear();
+    MatchState state;
+    bool hold = false;
+    int raw = 0;
+    int c = 0;
+    const int last = p.length - 1;
+    int k = 0;
+    if (keywordOffset >= 0) {
+        k = p.keywordStart + p.keywordLength;
+        cursor.position = keywordOffset + p.keywordLength;
+        state.prev = p.bytes[static_cast<std::size_t>(k - 1)];
+        if (k == p.length) return true;
+    } else {
+        cursor.position = start;
+    }
+    auto separate = [&arguments] {
+        if (!arguments.empty() && arguments.size() < ArgumentMaxLength && arguments.back() != ';')
+            arguments.push_back(';');
+    };
+    // Appends the captured bytes data[from, to) as far as the arguments have room.
+    auto capture = [&arguments, &cursor](int from, int to) {
+        if (arguments.size() >= ArgumentMaxLength) return;
+        const std::size_t room = ArgumentMaxLength - arguments.size();
+        const std::size_t length = static_cast<std::size_t>(to - from);
+        arguments.append(reinterpret_cast<const char*>(cursor.data) + from,
+                         length < room ? length : room);
+    };
+    while (k < p.length) {
+        if (!hold) {
+            raw = cursor.read();
+            c = foldCase(raw);
+        }
+        hold = false;
+        const Outcome outcome = applyElement(p, k, c, state);
+        switch (outcome) {
+            case Outcome::Hold:
+                hold = true;
+                ++k;
+                continue;
+            case Outcome::Fail:
+                return false;
+            case Outcome::Accept:
+                if (k == last) return true;
+                separate();
+                state.prev = c;
+                ++k;
+                continue;
+            case Outcome::Stay:
+                // A blank run: the first blank adds the separator, the rest add nothing more.
+                separate();
+                do {
+                    state.prev = c;
+                    c = foldCase(cursor.read());
+                } while (c != EndMarker && isBlankOrLineEnd(c));
+                // The blank run holds on what follows it.
+                hold = true;
+                ++k;
+                continue;
+            case Outcome::Capture:
+                break;
+        }
+        // A captured run. Captured characters are never line ends, so they are bytes of the text
+        // and lie one after another in it.
+        const int runStart = cursor.position - 1;
+        if (p.bytes[static_cast<std::size_t>(k)] == el::Number) {
+            int runEnd = runStart;
+            do {
+                state.prev = c;
+                runEnd = cursor.position;
+                c = foldCase(cursor.read());
+            } while (isNumberChar(c));
+            capture(runStart, runEnd);
+            // The character after the number goes to the next element.
+            hold = true;
+            ++k;
+            continue;
+        }
+        const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
+        const bool greedy = p.greedy[static_cast<std::size_t>(k)];
+        int runEnd = runStart;
+        for (;;) {
+            if (c == ';' || c == ',') --state.count;
+            state.prev = c;
+            runEnd = cursor.position;
+            c = foldCase(cursor.read());
+            if (!greedy && state.count <= 0 &&
+                (c == next || (c == '@' && next == el::CloseBracket)))
+                break;
+            if (isLineEnd(c)) break;
+        }
+        capture(runStart, runEnd);
+        // A line end right after captured text holds like the closing byte does.
+        hold = true;
+        ++k;
     }
     return false;
 }
@@ -240,6 +428,16 @@ std::uint64_t bitRange(int lo, int hi) {
 }
 
 // The entries first..last, both within 0..91.
+// Whether the text from offset on starts with the entry's keyword (letters folded).
+bool keywordFits(const CompiledPattern& p, const TextCursor& cursor, int offset) {
+    if (offset + p.keywordLength > cursor.length) return false;
+    for (int j = 0; j < p.keywordLength; ++j)
+        if (foldCase(cursor.data[offset + j]) !=
+            p.bytes[static_cast<std::size_t>(p.keywordStart + j)])
+            return false;
+    return true;
+}
+
 EntrySet rangeSet(int first, int last) {
     EntrySet set;
     set.low = bitRange(first, last < 63 ? last : 63);
@@ -265,15 +463,41 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     // Every attempt sees the same first character; only the entries that get past it are tried.
     cursor.position = start;
     const int firstChar = foldCase(cursor.read());
-    const EntrySet& possible = table.candidates[static_cast<std::size_t>(firstChar)];
-    const EntrySet range = rangeSet(first, last);
-    std::uint64_t words[2] = {possible.low & range.low, possible.high & range.high};
+    EntrySet possible =
+        table.candidates[static_cast<std::size_t>(firstChar)] & rangeSet(first, last);
+    // Where a keyword would stand: right after the first character, or after the blanks
+    // that follow it.
+    const bool filtered = !isEmpty(possible) && cursor.reading;
+    int keywordOffsets[3] = {0, 0, 0};
+    if (filtered) {
+        // The characters after the first rule out most of the rest.
+        keywordOffsets[1] = cursor.position;
+        const int second = foldCase(cursor.read());
+        EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
+        if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+        if (!isEmpty(possible & table.anyAfterBlanks)) {
+            int afterBlanks = second;
+            keywordOffsets[2] = keywordOffsets[1];
+            while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
+                keywordOffsets[2] = cursor.position;
+                afterBlanks = foldCase(cursor.read());
+            }
+            allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
+        }
+        possible = possible & allowed;
+    }
+    std::uint64_t words[2] = {possible.low, possible.high};
     for (int w = 0; w < 2; ++w) {
         while (words[w] != 0) {
             const int i = w * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
-            if (attemptEntry(table.entries[static_cast<std::size_t>(i)], cursor, start,
-                             arguments)) {
+            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+            int keywordOffset = -1;
+            if (filtered && entry.keywordStart != 0) {
+                keywordOffset = keywordOffsets[entry.keywordStart];
+                if (!keywordFits(entry, cursor, keywordOffset)) continue;
+            }
+            if (attemptEntry(entry, cursor, start, keywordOffset, arguments)) {
                 finishMatch(text, cursor);
                 return i;
             }
@@ -293,7 +517,7 @@ int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string
         if (i < 0 || i >= CommandCodeCount) continue;
         const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
         if (p.length == 0) continue;
-        if (attemptEntry(p, cursor, start, arguments)) {
+        if (attemptEntryStepwise(p, cursor, start, arguments)) {
             finishMatch(text, cursor);
             return i;
         }

@@ -94,7 +94,8 @@ void convertStation(std::string& arguments, TokenStack& stack) {
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
-    TextBuffer listing(StandardCapacity);
+    std::string listing;
+    listing.reserve(static_cast<std::size_t>(StandardCapacity));
     routeText.setReading(true);
     ProgressReporter reporter(progress);
     std::string arguments;
@@ -127,24 +128,24 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         }
 
         if (inPreamble) {
-            const int code = matchCommand(routeText, false, arguments, FirstSectionCode,
-                                          LastSectionCode);
+            const int code =
+                matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
             if (code != NoMatch) {
-                writeListingLine(listing, code);
+                appendListingLine(listing, code);
                 inPreamble = false;
             }
         } else if (ch == '.') {
             const int code =
                 matchCommand(routeText, true, arguments, FirstRouteCommandCode, LastCommandCode);
             if (code == PoleDefinitionCode) convertPole(arguments, stack);
-            writeListingLine(listing, code, arguments);
+            appendListingLine(listing, code, arguments);
         } else {
             int code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
             if (code != NoMatch) {
-                writeListingLine(listing, code, arguments);
+                appendListingLine(listing, code, arguments);
             } else {
-                code = matchCommand(routeText, false, arguments, TrackPositionCode,
-                                    LastCommandCode);
+                code =
+                    matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
@@ -162,10 +163,10 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
                     default:
                         break;
                 }
-                writeListingLine(listing, code, arguments);
+                appendListingLine(listing, code, arguments);
                 if (code == TrackSectionCode) {
                     std::string height = RailwayHeight;
-                    writeListingLine(listing, HeightCode, height);
+                    appendListingLine(listing, HeightCode, height);
                 }
             }
         }
@@ -176,7 +177,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         if (totalLength > 0)
             reporter.report(static_cast<int>(routeText.getPosition() * 100.0 / totalLength));
     }
-    return listing;
+    return listingBuffer(listing);
 }
 
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -54,6 +56,39 @@ bool signalCounts(std::string_view line) {
              truncateToInt(listingFieldAsFloat(line, 4)) == -1);
 }
 
+// Walks the lines of a listing as readLine with the line end kept and the listing line size
+// does, without copying them: a line ends after its LF, in front of a NUL or 0xFF byte, or at
+// the size limit; a NUL or 0xFF byte where a line would start ends the listing.
+class ListingLineReader {
+  public:
+    explicit ListingLineReader(std::string_view text) : text_(text) {}
+
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        if (isStop(text_[at_])) return false;
+        const std::size_t stop =
+            std::min(text_.size(), at_ + static_cast<std::size_t>(ListingLineMaxSize - 2));
+        std::size_t end = at_;
+        while (end < stop) {
+            const char c = text_[end];
+            if (isStop(c)) break;
+            ++end;
+            if (c == '\n') break;
+        }
+        line = text_.substr(at_, end - at_);
+        at_ = end;
+        return true;
+    }
+    void rewind() { at_ = 0; }
+    std::size_t position() const { return at_; }
+
+  private:
+    static bool isStop(char c) { return c == '\0' || c == static_cast<char>(0xFF); }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
 struct RailState {
     float x = 0.0f;
     float y = 0.0f;
@@ -75,19 +110,64 @@ struct GroupEntry {
     std::string_view x() const { return std::string_view(xText.data()); }
 };
 
-GroupEntry makeEntry(float x, int rail, int kind) {
-    GroupEntry entry;
-    std::snprintf(entry.xText.data(), entry.xText.size(), "%f", static_cast<double>(x));
-    entry.rail = rail;
-    entry.kind = kind;
-    return entry;
+// Remembers the six-decimal text of the last offset written for each rail: rails mostly keep
+// their offset from one command to the next, and writing the text is the costly part.
+class OffsetTexts {
+  public:
+    GroupEntry entry(float x, int rail, int kind) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        auto& slots = cache_[static_cast<std::size_t>(rail)];
+        Cached* found = nullptr;
+        for (Cached& slot : slots)
+            if (slot.valid && slot.bits == bits) found = &slot;
+        if (found == nullptr) {
+            // Replace the slot used longest ago.
+            found = &slots[0];
+            for (Cached& slot : slots)
+                if (slot.lastUse < found->lastUse) found = &slot;
+            std::snprintf(found->entry.xText.data(), found->entry.xText.size(), "%f",
+                          static_cast<double>(x));
+            found->bits = bits;
+            found->valid = true;
+        }
+        found->lastUse = ++uses_;
+        GroupEntry entry = found->entry;
+        entry.rail = rail;
+        entry.kind = kind;
+        return entry;
+    }
+
+  private:
+    struct Cached {
+        bool valid = false;
+        std::uint32_t bits = 0;
+        std::uint64_t lastUse = 0;
+        GroupEntry entry;
+    };
+    static constexpr std::size_t SlotsPerRail = 4;
+    std::array<std::array<Cached, SlotsPerRail>, RailCount> cache_{};
+    std::uint64_t uses_ = 0;
+};
+
+// An annotation line: the values joined by ";".
+void writeAnnotation(std::string& output, std::initializer_list<int> values, std::string& scratch) {
+    scratch.clear();
+    char digits[16];
+    for (const int value : values) {
+        if (!scratch.empty()) scratch.push_back(';');
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        scratch.append(digits, result.ptr);
+    }
+    appendListingLine(output, AnnotationCode, scratch);
 }
 
 class LayoutAnalysis {
   public:
     LayoutAnalysis(AppContext& context, TextBuffer& input, ProgressSink* progress)
-        : context_(context), input_(input), reporter_(progress) {
-        for (int r = 0; r < RailCount; ++r) rails_[r].y = InitialRailSpacing * static_cast<float>(r);
+        : context_(context), input_(input), lines_(input.text()), reporter_(progress) {
+        for (int r = 0; r < RailCount; ++r)
+            rails_[r].y = InitialRailSpacing * static_cast<float>(r);
         rails_[0].active = true;
     }
 
@@ -99,13 +179,13 @@ class LayoutAnalysis {
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
-    void writeLine(TextBuffer& output, std::string_view line);
-    void copyLine(TextBuffer& output, std::string_view line);
-    void writeStationTiming(TextBuffer& output, int position);
+    void copyLine(std::string& output, std::string_view line);
+    void writeStationTiming(std::string& output, int position);
     void reportProgress();
 
     AppContext& context_;
     TextBuffer& input_;
+    ListingLineReader lines_;
     ProgressReporter reporter_;
     TokenStack fields_;
     std::string scratch_;
@@ -119,6 +199,7 @@ class LayoutAnalysis {
     TokenStack stationDepartures_;
     std::array<RailState, RailCount> rails_{};
     std::vector<GroupEntry> group_;
+    OffsetTexts offsetTexts_;
     std::vector<RailConnection> connections_;
 
     // Between the passes and pass 2.
@@ -132,7 +213,7 @@ class LayoutAnalysis {
 void LayoutAnalysis::reportProgress() {
     const int length = input_.getLength();
     if (length > 0)
-        reporter_.report(static_cast<int>(input_.getPosition() * 100.0 / length));
+        reporter_.report(static_cast<int>(static_cast<double>(lines_.position()) * 100.0 / length));
 }
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
@@ -147,7 +228,7 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     rail.x = x;
     rail.y = y;
     const int kind = (code == RailCode && !rail.active) ? RailStartCode : code;
-    group_.push_back(makeEntry(x, n, kind));
+    group_.push_back(offsetTexts_.entry(x, n, kind));
     rail.active = true;
     rail.seen = true;
     rail.ended = false;
@@ -181,7 +262,7 @@ void LayoutAnalysis::analyseGroup(int position) {
     for (int r = 0; r < RailCount; ++r) {
         const RailState& rail = rails_[static_cast<std::size_t>(r)];
         if (rail.active && !rail.seen && rail.level())
-            group_.push_back(makeEntry(rail.x, r, RailCode));
+            group_.push_back(offsetTexts_.entry(rail.x, r, RailCode));
     }
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
@@ -255,36 +336,31 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
 }
 
 void LayoutAnalysis::buildSwitchTable() {
-    std::vector<std::string> texts = findReturningPaths(connections_);
-    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return compareSwitchText(a, b) < 0;
-    });
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    switches_.reserve(texts.size());
-    for (const std::string& text : texts) {
-        RailConnection entry;
-        if (std::sscanf(text.c_str(), "%d, %d -> %d", &entry.position, &entry.fromRail,
-                        &entry.toRail) == 3)
-            switches_.push_back(entry);
-    }
+    // Ordered as their texts would be by compareSwitchText, equal ones dropped.
+    const std::vector<RailConnection> onPaths = findReturningPaths(connections_);
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    keys.reserve(onPaths.size());
+    for (std::size_t i = 0; i < onPaths.size(); ++i)
+        keys.emplace_back(switchOrderKey(onPaths[i]), i);
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    switches_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (i == 0 || keys[i].first != keys[i - 1].first)
+            switches_.push_back(onPaths[keys[i].second]);
     connections_.clear();
     connections_.shrink_to_fit();
 }
 
-void LayoutAnalysis::writeLine(TextBuffer& output, std::string_view line) {
-    output.putText(line);
-}
-
-void LayoutAnalysis::copyLine(TextBuffer& output, std::string_view line) {
+void LayoutAnalysis::copyLine(std::string& output, std::string_view line) {
     if (lastWrittenSection_ != pendingSection_) {
-        writeListingLine(output, pendingSection_);
+        appendListingLine(output, pendingSection_);
         lastWrittenSection_ = pendingSection_;
     }
-    writeLine(output, line);
+    appendListingBytes(output, line);
     pendingSection_ = sectionInForce_;
 }
 
-void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
+void LayoutAnalysis::writeStationTiming(std::string& output, int position) {
     if (stationPositions_.empty()) return;
     const int s = stationPositions_.popInt(0);
     if (s == position && !stationPositions_.empty()) {
@@ -293,9 +369,10 @@ void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
         const int next = stationPositions_.popInt(0);
         const float arrival = stationArrivals_.popFloat(0.0f);
         const int departureSeconds = timeValueToSeconds(departure);
-        scratch_ = formatText("%d;%d;%d;%d", StationTimingKind, departureSeconds, next,
-                              timeValueToSeconds(arrival) - departureSeconds);
-        writeListingLine(output, AnnotationCode, scratch_);
+        writeAnnotation(output,
+                        {StationTimingKind, departureSeconds, next,
+                         timeValueToSeconds(arrival) - departureSeconds},
+                        scratch_);
         stationPositions_.pushInt(next);
         stationArrivals_.pushFloat(arrival);
     } else {
@@ -304,12 +381,10 @@ void LayoutAnalysis::writeStationTiming(TextBuffer& output, int position) {
 }
 
 TextBuffer LayoutAnalysis::run() {
-    std::string line;
-    input_.setReading(true);
+    std::string_view line;
 
     // Pass 1: gathering.
-    input_.setPosition(0, SeekOrigin::Start);
-    while (input_.readLine(line, ListingLineMaxSize, true)) {
+    while (lines_.next(line)) {
         gatherLine(line);
         reportProgress();
     }
@@ -324,11 +399,12 @@ TextBuffer LayoutAnalysis::run() {
     buildSwitchTable();
 
     // Pass 2: writing.
-    TextBuffer output(std::max(StandardCapacity, input_.getLength()));
+    std::string output;
+    output.reserve(static_cast<std::size_t>(std::max(StandardCapacity, input_.getLength())));
     const bool showErrors = context_.settings.options.showRouteErrors != 0;
     currentPosition_ = -1;
-    input_.setPosition(0, SeekOrigin::Start);
-    while (input_.readLine(line, ListingLineMaxSize, true)) {
+    lines_.rewind();
+    while (lines_.next(line)) {
         const int code = lineCode(line);
         if (code >= FirstSectionCode && code <= LastSectionCode) {
             sectionInForce_ = code;
@@ -343,12 +419,10 @@ TextBuffer LayoutAnalysis::run() {
                     context_.ui.showError(WrongDistanceOrderMessage, detail);
                 }
                 currentPosition_ = p;
-                while (switchIndex_ < switches_.size() &&
-                       switches_[switchIndex_].position == p) {
-                    scratch_ = formatText("%d;%d;%d", PathSwitchKind,
-                                          switches_[switchIndex_].fromRail,
-                                          switches_[switchIndex_].toRail);
-                    writeListingLine(output, AnnotationCode, scratch_);
+                while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
+                    const RailConnection& entry = switches_[switchIndex_];
+                    writeAnnotation(output, {PathSwitchKind, entry.fromRail, entry.toRail},
+                                    scratch_);
                     ++switchIndex_;
                 }
                 writeStationTiming(output, p);
@@ -356,8 +430,7 @@ TextBuffer LayoutAnalysis::run() {
             }
         } else if (code == SignalCode || code == SigCode) {
             if (signalCounts(line)) {
-                scratch_ = formatText("%d;%d", SignalSpacingKind, distances_.popInt(0));
-                writeListingLine(output, AnnotationCode, scratch_);
+                writeAnnotation(output, {SignalSpacingKind, distances_.popInt(0)}, scratch_);
             }
             copyLine(output, line);
         } else if (code != CommentCode && code != DeveloperIdCode) {
@@ -365,7 +438,7 @@ TextBuffer LayoutAnalysis::run() {
         }
         reportProgress();
     }
-    return output;
+    return listingBuffer(output);
 }
 
 }  // namespace
@@ -376,7 +449,7 @@ void analyseTrackLayout(AppContext& context, TextBuffer& listing, ProgressSink* 
     listing = std::move(output);
 }
 
-std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& connections) {
+std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -390,7 +463,7 @@ std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& c
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup[i]`).
     const int count = static_cast<int>(connections.size());
-    std::vector<std::string> results;
+    std::vector<RailConnection> results;
     if (count == 0) return results;
     auto validRail = [](int rail) { return rail >= 0 && rail < RailCount; };
     auto usable = [&](int i) {
@@ -447,19 +520,55 @@ std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& c
     for (int i = 0; i < count; ++i) {
         for (int rail = 0; rail < RailCount; ++rail)
             if ((arrivingRails[static_cast<std::size_t>(i)] >> rail) & 1u)
-                reachedUntil[static_cast<std::size_t>(rail)] = std::max(
-                    reachedUntil[static_cast<std::size_t>(rail)], groupEnd[static_cast<std::size_t>(i)]);
+                reachedUntil[static_cast<std::size_t>(rail)] =
+                    std::max(reachedUntil[static_cast<std::size_t>(rail)],
+                             groupEnd[static_cast<std::size_t>(i)]);
         if (!usable(i)) continue;
         const RailConnection& c = connections[static_cast<std::size_t>(i)];
         if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
-        if (returns[static_cast<std::size_t>(i)])
-            results.push_back(formatText("%d, %02d -> %02d\r\n", c.position, c.fromRail, c.toRail));
+        if (returns[static_cast<std::size_t>(i)]) results.push_back(c);
         const int next = nextGroup[static_cast<std::size_t>(i)];
         if (next < count)
             arrivingRails[static_cast<std::size_t>(next)] |=
                 static_cast<std::uint16_t>(1u << c.toRail);
     }
     return results;
+}
+
+std::string switchText(const RailConnection& connection) {
+    return formatText("%d, %02d -> %02d\r\n", connection.position, connection.fromRail,
+                      connection.toRail);
+}
+
+namespace {
+
+// The length of a number's decimal text, sign included.
+int decimalLength(long long value) {
+    int length = value < 0 ? 2 : 1;
+    for (long long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++length;
+    return length;
+}
+
+}  // namespace
+
+std::uint64_t switchOrderKey(const RailConnection& entry) {
+    // The texts differ in length only by their positions (rails 0..15 take two digits each).
+    // Of two texts of one length, "-" comes before every digit, and digits of one count
+    // compare like their numbers; then come the two rails.
+    const long long position = entry.position;
+    const auto length = static_cast<std::uint64_t>(decimalLength(position));
+    const std::uint64_t byPosition =
+        position < 0 ? static_cast<std::uint64_t>(-position)
+                     : (std::uint64_t{1} << 32) + static_cast<std::uint64_t>(position);
+    return (length << 41) | (byPosition << 8) |
+           (static_cast<std::uint64_t>(entry.fromRail & 0xF) << 4) |
+           static_cast<std::uint64_t>(entry.toRail & 0xF);
+}
+
+int compareSwitchEntries(const RailConnection& a, const RailConnection& b) {
+    const std::uint64_t keyA = switchOrderKey(a);
+    const std::uint64_t keyB = switchOrderKey(b);
+    return keyA < keyB ? -1 : (keyA > keyB ? 1 : 0);
 }
 
 int compareSwitchText(std::string_view a, std::string_view b) {

@@ -5,6 +5,7 @@
 // positions, and putting the gathered facts in annotation lines where they are needed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,20 @@ struct RailConnection {
 };
 
 // The connections, in recorded order, that lie on a path leaving rail 0 at the first analysed
-// position and coming back to rail 0, each as the text "%d, %02d -> %02d\r\n" of (position,
-// fromRail, toRail). Connections naming rails outside 0..15 are never on a path.
-std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& connections);
+// position and coming back to rail 0. Connections naming rails outside 0..15 are never on a path.
+std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections);
 
+// The text by which the switch table is ordered: "%d, %02d -> %02d\r\n" of (position,
+// fromRail, toRail).
+std::string switchText(const RailConnection& connection);
 // Orders switch texts: the shorter first, texts of one length by their bytes. Negative, zero or
 // positive like strcmp.
 int compareSwitchText(std::string_view a, std::string_view b);
+// The order of compareSwitchText on the texts of two connections between rails 0..15, found
+// without writing the texts.
+int compareSwitchEntries(const RailConnection& a, const RailConnection& b);
+// A number that orders connections between rails 0..15 as compareSwitchEntries does.
+std::uint64_t switchOrderKey(const RailConnection& entry);
 
 // An H.MMSS time value of a station as seconds of the day.
 int timeValueToSeconds(float value);

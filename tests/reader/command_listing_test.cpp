@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,41 @@ TEST(CommandListing, SplitArguments) {
     EXPECT_EQ(stack.popText(), std::string(254, 'x'));
     EXPECT_EQ(stack.popText(), "zz");
     EXPECT_EQ(stack.popText(), " q");
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// Listings built in a string keep TextBuffer's rule for line ends after CR LF.
+TEST(CommandListing, StringListingsWriteWhatABufferWould) {
+    std::mt19937 random(3);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\t', ' '};
+    for (int round = 0; round < 2000; ++round) {
+        std::string built;
+        TextBuffer buffer(16);
+        for (int piece = 0; piece < 6; ++piece) {
+            std::string text(random() % 6, 'a');
+            for (char& c : text) c = alphabet[random() % sizeof alphabet];
+            if (random() % 3 == 0) {
+                std::string arguments = text + ";" + text;
+                const int code = static_cast<int>(random() % 92);
+                appendListingLine(built, code, arguments);
+                arguments = text + ";" + text;
+                writeListingLine(buffer, code, arguments);
+            } else {
+                appendListingBytes(built, text);
+                writeListingBytes(buffer, text);
+            }
+        }
+        ASSERT_EQ(built, buffer.text());
+        const TextBuffer wrapped = listingBuffer(built);
+        EXPECT_FALSE(wrapped.isReading());
+        EXPECT_EQ(wrapped.text(), built);
+        EXPECT_EQ(wrapped.getPosition(), wrapped.getLength());
+    }
 }
 
 }  // namespace
