@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "reader/pattern_matcher.h"
 
 namespace zendrik {
 
@@ -41,7 +42,12 @@ void writeListingField(TextBuffer& listing, std::string_view field) {
 }
 
 void writeListingFields(TextBuffer& listing, std::string& arguments) {
-    arguments = std::string(trimField(arguments));
+    // Trimmed in place: the caller sees the trimmed string, and nothing is allocated.
+    const std::string_view kept = trimField(arguments);
+    const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
+    const std::size_t keptLength = kept.size();
+    arguments.erase(0, offset);
+    arguments.resize(keptLength);
     std::string_view rest = arguments;
     for (;;) {
         std::size_t cut = 0;
@@ -53,7 +59,7 @@ void writeListingFields(TextBuffer& listing, std::string& arguments) {
 }
 
 void writeListingLine(TextBuffer& listing, int code, std::string& arguments) {
-    if (code == -3) return;
+    if (code == NoMatch) return;
     listing.putChar(static_cast<unsigned char>(listingCodeByte(code)));
     if (!arguments.empty()) writeListingFields(listing, arguments);
     listing.putChar('\r');

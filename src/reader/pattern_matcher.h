@@ -19,4 +19,9 @@ inline constexpr std::size_t ArgumentMaxLength = 32767;
 // is as on entry. Entries first..last (inclusive) of CsvPatterns or RwPatterns are tried.
 int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int first, int last);
 
+// The same results as matchCommand, reached by trying every entry of the range instead of only
+// those that can start at the current character. Kept to check that index.
+int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string& arguments,
+                                 int first, int last);
+
 }  // namespace zendrik

@@ -1,10 +1,199 @@
 #include "reader/route_reader.h"
 
+#include <string>
+
+#include "foundation/string_helpers.h"
+#include "foundation/text_buffer.h"
+#include "foundation/token_stack.h"
+#include "preprocessor/include_macro_stage.h"
+#include "preprocessor/template_stage.h"
+#include "reader/command_codes.h"
+#include "reader/command_listing.h"
+#include "reader/pattern_matcher.h"
+#include "reader/track_layout.h"
+#include "shell/app_context.h"
+
 namespace zendrik {
 
-// Reads nothing until the reader is built.
-bool readRoute(AppContext&, const std::string&, ProgressSink*) {
-    return false;
+namespace {
+
+constexpr const char* PreprocessingErrorMessage =
+    "An error occured during the preprocessing of the route. The route may not be playable.";
+constexpr const char* ListingFileName = "qel.tmp";
+// The height line that follows a track section header found after the preamble.
+constexpr const char* RailwayHeight = "0.3";
+// The sectioned dialect gives heights this much lower than the comma dialect.
+constexpr double HeightRaise = 0.3;
+// The sectioned dialect's form side values for right and left.
+constexpr int FormSideRight = 9;
+constexpr int FormSideLeft = -9;
+// Fixed fields of a station converted from the sectioned dialect.
+constexpr int StationDefaultA = 10;
+constexpr int StationDefaultB = 50;
+// The matcher's argument buffer holds at most ArgumentMaxLength characters and a terminator.
+constexpr std::size_t ArgumentBufferSize = ArgumentMaxLength + 1;
+
+// A: a pole's arguments become number;number;text, the second number only when one is given.
+void convertPole(std::string& arguments, TokenStack& stack) {
+    stack.clear();
+    splitArguments(arguments, stack);
+    const int first = stack.popInt(0);
+    int second = 0;
+    if (!stack.empty() && stack.topIsNumber()) second = stack.popInt(0);
+    const std::string rest = stack.popText();
+    arguments = formatText("%d;%d;%s", first, second, rest.c_str());
+}
+
+// B: the side of a form, 9 or -9 in the sectioned dialect, becomes r or l.
+void convertForm(std::string& arguments, TokenStack& stack) {
+    stack.clear();
+    splitArguments(arguments, stack);
+    const int a = stack.popInt(0);
+    const std::string side = stack.popText();
+    const int c = stack.popInt(0);
+    const int d = stack.popInt(0);
+    const int sideValue = textToInt(side);
+    if (sideValue == FormSideRight)
+        arguments = formatText("%d;r;%d;%d", a, c, d);
+    else if (sideValue == FormSideLeft)
+        arguments = formatText("%d;l;%d;%d", a, c, d);
+    else
+        arguments = formatText("%d;%s;%d;%d", a, side.c_str(), c, d);
+}
+
+// C: heights of the sectioned dialect are raised to the comma dialect's reference.
+void convertHeight(std::string& arguments, TokenStack& stack) {
+    stack.clear();
+    splitArguments(arguments, stack);
+    const float value = stack.popFloat(0.0f);
+    arguments = formatText("%f", static_cast<double>(value) + HeightRaise);
+    trimNumberText(arguments);
+}
+
+// D: a station of the sectioned dialect becomes the comma dialect's eleven-field station; a
+// one-character arrival or departure stands for a pass or a terminal.
+void convertStation(std::string& arguments, TokenStack& stack) {
+    stack.clear();
+    splitArguments(arguments, stack);
+    const std::string name = stack.popText();
+    std::string arrival = stack.popText();
+    std::string departure = stack.popText();
+    int forced = stack.popInt(0);
+    const std::string system = stack.popText();
+    const std::string sound = stack.popText();
+    if (arrival.size() == 1) {
+        arrival = "P";
+        forced = 0;
+    }
+    if (departure.size() == 1) departure = "T";
+    arguments = formatText("%s;%s;%s;0;1;%d;%s; ;%d;%d;%s", name.c_str(), arrival.c_str(),
+                           departure.c_str(), forced, system.c_str(), StationDefaultA,
+                           StationDefaultB, sound.c_str());
+}
+
+}  // namespace
+
+TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
+    TextBuffer listing(StandardCapacity);
+    routeText.setReading(true);
+    ProgressReporter reporter(progress);
+    std::string arguments;
+    arguments.reserve(ArgumentBufferSize);
+    TokenStack stack;
+    const double totalLength = routeText.getLength();
+    bool inComment = false;
+    bool inPreamble = kind == RouteKind::Rw;
+    const bool commaEndsComment = kind == RouteKind::Csv;
+
+    routeText.setPosition(-1, SeekOrigin::Start);
+    for (;;) {
+        const int chPosition = routeText.getPosition();
+        const int ch = routeText.readChar();
+        if (ch == EndOfText) break;
+
+        if (inComment) {
+            if (ch == '\r' || (ch == ',' && commaEndsComment)) {
+                inComment = false;
+                continue;
+            }
+            // A line feed without a carriage return before it ends the comment as well, and is
+            // then read like any line end, as the CR LF of the same line would have been.
+            if (ch != '\n') continue;
+            inComment = false;
+        }
+        if (ch == ';') {
+            inComment = true;
+            continue;
+        }
+
+        if (inPreamble) {
+            const int code = matchCommand(routeText, false, arguments, FirstSectionCode,
+                                          LastSectionCode);
+            if (code != NoMatch) {
+                writeListingLine(listing, code);
+                inPreamble = false;
+            }
+        } else if (ch == '.') {
+            const int code =
+                matchCommand(routeText, true, arguments, FirstRouteCommandCode, LastCommandCode);
+            if (code == PoleDefinitionCode) convertPole(arguments, stack);
+            writeListingLine(listing, code, arguments);
+        } else {
+            int code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+            if (code != NoMatch) {
+                writeListingLine(listing, code, arguments);
+            } else {
+                code = matchCommand(routeText, false, arguments, TrackPositionCode,
+                                    LastCommandCode);
+                switch (code) {
+                    case PoleDefinitionCode:
+                        convertPole(arguments, stack);
+                        break;
+                    case FormCode:
+                        convertForm(arguments, stack);
+                        break;
+                    case HeightCode:
+                        convertHeight(arguments, stack);
+                        break;
+                    case StationCode:
+                        convertStation(arguments, stack);
+                        code = StaCode;
+                        break;
+                    default:
+                        break;
+                }
+                writeListingLine(listing, code, arguments);
+                if (code == TrackSectionCode) {
+                    std::string height = RailwayHeight;
+                    writeListingLine(listing, HeightCode, height);
+                }
+            }
+        }
+        // Every command ends beyond the character it started at; should one not, the walk still
+        // moves on rather than read the same place again.
+        if (routeText.getPosition() <= chPosition)
+            routeText.setPosition(chPosition + 1, SeekOrigin::Start);
+        if (totalLength > 0)
+            reporter.report(static_cast<int>(routeText.getPosition() * 100.0 / totalLength));
+    }
+    return listing;
+}
+
+bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
+    TextBuffer routeText = TextBuffer::fromFile(routePath);
+    if (!routeText.isValid()) return false;
+    if (!expandIncludesAndMacros(context, routeText, progress))
+        context.ui.showError(PreprocessingErrorMessage);
+    const RouteKind kind = context.settings.shell.routeKind;
+    if (kind == RouteKind::Kvt) runTemplateStage(context, routeText, progress);
+    TextBuffer listing = listRouteCommands(routeText, kind, progress);
+    routeText = TextBuffer(0);
+
+    analyseTrackLayout(context, listing, progress);
+    listing.setReading(false);
+    // A listing that cannot be saved must not leave an older qel.tmp of another route to be
+    // used in its place.
+    return listing.saveToFile(context.workPath(ListingFileName));
 }
 
 }  // namespace zendrik

@@ -1,0 +1,46 @@
+// analyseTrackLayout: the pass that turns the raw command listing into the one saved as qel.tmp.
+// A first reading gathers what needs a look ahead (signal spacing, station timings, the places
+// where a train can leave the main rail 0 and come back to it); a second copies the listing,
+// writing sections only where they change, dropping comments, developer ids and repeated
+// positions, and putting the gathered facts in annotation lines where they are needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text_buffer.h"
+#include "platform/user_interface.h"
+
+namespace zendrik {
+
+struct AppContext;
+
+// Rails 0..15; rail commands move rails 1..15, rail 0 is the main rail.
+inline constexpr int RailCount = 16;
+
+// Replaces listing by the analysed listing (in writing mode). With showRouteErrors set, a
+// position that goes backwards is reported as "Wrong distance order".
+void analyseTrackLayout(AppContext& context, TextBuffer& listing, ProgressSink* progress);
+
+// At a position a train can go from fromRail to toRail; toRail -1 records that fromRail ended
+// there. The connections of one analysed position are followed by its rail ends.
+struct RailConnection {
+    int position = 0;
+    int fromRail = 0;
+    int toRail = 0;
+};
+
+// The connections, in recorded order, that lie on a path leaving rail 0 at the first analysed
+// position and coming back to rail 0, each as the text "%d, %02d -> %02d\r\n" of (position,
+// fromRail, toRail). Connections naming rails outside 0..15 are never on a path.
+std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& connections);
+
+// Orders switch texts: the shorter first, texts of one length by their bytes. Negative, zero or
+// positive like strcmp.
+int compareSwitchText(std::string_view a, std::string_view b);
+
+// An H.MMSS time value of a station as seconds of the day.
+int timeValueToSeconds(float value);
+
+}  // namespace zendrik

@@ -1,0 +1,200 @@
+#include "reader/pattern_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reader/command_codes.h"
+#include "reader/pattern_tables.h"
+
+namespace zendrik {
+namespace {
+
+// Pattern text written with {A3} and {A7} for the two single bytes.
+std::string notation(std::string text) {
+    for (const auto& [name, byte] : {std::pair<const char*, char>{"{A3}", '\xA3'},
+                                     std::pair<const char*, char>{"{A7}", '\xA7'}}) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+            text.replace(at, 4, 1, byte);
+    }
+    return text;
+}
+
+TEST(PatternTables, EntriesAreSingleBytesAndZeroPadded) {
+    struct Row {
+        int code;
+        const char* csv;
+        const char* rw;
+    };
+    const Row rows[] = {
+        {0, "!+,", "{A7}+{A7}"},
+        {3, "!with&{A3}structure!", "[{A3}object{A3}]"},
+        {4, "!with&{A3}texture!", ""},
+        {13, ".{A3}comment&{A3}*,", ""},
+        {17, ".{A3}signal{A3}({A3}+{A3}){A3}+!", "&signal{A3}({A3}+{A3}){A3}={A3}+%"},
+        {21, ".{A3}rail{A3}({A3}+{A3}){A3}+!", "&rail{A3}({A3}+{A3}){A3}={A3}+"},
+        {22, ".{A3}run{A3}({A3}+{A3}){A3}+!", "&run{A3}({A3}+{A3}){A3}={A3}+%"},
+        {23, ".{A3}flange({A3}+{A3}){A3}+!", "&flange{A3}({A3}+{A3}){A3}={A3}+%"},
+        {50, ".{A3}background{A3}({A3}+{A3}){A3}*,", "&back{A3}({A3}+{A3}){A3}={A3}*%"},
+        {51, ".{A3}ground{A3}({A3}+{A3}){A3}.{A3}params&{A3}*,", "&+{A3}={A3}*%"},
+        {67, ".{A3}stop*,", "stop{A3}(*)"},
+        {69, ".{A3}station&{A3}*,", "station{A3}(2*)"},
+        {88, "", "${A3}chr{A3}(*)"},
+        {89, "", "${A3}rnd{A3}({A3}+{A3};{A3}+{A3})"},
+        {91, "", "${A3}sub{A3}({A3}+{A3})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        for (const auto& [table, text] : {std::pair<const PatternTable*, const char*>{&CsvPatterns, row.csv},
+                                          {&RwPatterns, row.rw}}) {
+            const std::string expected = notation(text);
+            const char* entry = (*table)[row.code];
+            EXPECT_EQ(std::string(entry), expected);
+            for (int i = static_cast<int>(expected.size()); i < PatternEntrySize; ++i)
+                EXPECT_EQ(entry[i], 0);
+        }
+    }
+    int csvFilled = 0;
+    int rwFilled = 0;
+    for (int i = 0; i < CommandCodeCount; ++i) {
+        csvFilled += CsvPatterns[i][0] != 0;
+        rwFilled += RwPatterns[i][0] != 0;
+        EXPECT_EQ(CsvPatterns[i][PatternMaxLength], 0);
+        EXPECT_EQ(RwPatterns[i][PatternMaxLength], 0);
+    }
+    EXPECT_EQ(csvFilled, 88);  // 88 to 91 are template substitutions of the sectioned table only
+    EXPECT_EQ(rwFilled, 83);   // 4 and 7 to 14 exist in the comma dialect only
+}
+
+struct MatchResult {
+    int code;
+    std::string arguments;
+    int nextChar;  // what the caller's next read returns
+};
+
+// Reads the character at `at` (-1: the NUL before the text) and matches from it.
+MatchResult matchAt(std::string_view text, int at, bool csv, int first, int last) {
+    TextBuffer buffer = TextBuffer::fromText(text);
+    buffer.setPosition(at, SeekOrigin::Start);
+    buffer.readChar();
+    std::string arguments = "stale";
+    const int code = matchCommand(buffer, csv, arguments, first, last);
+    return {code, code == NoMatch ? std::string() : arguments, buffer.readChar()};
+}
+
+TEST(PatternMatcher, OutcomesOfTheRouteCommands) {
+    struct Case {
+        const char* text;
+        int at;
+        bool csv;
+        int first;
+        int last;
+        int code;
+        const char* arguments;
+        int nextChar;
+    };
+    const Case cases[] = {
+        // Sectioned dialect: blanks inside brackets and around "=" are not captured.
+        {"\nSignal(3) = 45", 0, false, 0, 91, SignalDefinitionCode, "3;45", '5'},
+        {"\nSignal( 3 ) = 45\r\n", 0, false, 0, 91, SignalDefinitionCode, "3;45", '\r'},
+        {".Rail 1;2;3,", 0, true, 13, 91, RailCode, "1;2;3", ','},
+        {".Stop,", 0, true, 13, 91, StopCode, "", ','},
+        {".Stop 1,", 0, true, 13, 91, StopCode, " 1", ','},
+        {".Pole(0),", 0, true, 13, 91, PoleDefinitionCode, "0;", ','},
+        {".Ground(1).Params 2,", 0, true, 13, 91, GroundDefinitionCode, "1;.Params 2", ','},
+        {"\n-1.5.3,", 0, true, 0, 12, TrackPositionCode, "-1.5.3", ','},
+        // At the very end the end marker closes the number; the next read is the final "0".
+        {"\n1000", 0, true, 0, 12, TrackPositionCode, "1000", '0'},
+        {"[ Route ]", 0, false, 1, 6, RouteSectionCode, "", ']'},
+        {"With  Track", -1, true, 0, 12, TrackSectionCode, "", 'k'},
+        {"WithTrack", -1, true, 0, 12, NoMatch, "", 'W'},
+        {"\nChange = 5 \n", 0, false, 0, 91, NoMatch, "", 'C'},
+        {"\nChange = 5\n", 0, false, 0, 91, ChangeCode, "5", '\n'},
+        {"\nFile = a%b\n", 0, false, 0, 91, NoMatch, "", 'F'},
+        {"\nFile =\nFoo\n", 0, false, 0, 91, FolderCode, "Foo", '\n'},
+        {"\nFile =", 0, false, 0, 91, FolderCode, "", '='},
+        {"Rail()", 0, false, 0, 91, RailCode, "", ')'},
+        {"Rail(1\nx", 0, false, 0, 91, NoMatch, "", 'a'},
+        {"Rail(1@Curve(3)", 0, false, 0, 91, RailCode, "1", '@'},
+        {"Station(Foo (Central);10.30;10.35)", 0, false, 0, 91, StationCode,
+         "Foo (Central);10.30;10.35", ')'},
+        {"Station(A(b)c;1)", 0, false, 0, 91, NoMatch, "", 't'},
+        // Rows 22 and 23 end in a line end; row 21 stays open, so a rail object is row 24.
+        {"\nRun(2) = 3\n", 0, false, 0, 91, RunSoundCode, "2;3", '\n'},
+        {"\nFlange(2) = 3", 0, false, 0, 91, FlangeSoundCode, "2;3", '3'},
+        {"\nRail(1) = 5\n", 0, false, 0, 91, RailDefinitionCode, "1;5", '\n'},
+        {"@XRail(1)", 2, false, 0, 91, RailCode, "1", ')'},
+        {"@XRail(1)", 0, false, 0, 91, NoMatch, "", 'X'},
+        {"$Rnd(1;5)", 0, false, 89, 91, RndCode, "1;5", ')'},
+        {"$Sub(2) = x,", 0, false, 89, 91, SubAssignCode, "2;x", ','},
+        // A count before a free text: the station name may hold ")" until two separators.
+        {"Station(A;1;2)", 0, false, 69, 69, StationCode, "A;1;2", ')'},
+        // Ranges: empty, reversed, out of bounds.
+        {".Rail 1,", 0, true, 14, 13, NoMatch, "", 'R'},
+        {".Rail 1,", 0, true, -5, 200, RailCode, "1", ','},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" from " << c.at);
+        const MatchResult result = matchAt(c.text, c.at, c.csv, c.first, c.last);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.arguments, c.arguments);
+        EXPECT_EQ(result.nextChar, c.nextChar);
+    }
+}
+
+TEST(PatternMatcher, ArgumentsStopAtTheirLimit) {
+    const std::string text = ".Rail " + std::string(40000, 'x') + ",";
+    const MatchResult result = matchAt(text, 0, true, 13, 91);
+    EXPECT_EQ(result.code, RailCode);
+    EXPECT_EQ(result.arguments, std::string(ArgumentMaxLength, 'x'));
+    EXPECT_EQ(result.nextChar, ',');
+}
+
+TEST(PatternMatcher, KeepsTheCaseOfArguments) {
+    EXPECT_EQ(matchAt(".FREEOBJ 0;Tree.B3D,", 0, true, 13, 91).arguments, "0;Tree.B3D");
+}
+
+// The first-byte index must never change a result: compare with trying every entry, at every
+// start of texts made of the pieces the patterns are built from.
+TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
+    const std::vector<std::string> pieces = {
+        "rail", "Rail", "start", "end", "sta", "tion", "signal", "sig", "with", " ", "  ",
+        "\t", "\r\n", "\n", "\r", ",", ";", ".", "(", ")", "@", "=", "[", "]", "$", "1",
+        "25", "-3.5", "track", "route", "train", "object", "railway", "change", "file",
+        "pole", "ground", "params", "stop", "form", "height", "rnd", "sub", "chr", "%", "+",
+        "*", "x", "\xA3", "\xA7", "\xFF", "run", "flange", "2", "9", "back", "free", "obj"};
+    std::mt19937 random(1234);
+    std::string expectedArguments;
+    std::string arguments;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        TextBuffer a = TextBuffer::fromText(text);
+        TextBuffer b = TextBuffer::fromText(text);
+        for (int at = -1; at <= static_cast<int>(text.size()); ++at) {
+            for (const auto& [csv, first, last] :
+                 {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
+                  std::tuple{false, 1, 6}, std::tuple{false, 89, 91}, std::tuple{false, 30, 60}}) {
+                a.setPosition(at, SeekOrigin::Start);
+                b.setPosition(at, SeekOrigin::Start);
+                a.readChar();
+                b.readChar();
+                const int expected =
+                    matchCommandTryingEveryEntry(a, csv, expectedArguments, first, last);
+                const int code = matchCommand(b, csv, arguments, first, last);
+                ASSERT_EQ(code, expected) << '"' << text << "\" at " << at;
+                ASSERT_EQ(b.getPosition(), a.getPosition());
+                if (code != NoMatch) {
+                    ASSERT_EQ(arguments, expectedArguments);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zendrik
