@@ -1,10 +1,199 @@
 #include "preprocessor/include_macro_stage.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/string_helpers.h"
+#include "foundation/token_stack.h"
+#include "platform/files.h"
+#include "preprocessor/command_table.h"
+#include "preprocessor/definition_commands.h"
+#include "preprocessor/named_tables.h"
+#include "reader/command_listing.h"
+#include "reader/pattern_matcher.h"
+#include "shell/app_context.h"
+
 namespace zendrik {
 
-// Pass-through until the stage is built.
-bool expandIncludesAndMacros(AppContext&, TextBuffer&, ProgressSink*) {
-    return true;
+namespace {
+
+// Entries of the sectioned dialect's pattern table that hold the substitutions.
+constexpr int RndPattern = 89;
+constexpr int SubAssignPattern = 90;
+constexpr int SubUsePattern = 91;
+
+struct PassResult {
+    bool error = false;
+    bool morePasses = false;
+};
+
+using SubstitutionSlots = std::array<std::vector<std::string>, SubstitutionSlotCount>;
+
+class IncludeMacroPass {
+  public:
+    IncludeMacroPass(AppContext& context, TextBuffer& input, TextBuffer& output,
+                     ProgressSink* progress)
+        : context_(context), input_(input), output_(output), progress_(progress) {}
+
+    PassResult run() {
+        const std::int64_t length = input_.getLength();
+        input_.setReading(true);
+        input_.setPosition(0, SeekOrigin::Start);
+        output_.setReading(false);
+        while (!result_.error) {
+            const int c = input_.readChar();
+            if (c == EndOfText) break;
+            if (c == '#') {
+                handleCommand();
+            } else if (c == '$') {
+                handleSubstitution();
+            } else {
+                output_.putChar(c);
+            }
+            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+        }
+        return result_;
+    }
+
+  private:
+    void handleCommand() {
+        const int command = matchCommandName(input_, -1, true);
+        switch (command) {
+            case IncludeCommand:
+                includeFile();
+                break;
+            case NotesCommand:
+                skipNotes();
+                break;
+            case DefineMacroCommand:
+                if (defineMacro(context_, input_)) {
+                    result_.morePasses = true;
+                } else {
+                    result_.error = true;
+                }
+                break;
+            case MacroCommand:
+                insertMacro();
+                break;
+            case -1:
+                output_.putChar('#');
+                break;
+            default:
+                // Left for the template stage; its arguments follow as ordinary text.
+                output_.putChar('#');
+                output_.putText(CommandNames[static_cast<std::size_t>(command)]);
+                break;
+        }
+    }
+
+    void includeFile() {
+        std::string name;
+        readArgument(context_, input_, name);
+        const std::string path = joinPath(context_.settings.shell.browseFolder, name);
+        const TextBuffer file = TextBuffer::fromFile(path);
+        result_.morePasses = true;
+        if (!file.isValid()) {
+            context_.ui.showError("#include command, file not found.", path);
+            result_.error = true;
+            return;
+        }
+        output_.putText(file.text());
+    }
+
+    void skipNotes() {
+        for (;;) {
+            const int c = input_.readChar();
+            if (c == EndOfText) return;
+            if (c == '#' && matchCommandName(input_, EndNotesCommand, true) == EndNotesCommand)
+                return;
+        }
+    }
+
+    void insertMacro() {
+        std::string name;
+        readArgument(context_, input_, name);
+        const int slot = findSlot(context_.tables.macroTable, name);
+        if (slot >= 0) {
+            output_.putText(context_.tables.macroTable[static_cast<std::size_t>(slot)].body);
+        } else if (result_.morePasses) {
+            // The definition may come with the text inserted in this pass: try again next pass.
+            output_.putChar('#');
+            output_.putText(CommandNames[MacroCommand]);
+            output_.putText(name);
+            output_.putChar('>');
+        } else {
+            context_.ui.showError("#macro command, macro with such name doesn't exist.", name);
+            result_.error = true;
+        }
+    }
+
+    void handleSubstitution() {
+        const int pattern = matchCommand(input_, false, arguments_, RndPattern, SubUsePattern);
+        if (pattern == NoMatch) {
+            output_.putChar('$');
+            return;
+        }
+        // The matcher leaves the closing character for the next read; it belongs to the command.
+        input_.readChar();
+        tokens_.clear();
+        splitArguments(arguments_, tokens_);
+        if (pattern == RndPattern) {
+            const std::int64_t a = tokens_.popInt(0);
+            const std::int64_t b = tokens_.popInt(0);
+            const std::int64_t low = std::min(a, b);
+            const std::int64_t width = std::max(a, b) - low + 1;
+            output_.putText(
+                formatText("%d", static_cast<int>(low + context_.random.next() % width)));
+            return;
+        }
+        const int slot = tokens_.popInt(0);
+        if (slot < 0 || slot >= SubstitutionSlotCount) return;
+        std::vector<std::string>& tokens = slots_[static_cast<std::size_t>(slot)];
+        if (pattern == SubAssignPattern) {
+            tokens.clear();
+            while (!tokens_.empty()) tokens.push_back(tokens_.popText());
+            return;
+        }
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (i > 0) output_.putChar(';');
+            output_.putText(tokens[i]);
+        }
+    }
+
+    AppContext& context_;
+    TextBuffer& input_;
+    TextBuffer& output_;
+    ProgressReporter progress_;
+    PassResult result_;
+    SubstitutionSlots slots_;
+    std::string arguments_;
+    TokenStack tokens_;
+};
+
+}  // namespace
+
+bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress) {
+    bool ok = false;
+    for (int pass = 1;; ++pass) {
+        TextBuffer output(StandardCapacity);
+        IncludeMacroPass run(context, text, output, progress);
+        const PassResult result = run.run();
+        text = std::move(output);
+        if (result.error) break;
+        if (!result.morePasses) {
+            ok = true;
+            break;
+        }
+        if (pass == MaxIncludePasses) {
+            context.ui.showError("#include command, includes or macros nest too deeply.");
+            break;
+        }
+    }
+    text.setReading(true);
+    text.setPosition(0, SeekOrigin::Start);
+    return ok;
 }
 
 }  // namespace zendrik

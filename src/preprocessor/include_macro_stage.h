@@ -1,5 +1,6 @@
 // The include and macro stage, run on every route text: removes notes blocks, inserts included
-// files, records and expands macros, and expands the route dialect's $Rnd and $Sub.
+// files, records and expands macros, and expands the route dialect's $Rnd and $Sub. It repeats
+// in further passes while a pass inserted a file or recorded a macro, at most MaxIncludePasses.
 #pragma once
 
 #include "foundation/text_buffer.h"
@@ -9,7 +10,13 @@ namespace zendrik {
 
 struct AppContext;
 
-// Replaces text with the output of the last pass. True when every pass finished without error.
+// Passes after which text that still asks for another pass is given up as nesting too deeply.
+inline constexpr int MaxIncludePasses = 100;
+// Substitution slots of $Sub, numbered 0 to 31, live for one pass.
+inline constexpr int SubstitutionSlotCount = 32;
+
+// Replaces text with the output of the last pass, ready for reading from its start. True when
+// every pass finished without error; on an error the text ends where the failing pass stopped.
 bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress);
 
 }  // namespace zendrik

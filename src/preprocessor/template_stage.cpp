@@ -1,13 +1,254 @@
 #include "preprocessor/template_stage.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "foundation/token_stack.h"
+#include "preprocessor/command_table.h"
+#include "preprocessor/computed_commands.h"
+#include "preprocessor/definition_commands.h"
+#include "preprocessor/named_tables.h"
+#include "shell/app_context.h"
+
 namespace zendrik {
 
-// Pass-through until the stage is built.
-void runTemplateStage(AppContext&, TextBuffer&, ProgressSink*) {}
+namespace {
 
-void expandTemplate(AppContext&, TextBuffer& input, TextBuffer& output, ProgressSink*) {
-    output.setReading(false);
-    output.putText(input.text());
+constexpr int RepeatNameLength = 9;  // "#repeat<>"
+
+class TemplateExpansion {
+  public:
+    TemplateExpansion(AppContext& context, TextBuffer& input, TextBuffer& output,
+                      ProgressSink* progress)
+        : context_(context), input_(input), output_(output), progress_(progress) {}
+
+    void run() {
+        input_.setReading(true);
+        input_.setPosition(0, SeekOrigin::Start);
+        output_.setReading(false);
+        const std::int64_t length = input_.getLength();
+        while (!error_) {
+            const int c = input_.readChar();
+            if (c == EndOfText) break;
+            if (c == '#') {
+                const int command = matchCommandName(input_, -1, true);
+                if (skipping_) followNesting(command);
+                if (!skipping_) act(command);
+            } else if (!skipping_) {
+                output_.putChar(c);
+            }
+            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+        }
+    }
+
+  private:
+    // While text is removed only the nesting of conditions is followed.
+    void followNesting(int command) {
+        switch (command) {
+            case IfCommand:
+                ++depth_;
+                break;
+            case ElseIfCommand:
+            case ElseCommand:
+                if (!taken_ && depth_ - 1 == skipBase_) skipping_ = false;
+                break;
+            case EndIfCommand:
+                if (depth_ - 1 == skipBase_) skipping_ = false;
+                --depth_;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void skipFromHere() {
+        skipBase_ = depth_;
+        skipping_ = true;
+    }
+
+    bool readCondition() {
+        readArgument(context_, input_, argument_);
+        return textToInt(argument_) != 0;
+    }
+
+    void act(int command) {
+        switch (command) {
+            case IfCommand:
+                if (readCondition()) {
+                    taken_ = true;
+                } else {
+                    skipFromHere();
+                    taken_ = false;
+                }
+                ++depth_;
+                break;
+            case ElseIfCommand: {
+                const bool condition = readCondition();
+                if (taken_) {
+                    skipFromHere();
+                } else if (condition) {
+                    taken_ = true;
+                } else {
+                    skipFromHere();
+                }
+                ++depth_;
+                break;
+            }
+            case ElseCommand:
+                if (taken_) skipFromHere();
+                ++depth_;
+                break;
+            case EndIfCommand:
+                --depth_;
+                taken_ = true;
+                break;
+            case SetValueCommand:
+                if (!defineValue(context_, input_)) error_ = true;
+                break;
+            case SetWordCommand:
+                if (!defineWord(context_, input_)) error_ = true;
+                break;
+            case DefineRndSetCommand:
+                if (!defineRandomSet(context_, input_)) error_ = true;
+                break;
+            case RepeatCommand:
+                startRepeat();
+                break;
+            case EndRepeatCommand:
+            case ContinueCommand:
+                jumpBack();
+                break;
+            case BreakRepeatCommand:
+                breakRepeat();
+                break;
+            case VersionCommand:
+            case PlayerSelectsTrainCommand:
+                dropArguments(context_, input_, 1);
+                break;
+            case CustomFileCommand:
+            case MessageCommand:
+                dropArguments(context_, input_, 2);
+                break;
+            case ZorvexCommand:
+                dropArguments(context_, input_, 6);
+                break;
+            case NotesCommand:
+            case EndNotesCommand:
+            case EndMacroCommand:
+                break;  // left over from the include and macro stage: removed
+            case IncludeCommand:
+            case DefineMacroCommand:
+            case MacroCommand:
+                readRawArgumentList(input_, argument_);
+                break;
+            case -1:
+                output_.putChar('#');
+                break;
+            default:
+                computeCommand(command);
+                break;
+        }
+    }
+
+    void computeCommand(int command) {
+        work_.assign(1, '#');
+        work_.append(CommandNames[static_cast<std::size_t>(command)]);
+        if (command != SelectedTrainCommand) {
+            readRawArgumentList(input_, argument_);
+            work_.append(argument_);
+            work_.push_back('>');
+        }
+        computeText(context_, result_, work_, RawArgumentListMaxSize);
+        output_.putText(result_);
+    }
+
+    void startRepeat() {
+        if (repeatDepth_ == MaxOpenRepeatSections) {
+            context_.ui.showError(
+                "#repeat command, too many other repeat sections inside a repeat section.");
+            error_ = true;
+            return;
+        }
+        repeatStarts_[static_cast<std::size_t>(repeatDepth_++)] =
+            input_.getPosition() - RepeatNameLength;
+    }
+
+    void showExcessEndRepeat() {
+        context_.ui.showError(
+            "#endrepeat command, excess endrepeats compared to repeat section starters.");
+        error_ = true;
+    }
+
+    void jumpBack() {
+        if (--repeatDepth_ < 0) {
+            repeatDepth_ = 0;
+            showExcessEndRepeat();
+            return;
+        }
+        if (++jumps_ > MaxRepeatJumps) {
+            context_.ui.showError("#repeat command, too many repetitions.");
+            error_ = true;
+            return;
+        }
+        input_.setPosition(repeatStarts_[static_cast<std::size_t>(repeatDepth_)],
+                           SeekOrigin::Start);
+    }
+
+    // Skips to the end of the innermost repeat section, counting the sections nested in between.
+    void breakRepeat() {
+        const int noted = repeatDepth_;
+        for (;;) {
+            const int c = input_.readChar();
+            if (c == EndOfText) break;
+            if (c != '#') continue;
+            const int command = matchCommandName(input_, -1, false);
+            if (command == RepeatCommand) {
+                ++repeatDepth_;
+            } else if (command == EndRepeatCommand && --repeatDepth_ == noted - 1) {
+                break;
+            }
+        }
+        // A section that never opened cannot be left: its end is one too many.
+        if (repeatDepth_ < 0) {
+            repeatDepth_ = 0;
+            showExcessEndRepeat();
+        }
+    }
+
+    AppContext& context_;
+    TextBuffer& input_;
+    TextBuffer& output_;
+    ProgressReporter progress_;
+
+    int depth_ = 0;
+    bool skipping_ = false;
+    bool taken_ = false;
+    int skipBase_ = 0;
+    std::array<int, MaxOpenRepeatSections> repeatStarts_{};
+    int repeatDepth_ = 0;
+    bool error_ = false;
+    int jumps_ = 0;
+
+    std::string argument_;
+    std::string work_;
+    std::string result_;
+};
+
+}  // namespace
+
+void expandTemplate(AppContext& context, TextBuffer& input, TextBuffer& output,
+                    ProgressSink* progress) {
+    TemplateExpansion(context, input, output, progress).run();
+}
+
+void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress) {
+    resetNamedTables(context.tables);
+    TextBuffer output(StandardCapacity);
+    expandTemplate(context, text, output, progress);
+    text = std::move(output);
+    text.setReading(true);
+    text.setPosition(0, SeekOrigin::Start);
 }
 
 }  // namespace zendrik

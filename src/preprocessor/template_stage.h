@@ -1,5 +1,6 @@
-// The template stage, run on .kvt templates: conditions, repeat sections, definitions and
-// computed text.
+// The template stage, run on .kvt templates: conditions, repeat sections, definitions, dropped
+// declarations and computed text. The same expansion turns a signal system's short snippets into
+// route text; they see the definitions the route's template made.
 #pragma once
 
 #include "foundation/text_buffer.h"
@@ -9,7 +10,12 @@ namespace zendrik {
 
 struct AppContext;
 
-// Clears the named tables and replaces text with its expansion.
+// Repeat sections open at once.
+inline constexpr int MaxOpenRepeatSections = 8;
+// Jumps back to a repeat start in one expansion after which a loop is given up.
+inline constexpr int MaxRepeatJumps = 1000000;
+
+// Clears the named tables and replaces text with its expansion, ready for reading from its start.
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on
 // whole templates and on the short snippets of a signal system (with no progress sink).

@@ -1,0 +1,301 @@
+#include "preprocessor/computed_commands.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/string_helpers.h"
+#include "foundation/text_buffer.h"
+#include "foundation/token_stack.h"
+#include "preprocessor/command_table.h"
+#include "shell/app_context.h"
+
+namespace zendrik {
+
+namespace {
+
+constexpr std::string_view ChoiceQuestionTail =
+    "\n\nPress \"Yes\" for the first option, and \"No\" for the second option:";
+constexpr int MaxComputedArguments = 3;
+
+bool atEnd(const ComputeSource& source) {
+    return source.at >= source.text.size() || source.text[source.at] == '\0';
+}
+
+void skipConsumed(ComputeSource& source) {
+    while (!atEnd(source) && source.text[source.at] == ConsumedMark) ++source.at;
+}
+
+// How many arguments a computed command takes; -1 for a command that computes nothing.
+int computedArgumentCount(int command) {
+    switch (command) {
+        case SelectedTrainCommand:
+            return 0;
+        case ChanceCommand:
+        case TrainCommand:
+        case ValueCommand:
+        case WordCommand:
+        case RndSetCommand:
+        case ChoiceCommand:
+        case RoundCommand:
+        case AbsCommand:
+            return 1;
+        case RndCommand:
+        case Rnd25Command:
+        case DvCommand:
+        case AddCommand:
+        case SubCommand:
+        case MulCommand:
+        case DivCommand:
+        case EqualCommand:
+        case GreaterCommand:
+        case LessCommand:
+        case NotCommand:
+            return 2;
+        case TimeCommand:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+std::string numberText(double value) {
+    std::string text = formatText("%f", value);
+    trimNumberText(text);
+    return text;
+}
+
+const char* truthText(bool value) {
+    return value ? "1" : "0";
+}
+
+// lo + r mod (hi - lo + 1), with the width taken in 64 bits so that any two bounds work.
+int randomInRange(AppContext& context, int a, int b) {
+    const std::int64_t low = std::min(a, b);
+    const std::int64_t high = std::max(a, b);
+    const std::int64_t width = high - low + 1;
+    return static_cast<int>(low + context.random.next() % width);
+}
+
+// x + 0.5 truncated toward zero, kept within the range of an int.
+int roundHalfUp(double x) {
+    const double shifted = std::trunc(x + 0.5);
+    if (std::isnan(shifted)) return 0;
+    if (shifted >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (shifted <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(shifted);
+}
+
+std::string timeText(int hours, int minutes, int seconds) {
+    const std::int64_t m2 = std::int64_t{minutes} + seconds / 60;
+    const auto h = static_cast<int>((std::int64_t{hours} + m2 / 60) % 24);
+    return formatText("%d.%02d%02d", h, static_cast<int>(m2 % 60), seconds % 60);
+}
+
+// The result of one computed command, or false when a name it looks up is not defined (the
+// message has been shown).
+bool evaluate(AppContext& context, int command, std::array<std::string, MaxComputedArguments>& args,
+              std::string& result) {
+    const std::string& first = args[0];
+    const double a = textToDouble(args[0]);
+    const double b = textToDouble(args[1]);
+    NamedTables& tables = context.tables;
+    switch (command) {
+        case SelectedTrainCommand:
+            result = context.settings.shell.selectedTrain;
+            return true;
+        case RndCommand:
+            result =
+                formatText("%d", randomInRange(context, textToInt(args[0]), textToInt(args[1])));
+            return true;
+        case Rnd25Command:
+            result = formatText(
+                "%d", randomInRange(context, textToInt(args[0]), textToInt(args[1])) / 25 * 25);
+            return true;
+        case ChanceCommand: {
+            const int k = context.random.next() % 100 + 1;
+            result = truthText(textToInt(first) >= k);
+            return true;
+        }
+        case TrainCommand:
+            result = truthText(first == context.settings.shell.selectedTrain);
+            return true;
+        case ValueCommand:
+        case DvCommand: {
+            const int slot = findSlot(tables.valueTable, first);
+            if (slot < 0) {
+                context.ui.showError(command == ValueCommand ? "#value command, value not found."
+                                                             : "#dv command, value not found.",
+                                     first);
+                return false;
+            }
+            double value = tables.valueTable[static_cast<std::size_t>(slot)].value;
+            if (command == DvCommand) value += b;
+            result = numberText(value);
+            return true;
+        }
+        case WordCommand: {
+            const int slot = findSlot(tables.wordTable, first);
+            if (slot < 0) {
+                context.ui.showError("#word command, word not found.", first);
+                return false;
+            }
+            result = tables.wordTable[static_cast<std::size_t>(slot)].text;
+            return true;
+        }
+        case TimeCommand:
+            result = timeText(textToInt(args[0]), textToInt(args[1]), textToInt(args[2]));
+            return true;
+        case RndSetCommand: {
+            const int slot = findSlot(tables.randomSetTable, first);
+            if (slot < 0) {
+                context.ui.showError("#rndset command, rndset not found.", first);
+                return false;
+            }
+            const RandomSet& set = tables.randomSetTable[static_cast<std::size_t>(slot)];
+            result.clear();
+            if (set.count > 0)
+                result = set.entries[static_cast<std::size_t>(context.random.next() % set.count)];
+            return true;
+        }
+        case AddCommand:
+            result = numberText(a + b);
+            return true;
+        case SubCommand:
+            result = numberText(a - b);
+            return true;
+        case MulCommand:
+            result = numberText(a * b);
+            return true;
+        case DivCommand:
+            if (b == 0.0) {
+                context.ui.showError("#div command, division by zero.");
+                result = "0";
+            } else {
+                result = numberText(a / b);
+            }
+            return true;
+        case EqualCommand:
+            result = truthText(a == b);
+            return true;
+        case GreaterCommand:
+            result = truthText(a > b);
+            return true;
+        case LessCommand:
+            result = truthText(a < b);
+            return true;
+        case NotCommand:
+            result = truthText(a != b);
+            return true;
+        case ChoiceCommand: {
+            std::string question = first;
+            question.append(ChoiceQuestionTail);
+            result = truthText(context.ui.askYesNo("Choice", question));
+            return true;
+        }
+        case RoundCommand:
+            result = formatText("%d", roundHalfUp(a));
+            return true;
+        case AbsCommand:
+            result = numberText(std::fabs(a));
+            return true;
+        default:
+            result.clear();
+            return true;
+    }
+}
+
+// Computes the text; false when a command in it failed, which drops the rest of the text.
+bool computeInto(AppContext& context, std::string& dest, ComputeSource& source, int maxSize) {
+    dest.clear();
+    const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
+    std::array<std::string, MaxComputedArguments> args;
+    std::string result;
+    while (dest.size() < limit) {
+        skipConsumed(source);
+        if (atEnd(source)) break;
+        const char c = source.text[source.at++];
+        if (c != '#') {
+            dest.push_back(c);
+            continue;
+        }
+        const int command = matchCommandNameInText(source);
+        const int count = computedArgumentCount(command);
+        if (count < 0) continue;  // not a computed command: its "#" and name yield nothing
+        for (auto& arg : args) arg.clear();
+        for (int i = 0; i < count; ++i) {
+            if (endsArgumentList(
+                    readTextArgument(context, source, args[static_cast<std::size_t>(i)])))
+                break;
+        }
+        if (!evaluate(context, command, args, result)) return false;
+        dest.append(result, 0, std::min(result.size(), limit - dest.size()));
+    }
+    return true;
+}
+
+}  // namespace
+
+void computeText(AppContext& context, std::string& dest, std::string_view source, int maxSize) {
+    ComputeSource cursor{source, 0};
+    computeInto(context, dest, cursor, maxSize);
+}
+
+int readTextArgument(AppContext& context, ComputeSource& source, std::string& dest) {
+    skipConsumed(source);
+    std::string collected;
+    collected.reserve(ArgumentMaxSize);
+    constexpr std::size_t limit = ArgumentMaxSize - 1;
+    int level = 1;
+    int ending = EndOfText;
+    while (!atEnd(source)) {
+        if (collected.size() >= limit) {
+            // Stopped by the size limit: the rest is left for the caller's scan.
+            ending = static_cast<unsigned char>(collected.back());
+            break;
+        }
+        const char c = source.text[source.at++];
+        if (c == '<' || c == '{') {
+            ++level;
+        } else if ((level == 1 && (c == ',' || c == '>' || c == '}')) || c == '\n') {
+            ending = c;
+            break;
+        } else if (level > 1 && (c == '>' || c == '}')) {
+            --level;
+        }
+        collected.push_back(c);
+    }
+    ComputeSource inner{collected, 0};
+    computeInto(context, dest, inner, ArgumentMaxSize);
+    return ending;
+}
+
+int matchCommandNameInText(ComputeSource& source) {
+    while (!atEnd(source) &&
+           (source.text[source.at] == ConsumedMark || source.text[source.at] == '#'))
+        ++source.at;
+    std::uint64_t candidates = (std::uint64_t{1} << CommandCount) - 1;
+    std::size_t matched = 0;
+    while (!atEnd(source)) {
+        const int folded =
+            foldCommandNameChar(static_cast<unsigned char>(source.text[source.at++]));
+        if (candidates == 0) continue;  // no name can follow: consume the rest of the text
+        for (int i = 0; i < CommandCount; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((candidates & bit) == 0) continue;
+            const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
+            if (static_cast<unsigned char>(name[matched]) != folded) {
+                candidates &= ~bit;
+            } else if (matched + 1 == name.size()) {
+                return i;
+            }
+        }
+        ++matched;
+    }
+    return -1;
+}
+
+}  // namespace zendrik

@@ -1,0 +1,102 @@
+#include "preprocessor/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include "preprocessor_fixture.h"
+
+namespace zendrik::testing {
+namespace {
+
+TEST(CommandTableTest, NoNameIsAPrefixOfAnother) {
+    ASSERT_EQ(CommandNames.size(), 43u);
+    for (std::size_t i = 0; i < CommandNames.size(); ++i) {
+        for (std::size_t j = 0; j < CommandNames.size(); ++j) {
+            if (i != j) {
+                EXPECT_FALSE(CommandNames[j].starts_with(CommandNames[i])) << i << " " << j;
+            }
+        }
+    }
+}
+
+struct NameCase {
+    const char* text;  // what follows the "#"
+    int asked;
+    bool restore;
+    int expected;
+    int positionAfter;
+};
+
+TEST(CommandTableTest, MatchCommandName) {
+    const NameCase cases[] = {
+        {"if<1>", -1, true, IfCommand, 3},
+        {"IF{1}", -1, true, IfCommand, 3},
+        {"EndRepeat{}x", -1, true, EndRepeatCommand, 11},
+        {"continue<", -1, true, ContinueCommand, 9},
+        {"else x", -1, true, -1, 0},  // "else" without its brackets is no command
+        {"elsewhere", -1, true, -1, 0},
+        {"ifx", -1, false, -1, 3},  // stops after the character that ruled out the last name
+        {"x#endrepeat<>", -1, false, -1, 1},
+        {"endnotes<>", NotesCommand, true, -1, 0},
+        {"endnotes<>", EndNotesCommand, true, EndNotesCommand, 10},
+        {"rnd", -1, true, -1, 0},  // the text ends inside the name
+        {"rnd25<0,99>", -1, true, Rnd25Command, 6},
+    };
+    for (const auto& c : cases) {
+        TextBuffer text = TextBuffer::fromText(c.text);
+        EXPECT_EQ(matchCommandName(text, c.asked, c.restore), c.expected) << c.text;
+        EXPECT_EQ(text.getPosition(), c.positionAfter) << c.text;
+    }
+}
+
+TEST_F(PreprocessorTest, ReadArgumentNestsAndEndsAtSeparators) {
+    struct Case {
+        const char* text;
+        int maxSize;
+        const char* argument;
+        int ending;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"a b,c>", 260, "a b", ',', "c>"},
+        {"x{1,2}y>z", 260, "x{1,2}y", '>', "z"},
+        {"<a>,b\n>", 260, "<a>", ',', "b\n>"},
+        {"a<b\nc>", 260, "a<b", '\n', "c>"},  // a line feed ends every level
+        {"abc", 260, "abc", EndOfText, ""},
+        {"abcdef>", 4, "abc", 'c', "def>"},     // the size limit leaves the rest in the text
+        {"#add<1,2>,3>", 260, "3", ',', "3>"},  // a command inside is computed
+    };
+    for (const auto& c : cases) {
+        TextBuffer text = TextBuffer::fromText(c.text);
+        std::string argument;
+        EXPECT_EQ(readArgument(context, text, argument, c.maxSize), c.ending) << c.text;
+        EXPECT_EQ(argument, c.argument) << c.text;
+        EXPECT_EQ(text.text().substr(static_cast<std::size_t>(text.getPosition())), c.rest)
+            << c.text;
+    }
+}
+
+TEST(CommandTableTest, ReadRawArgumentListKeepsTextUpToTheClosingBracket) {
+    struct Case {
+        const char* text;
+        int maxSize;
+        const char* list;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"#value<a>,2>tail", 1040, "#value<a>,2", "tail"},
+        {"a,\nb}c", 1040, "a,\nb", "c"},
+        {"abcdef>", 4, "abc", "def>"},
+        {"open<", 1040, "open<", ""},
+    };
+    for (const auto& c : cases) {
+        TextBuffer text = TextBuffer::fromText(c.text);
+        std::string list;
+        readRawArgumentList(text, list, c.maxSize);
+        EXPECT_EQ(list, c.list) << c.text;
+        EXPECT_EQ(text.text().substr(static_cast<std::size_t>(text.getPosition())), c.rest)
+            << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace zendrik::testing

@@ -1,0 +1,121 @@
+#include "preprocessor/include_macro_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "include_stage_fixture.h"
+#include "platform/files.h"
+#include "preprocessor/named_tables.h"
+
+namespace zendrik::testing {
+namespace {
+
+TEST_F(IncludeMacroStageTest, TextWithoutCommandsPassesThrough) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[Railway]\r\n\r\n\r\n\tRail(1)\r\n", "[Railway]\r\nRail(1)\r\n"},
+        {"#IF{1}yes#Else{}", "#if<1}yes#else<>"},
+        {"#hello #", "#hello #"},
+        {"a#notes<>about this route#endnotes<>b", "ab"},
+        {"a#NOTES{}no end #endnote", "a"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_TRUE(run(c.text, out)) << c.text;
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(IncludeMacroStageTest, NestedIncludesTakeThreePassesFromTheBrowsedFolder) {
+    folder.write("parts/outer.txt", "<#include<inner.txt>>");
+    folder.write("inner.txt", "core");
+    std::string out;
+    int passes = 0;
+    EXPECT_TRUE(run("a#include<parts\\outer.txt>b", out, &passes));
+    EXPECT_EQ(out, "a<core>b");
+    EXPECT_EQ(passes, 3);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(IncludeMacroStageTest, MissingIncludeStopsTheStage) {
+    std::string out;
+    EXPECT_FALSE(run("a#include<missing.txt>b", out));
+    EXPECT_EQ(out, "a");
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_EQ(ui.errors()[0],
+              error("#include command, file not found.", joinPath(folder.path(), "missing.txt")));
+}
+
+TEST_F(IncludeMacroStageTest, SelfIncludeStopsAfterTheLastPass) {
+    folder.write("self.kvt", "x#include<self.kvt>");
+    std::string out;
+    int passes = 0;
+    EXPECT_FALSE(run("#include<self.kvt>", out, &passes));
+    EXPECT_EQ(passes, MaxIncludePasses);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_EQ(ui.errors()[0], "#include command, includes or macros nest too deeply.");
+    EXPECT_EQ(out, std::string(MaxIncludePasses - 1, 'x') + "x#include<self.kvt>");
+}
+
+TEST_F(IncludeMacroStageTest, Macros) {
+    folder.write("empty.txt", "");
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#definemacro<m>Body # kept#endmacro<>[#macro<m>][#macro<m>]", true,
+         "[Body # kept][Body # kept]"},
+        {"#definemacro<m>long body#endmacro<>#definemacro<m>new#endmacro<>#macro<m>", true, "new"},
+        {"#include<empty.txt>[#macro<m>]#definemacro<m>B#endmacro<>", true, "[B]"},
+        {"#definemacro<x>X#endmacro<>[#macro<m>]#definemacro<m>B#endmacro<>", true, "[B]"},
+        {"a#macro<m>b#definemacro<m>B#endmacro<>", false, "a"},
+    };
+    for (const auto& c : cases) {
+        resetNamedTables(context.tables);
+        ui.messages.clear();
+        std::string out;
+        EXPECT_EQ(run(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(out, c.expected) << c.text;
+        if (!c.ok) {
+            ASSERT_EQ(ui.errors().size(), 1u);
+            EXPECT_EQ(ui.errors()[0],
+                      error("#macro command, macro with such name doesn't exist.", "m"));
+        }
+    }
+}
+
+TEST_F(IncludeMacroStageTest, MacroDefinitionFailures) {
+    std::string names;
+    for (int i = 0; i < 64; ++i) names += "#definemacro<m" + std::to_string(i) + ">#endmacro<>";
+    const std::string name31(31, 'm');
+    struct Case {
+        std::string text;
+        std::string message;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"a#definemacro<" + name31 + ">b#endmacro<>c", "#definemacro command, too long macro name.",
+         name31},
+        {names + "a#definemacro<full>b#endmacro<>c",
+         "#definemacro command, no macro with specified name and all macros already used.", "full"},
+    };
+    for (const auto& c : cases) {
+        resetNamedTables(context.tables);
+        ui.messages.clear();
+        std::string out;
+        EXPECT_FALSE(run(c.text, out));
+        EXPECT_EQ(out, "a");
+        ASSERT_EQ(ui.errors().size(), 1u);
+        EXPECT_EQ(ui.errors()[0], error(c.message, c.detail));
+    }
+}
+
+}  // namespace
+}  // namespace zendrik::testing

@@ -1,0 +1,34 @@
+// Set-up of the include and macro stage tests: a browsed folder of its own and a runner that
+// reports the output text and the number of passes.
+#pragma once
+
+#include <algorithm>
+
+#include "preprocessor/include_macro_stage.h"
+#include "preprocessor_fixture.h"
+#include "support/temp_folder.h"
+
+namespace zendrik::testing {
+
+class IncludeMacroStageTest : public PreprocessorTest {
+  protected:
+    void SetUp() override { context.settings.shell.browseFolder = folder.path(); }
+
+    // Runs the stage; passes counts the passes made (each ends with a progress of 100).
+    bool run(std::string_view source, std::string& result, int* passes = nullptr) {
+        TextBuffer text = TextBuffer::fromText(source);
+        RecordingProgressSink progress;
+        const bool ok = expandIncludesAndMacros(context, text, &progress);
+        result.assign(text.text());
+        EXPECT_TRUE(text.isReading());
+        EXPECT_EQ(text.getPosition(), 0);
+        if (passes != nullptr)
+            *passes = static_cast<int>(
+                std::count(progress.positions.begin(), progress.positions.end(), 100));
+        return ok;
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace zendrik::testing

@@ -1,0 +1,145 @@
+#include "preprocessor/template_stage.h"
+
+#include <gtest/gtest.h>
+
+#include "preprocessor/named_tables.h"
+#include "preprocessor_fixture.h"
+
+namespace zendrik::testing {
+namespace {
+
+using TemplateStageTest = PreprocessorTest;
+
+TEST_F(TemplateStageTest, Conditions) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#if<0>A#elseif<1>B#else<>C#endif<>.", "B."},
+        {"#if<1>A#elseif<1>B#else<>C#endif<>.", "A."},
+        {"#if<0>A#elseif<0>B#else<>C#endif<>.", "C."},
+        {"#if<0>A#if<1>X#else<>Y#endif<>B#endif<>.", "."},
+        {"#if<1>A#if<0>X#elseif<1>Y#endif<>B#else<>C#endif<>.", "AYB."},
+        {"#if<0>A#elseif<1>#if<0>X#else<>Y#endif<>B#else<>C#endif<>.", "YB."},
+        {"#if<2.5>T#endif<>#if<0.5>F#endif<>#if<yes>G#endif<>.", "T."},
+        {"#IF{#equal<#add<1,1>,2>}ok#ENDIF{}", "ok"},
+        {"#if<0>#setvalue<x,1>#hello#endif<>#hello", "#hello"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expand(c.text), c.expected) << c.text;
+    EXPECT_EQ(findSlot(context.tables.valueTable, "x"), -1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TemplateStageTest, DeclarationsAndLeftoversOfTheIncludeStageLeaveNothing) {
+    EXPECT_EQ(expand("a#version<1.0>b#customfile<x,y>c#zorvex<1,2,3,4,5,6>d#message<t,u>e"
+                     "#playerselectstrain<p>f"),
+              "abcdef");
+    EXPECT_EQ(expand("a#endnotes<>b#endmacro<>c#macro<later>d#include<x.txt>e"), "abcde");
+    EXPECT_EQ(expand("a#customfile<x>b"), "ab");  // a short list ends at its bracket
+}
+
+TEST_F(TemplateStageTest, RepeatSectionWithACounter) {
+    EXPECT_EQ(expand("#setvalue<n,0>#repeat<>#setvalue<n,#add<#value<n>,1>>x#value<n>"
+                     "#if<#equal<#value<n>,3>>#breakrepeat<>#endif<>-#endrepeat<>end"),
+              "x1-x2-x3end");
+    EXPECT_EQ(expand("#setvalue<n,0>#repeat<>#setvalue<n,#add<#value<n>,1>>"
+                     "#if<#less<#value<n>,3>>#continue<>#endif<>y#value<n>#breakrepeat<>"
+                     "#endrepeat<>."),
+              "y3.");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TemplateStageTest, NestedRepeatSections) {
+    // Two rows of three: the inner section is skipped whole by its own breakrepeat.
+    EXPECT_EQ(expand("#setvalue<r,0>#repeat<>#setvalue<r,#add<#value<r>,1>>#setvalue<c,0>"
+                     "#repeat<>#setvalue<c,#add<#value<c>,1>>#value<r>#value<c> "
+                     "#if<#equal<#value<c>,3>>#breakrepeat<>#endif<>#endrepeat<>|"
+                     "#if<#equal<#value<r>,2>>#breakrepeat<>#endif<>#endrepeat<>"),
+              "11 12 13 |21 22 23 |");
+}
+
+TEST_F(TemplateStageTest, RepeatFailures) {
+    struct Case {
+        std::string text;
+        std::string expected;
+        const char* message;
+    };
+    std::string nine;
+    for (int i = 1; i <= 9; ++i) nine += "#repeat<>" + std::to_string(i);
+    const Case cases[] = {
+        {nine, "12345678",
+         "#repeat command, too many other repeat sections inside a repeat section."},
+        {"a#endrepeat<>b", "a",
+         "#endrepeat command, excess endrepeats compared to repeat section starters."},
+        {"a#continue<>b", "a",
+         "#endrepeat command, excess endrepeats compared to repeat section starters."},
+        {"a#breakrepeat<>b#endrepeat<>c#repeat<>", "a",
+         "#endrepeat command, excess endrepeats compared to repeat section starters."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        EXPECT_EQ(expand(c.text), c.expected) << c.text;
+        ASSERT_EQ(ui.errors().size(), 1u) << c.text;
+        EXPECT_EQ(ui.errors()[0], c.message);
+    }
+}
+
+TEST_F(TemplateStageTest, EndlessRepeatStopsAfterAMillionJumps) {
+    const std::string out = expand("#repeat<>x#endrepeat<>never");
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(MaxRepeatJumps) + 1);
+    EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
+}
+
+TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
+    const char* text =
+        "#definerndset<colour,red,green,blue,endlisting>"
+        "#setvalue<d,#rnd<1,6>>"
+        "D=#value<d> S=#rnd25<100,0> C=#chance<30> R=#rndset<colour>/#rndset<colour>";
+    const char* colours[] = {"red", "green", "blue"};
+    for (std::uint32_t seed : {3u, 99u, 2024u}) {
+        resetNamedTables(context.tables);
+        context.random.seed(seed);
+        ReferenceGenerator reference{seed};
+        const int d = 1 + reference.next() % 6;
+        const int s = reference.next() % 101 / 25 * 25;
+        const char* chance = 30 >= reference.next() % 100 + 1 ? "1" : "0";
+        const char* first = colours[reference.next() % 3];
+        const char* second = colours[reference.next() % 3];
+        EXPECT_EQ(expand(text), "D=" + std::to_string(d) + " S=" + std::to_string(s) +
+                                    " C=" + chance + " R=" + first + "/" + second)
+            << seed;
+        EXPECT_EQ(context.random.state(), reference.state);
+    }
+}
+
+TEST_F(TemplateStageTest, ChoiceSelectsABranch) {
+    ui.answers = {false};
+    EXPECT_EQ(expand("#if<#choice<Left?>>L#else<>R#endif<>"), "R");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Choice");
+}
+
+TEST_F(TemplateStageTest, SnippetsSeeTheDefinitionsOfTheRouteTemplate) {
+    context.tables.valueTable[0] = {"stale", 1.0f};
+    TextBuffer route = TextBuffer::fromText("#setvalue<speed,80>#value<stale>route");
+    RecordingProgressSink progress;
+    runTemplateStage(context, route, &progress);
+    EXPECT_EQ(route.text(), "route");  // the tables were cleared first
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_EQ(ui.errors()[0], error("#value command, value not found.", "stale"));
+    EXPECT_FALSE(progress.positions.empty());
+    EXPECT_EQ(progress.positions.back(), 100);
+
+    TextBuffer snippet(4094);
+    snippet.putText("signal #value<speed>");
+    TextBuffer output(StandardCapacity);
+    output.putText("before ");
+    expandTemplate(context, snippet, output, nullptr);
+    EXPECT_EQ(output.text(), "before signal 80");
+}
+
+}  // namespace
+}  // namespace zendrik::testing
