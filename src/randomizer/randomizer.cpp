@@ -1,10 +1,229 @@
 #include "randomizer/randomizer.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "randomizer/alternative_paths.h"
+#include "randomizer/command_codes.h"
+#include "randomizer/listing_lines.h"
+#include "randomizer/path_turns.h"
+#include "randomizer/randomizer_state.h"
+#include "randomizer/route_writer.h"
+#include "randomizer/signalling.h"
+#include "randomizer/stations.h"
+#include "randomizer/track_quality.h"
+#include "reader/command_listing.h"
+#include "shell/app_context.h"
+
 namespace zendrik {
 
-// Writes nothing until the randomizer is built.
-bool randomizeRoute(AppContext&, ProgressSink*) {
-    return false;
+namespace {
+
+constexpr std::string_view ListingFileName = "qel.tmp";
+// The number the simulator's developer switch names, written at the end of every route.
+constexpr int DeveloperId = 52807346;
+// An annotation line without a kind is of no kind that is handled.
+constexpr int MissingAnnotationKind = 4;
+
+void handleAnnotation(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    switch (args.popInt(MissingAnnotationKind)) {
+        case SignalSpacingKind:
+            state.lastSignalSpacing = args.popInt(0);
+            break;
+        case PathSwitchKind:
+            if (args.popInt(-1) == state.pathRail) state.candidateRails.pushInt(args.popInt(-1));
+            break;
+        case StationTimingKind:
+            // The annotation stands before the station's own position line, so the position in
+            // force is the one before the station.
+            state.stationStartPosition = state.currentPosition;
+            state.stationStartTime = args.popInt(0);
+            state.nextStationPosition = args.popInt(0);
+            state.stationRunningTime = args.popInt(0);
+            break;
+        default:
+            break;
+    }
+    state.writeThisLine = false;
+}
+
+void handlePosition(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    state.previousPosition = state.currentPosition;
+    if (state.pendingPosition == -1) {
+        state.currentPosition = args.popInt(state.currentPosition);
+    } else {
+        args.popInt(0);
+        state.currentPosition = state.pendingPosition;
+        state.pendingPosition = -1;
+    }
+    insertBlockBoundary(state);
+    pushDecimal(args, state.currentPosition);
+}
+
+void handleTrainFolder(RandomizerState& state) {
+    state.lineArgs.popInt(0);
+    state.lineArgs.pushText(state.context.settings.shell.selectedTrain);
+}
+
+void runHandler(RandomizerState& state, int code) {
+    namespace cc = command_code;
+    switch (code) {
+        case AnnotationCode:
+            handleAnnotation(state);
+            break;
+        case cc::Position:
+            handlePosition(state);
+            break;
+        case cc::SignalDefinition:
+            handleSignalDefinition(state);
+            break;
+        case cc::RunInterval:
+            handleRunInterval(state);
+            break;
+        case cc::TrainFolder:
+            handleTrainFolder(state);
+            break;
+        case cc::FreeObjectDefinition:
+            handleFreeObjectDefinition(state);
+            break;
+        case cc::RailStart:
+        case cc::Rail:
+        case cc::RailEnd:
+            handleRailCommand(state, code);
+            break;
+        case cc::RailType:
+            handleRailType(state);
+            break;
+        case cc::Accuracy:
+            handleAccuracy(state);
+            break;
+        case cc::Curve:
+            handleCurve(state);
+            break;
+        case cc::Adhesion:
+            handleAdhesion(state);
+            break;
+        case cc::Signal:
+        case cc::Sig:
+            handleSignal(state);
+            break;
+        case cc::Relay:
+            handleRelay(state);
+            break;
+        case cc::Sta:
+        case cc::Station:
+            handleStation(state);
+            break;
+        case cc::Form:
+        case cc::Crack:
+            handleFormOrCrack(state);
+            break;
+        case cc::Pole:
+        case cc::PoleEnd:
+        case cc::Wall:
+        case cc::WallEnd:
+        case cc::Dike:
+        case cc::DikeEnd:
+            handleSideStructure(state, code);
+            break;
+        case cc::Marker:
+            handleMarker(state);
+            break;
+        case cc::FreeObject:
+            handleFreeObject(state);
+            break;
+        case cc::Doppler:
+            handleDoppler(state);
+            break;
+        case cc::PrecedingTrain:
+            handlePrecedingTrain(state);
+            break;
+        default:
+            break;  // written as read
+    }
+}
+
+void startBlock(RandomizerState& state) {
+    for (RailSlot& slot : state.slots) slot.seenThisBlock = false;
+    state.previousPathRail = state.pathRail;
+    state.switchedThisBlock = false;
+}
+
+// The steps taken for one listing line, in their fixed order: what the rail refresh writes lands
+// on the line of the previous block boundary, the line itself follows, and what the path
+// decision and the block geometry write continues the same output line.
+void handleLine(RandomizerState& state, std::string_view line, int code) {
+    state.writeThisLine = true;
+    state.lineArgs.clear();
+    state.listing.readFields(line, state.lineArgs);
+    runHandler(state, code);
+    const bool isPosition = code == command_code::Position;
+    const bool onSidePath = state.pathRail != 0 || state.previousPathRail != 0;
+    if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
+    if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
+    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, state.lineArgs);
+    if (code != AnnotationCode && !state.candidateRails.empty() && state.pendingPosition == -1)
+        decidePath(state);
+    if (isPosition && isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
+    if (state.pathRail == 0 && state.previousPathRail == 0) {
+        state.turnSlope = 0.0f;
+        state.lastTurnSlope = 0.0f;
+    }
+    state.lineArgs.clear();
+}
+
+void walkListing(RandomizerState& state, ProgressSink* progress) {
+    ProgressReporter reporter(progress);
+    const double length = state.listing.byteLength();
+    std::string_view line;
+    while (state.listing.readLine(line)) {
+        const int code = listingCode(line.front());
+        // Empty lines left by removals among them.
+        if (!isListingCommandCode(code)) continue;
+        handleLine(state, line, code);
+        reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
+    }
+}
+
+void writeClosingCommands(RandomizerState& state) {
+    state.commandArgs.clear();
+    state.commandArgs.pushInt(DeveloperId);
+    writeRouteCommand(state.outputBuffer, command_code::DeveloperId, state.commandArgs);
+    state.commandArgs.clear();
+    writeClosingPrecedingTrain(state);
+    writeRemainingMarkers(state);
+    writeSignalSystemClosingText(state);
+}
+
+}  // namespace
+
+void randomizeListing(RandomizerState& state, ProgressSink* progress) {
+    walkListing(state, progress);
+    writeClosingCommands(state);
+}
+
+bool randomizeRoute(AppContext& context, ProgressSink* progress) {
+    const std::string listingPath = context.workPath(ListingFileName);
+    std::string listingText;
+    if (!readWholeFile(listingPath, listingText)) {
+        context.ui.showError("Could not read file:", listingPath);
+        return false;
+    }
+    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
+    auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
+    randomizeListing(*state, progress);
+
+    const std::string& outputPath = context.settings.shell.outputCsvPath;
+    if (fileExists(outputPath)) deleteFile(outputPath);
+    if (!state->outputBuffer.saveToFile(outputPath)) {
+        context.ui.showError("Could not write file:", outputPath);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zendrik

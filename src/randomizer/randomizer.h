@@ -7,9 +7,13 @@
 namespace zendrik {
 
 struct AppContext;
+struct RandomizerState;
 
 // True when the temporary route file was written; a listing that cannot be read or a route that
 // cannot be written is reported and gives false.
 bool randomizeRoute(AppContext& context, ProgressSink* progress);
+// The walk itself: every line of the state's listing through its handler into outputBuffer, then
+// the closing commands. randomizeRoute runs it between loading the listing and saving the route.
+void randomizeListing(RandomizerState& state, ProgressSink* progress);
 
 }  // namespace zendrik

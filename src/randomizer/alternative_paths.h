@@ -1,0 +1,36 @@
+// Alternative paths: the path decision at PathSwitch annotations, the renumbering of rail-bound
+// commands around the rail the train follows, the restating of rails and side structures at a
+// switch, and static trains on the new path. The lookahead over the listing that these use is
+// in listing_lookahead.h.
+#pragma once
+
+#include "randomizer/randomizer_state.h"
+
+namespace zendrik {
+
+// Code 49: free-object definition.
+void handleFreeObjectDefinition(RandomizerState& state);
+// Codes 52, 53, 54: rail start, rail, rail end.
+void handleRailCommand(RandomizerState& state, int code);
+// Code 55: rail type.
+void handleRailType(RandomizerState& state);
+// Codes 70 and 80: form, crack.
+void handleFormOrCrack(RandomizerState& state);
+// Codes 71 to 76: pole, pole end, wall, wall end, dike, dike end.
+void handleSideStructure(RandomizerState& state, int code);
+// Code 81: free object.
+void handleFreeObject(RandomizerState& state);
+// Code 84: doppler.
+void handleDoppler(RandomizerState& state);
+
+// Inside the position handler, after currentPosition was set: may hold the position back in
+// pendingPosition, set currentPosition to a block boundary and rewind the listing to the line.
+void insertBlockBoundary(RandomizerState& state);
+// After a position line whose previous position was a block boundary while a side rail is
+// involved: restates the rails of the block that ended.
+void refreshRails(RandomizerState& state);
+// After any line but an annotation while candidateRails is not empty and no position is
+// pending: decides whether the path moves, and writes the switch.
+void decidePath(RandomizerState& state);
+
+}  // namespace zendrik

@@ -1,0 +1,61 @@
+// ListingLines: the command listing held for the randomizer, with an index of its lines so that
+// handlers can read ahead from the current line and come back without rescanning the text.
+//
+// Lines are what the listing readers see: each ends after its line feed, a line longer than
+// ListingLineMaxSize - 2 bytes comes in pieces of that size, and the text ends at its first zero
+// byte or 0xFF byte. A removed line is blanked in place and reads as an empty line (a lone line
+// feed), exactly as if its characters up to the line feed had been cut out of the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/token_stack.h"
+
+namespace zendrik {
+
+class ListingLines {
+  public:
+    ListingLines() : starts_{0} {}
+    explicit ListingLines(std::string text);
+
+    int lineCount() const { return static_cast<int>(starts_.size()) - 1; }
+    // Line `index` (0 .. lineCount() - 1) with its line end.
+    std::string_view line(int index) const;
+    // The listing code of the line: its first byte minus 32 (an empty line gives -22).
+    int code(int index) const;
+    // Pushes every field of the line, first on top.
+    void readFields(int index, TokenStack& stack);
+    void readFields(std::string_view line, TokenStack& stack);
+    // Removes the line's characters up to its line feed; it then reads as an empty line.
+    void removeLine(int index);
+
+    // The reading cursor: the index of the next line to be read.
+    int position() const { return next_; }
+    void setPosition(int index);
+    // The next line, or false at the end of the text.
+    bool readLine(std::string_view& line);
+    // Puts the cursor back at the start of the line just read.
+    void rewindToLineStart() {
+        if (next_ > 0) --next_;
+    }
+    // Bytes of the text before the cursor, and of the whole text (for the progress bar).
+    int byteOffset() const { return static_cast<int>(starts_[static_cast<std::size_t>(next_)]); }
+    int byteLength() const { return static_cast<int>(text_.size()); }
+
+  private:
+    std::string text_;
+    // Where each line starts, and the text length after the last one.
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::string_view> scratch_;
+    int next_ = 0;
+};
+
+// Whether a code read from a listing line names a command, a section change or an annotation.
+constexpr bool isListingCommandCode(int code) {
+    return code >= -2 && code <= 91;
+}
+
+}  // namespace zendrik

@@ -1,0 +1,70 @@
+#include "randomizer/listing_lookahead.h"
+
+#include <string>
+#include <utility>
+
+#include "randomizer/command_codes.h"
+
+namespace zendrik {
+
+int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
+    ListingLines& listing = state.listing;
+    TokenStack& args = state.lookaheadArgs;
+    int result = -1;
+    for (int i = listing.position(); i < listing.lineCount(); ++i) {
+        const int code = listing.code(i);
+        if (code == command_code::Position) break;
+        if (code < command_code::RailStart || code > command_code::RailType) continue;
+        args.clear();
+        listing.readFields(i, args);
+        if (args.empty() || args.popInt(-1) != rail) continue;
+        if (args.empty() && code != command_code::RailEnd) continue;
+        if (code == command_code::RailType) {
+            slot.railType = args.popInt(slot.railType);
+        } else {
+            slot.x = args.popFloat(slot.x);
+            if (!args.empty()) slot.y = args.popFloat(slot.y);
+            if (!args.empty()) slot.railType = args.popInt(slot.railType);
+        }
+        result = code;
+        if (!allCommands && code != command_code::RailType) break;
+    }
+    args.clear();
+    return result;
+}
+
+bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool remove,
+                      int firstValue) {
+    ListingLines& listing = state.listing;
+    TokenStack& args = state.lookaheadArgs;
+    TokenStack& collected = state.lookaheadValues;
+    collected.clear();
+    bool found = false;
+    for (int i = listing.position(); i < listing.lineCount(); ++i) {
+        const int lineCode = listing.code(i);
+        if (lineCode == command_code::Position) break;
+        if (lineCode != code) continue;
+        args.clear();
+        listing.readFields(i, args);
+        const bool matches =
+            firstValue == AnyFirstValue ||
+            (!args.empty() && (args.top().empty() ? 0 : textToInt(args.top())) == firstValue);
+        if (matches && (!remove || !found)) {
+            found = true;
+            std::swap(collected, args);
+        }
+        if (found && !remove) break;
+        if (remove) listing.removeLine(i);
+    }
+    // The first value has to end on top of output.
+    collected.reverse();
+    std::string value;
+    while (!collected.empty()) {
+        collected.popText(value);
+        output.pushText(value);
+    }
+    args.clear();
+    return found;
+}
+
+}  // namespace zendrik

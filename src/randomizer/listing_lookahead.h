@@ -1,0 +1,25 @@
+// Lookahead over the listing from the line after the one being handled up to the next position
+// line: the rail commands still to come in this position's group, and the first command of a
+// code (optionally removing every line of that code). The cursor of the listing never moves.
+#pragma once
+
+#include "foundation/token_stack.h"
+#include "randomizer/randomizer_state.h"
+
+namespace zendrik {
+
+// The first-value filter of findCommandAhead that accepts every line.
+inline constexpr int AnyFirstValue = -1;
+
+// Applies the rail commands (codes 52 to 55) for `rail` to `slot`: all of them, or only up to the
+// first one that is not a rail type. Returns the code of the last one applied, or -1.
+int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands);
+
+// Looks for a line of `code` whose first value equals firstValue (AnyFirstValue: any line) and
+// puts its values on top of output, first value on top. With remove, every line of the code up
+// to the next position line is removed from the listing, matching or not, and the values of the
+// first match are returned.
+bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool remove,
+                      int firstValue);
+
+}  // namespace zendrik

@@ -1,0 +1,18 @@
+// Path turns and turnout markers: while the path follows a side rail, rail 0 is bent block by
+// block with turn commands; the route's markers are held back while paths are possible and
+// written again away from the turnouts.
+#pragma once
+
+#include "randomizer/randomizer_state.h"
+
+namespace zendrik {
+
+// Code 77: marker; held back in deferredMarkers while pathChancePercent is above 0.
+void handleMarker(RandomizerState& state);
+// After a position line at a block boundary (currentPosition a multiple of BlockLength): the
+// turn over the next block, curves folded into it, and turnout markers at a switch.
+void writeBlockGeometry(RandomizerState& state);
+// End of the listing: every marker still held back, at its own position.
+void writeRemainingMarkers(RandomizerState& state);
+
+}  // namespace zendrik

@@ -1,0 +1,119 @@
+// RandomizerState: everything one run of the randomizer knows while it walks the command listing.
+// The driver creates one per run; the option handlers read and change it, pop the line's values
+// from lineArgs, push the values to be written and write extra commands into outputBuffer.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <charconv>
+#include <string_view>
+
+#include "foundation/text_buffer.h"
+#include "foundation/token_stack.h"
+#include "randomizer/listing_lines.h"
+#include "shell/app_context.h"
+#include "shell/settings.h"
+
+namespace zendrik {
+
+// Rails 0..15 are followed; commands for other rails are written as read.
+inline constexpr int RailSlotCount = 16;
+// Free-object indices 0..65535 can be marked as static trains.
+inline constexpr int FreeObjectIndexCount = 65536;
+// Track is handled in blocks of this many metres; a block boundary is a multiple of it.
+inline constexpr int BlockLength = 25;
+
+// What is known of one rail of the route as read.
+struct RailSlot {
+    float x = 0.0f;  // lateral offset from the latest rail command
+    float y = 0.0f;  // height offset, likewise
+    int railType = 0;
+    bool active = false;         // set by railstart and rail, cleared by railend
+    bool seenThisBlock = false;  // a railstart, rail or railend was handled in this block
+    int wall2 = -1;              // -1: no wall
+    int wall1 = 0;
+    int dike2 = -1;  // -1: no dike
+    int dike1 = 0;
+    int pole4 = -1;  // -1: no pole
+    int pole2 = 0;
+    int pole1 = 0;
+    int pole3 = 0;
+};
+
+// The written route is a little longer than its listing; reserving that much up front saves
+// growing a large route's text several times over.
+constexpr int outputReservation(int listingLength) {
+    return listingLength < StandardCapacity / 2 ? StandardCapacity : listingLength * 2;
+}
+
+// Pushes the integer as "%d" would print it, without going through printf: position lines and
+// other integers are pushed once per line on large routes.
+inline void pushDecimal(TokenStack& stack, int value) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    stack.pushText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+constexpr bool isBlockBoundary(int position) {
+    return position % BlockLength == 0;
+}
+
+struct RandomizerState {
+    RandomizerState(AppContext& appContext, ListingLines listingLines)
+        : context(appContext),
+          options(appContext.settings.options),
+          listing(std::move(listingLines)),
+          outputBuffer(outputReservation(listing.byteLength())) {}
+
+    // The next result of the program's generator modulo bound (bound > 0).
+    int drawRandom(int bound) { return context.random.choose(bound); }
+
+    AppContext& context;
+    const StartOptions& options;
+
+    // The listing being walked; lookahead reads ahead in it and returns to where it started.
+    ListingLines listing;
+    // The route text being built.
+    TextBuffer outputBuffer;
+    // The values of the line being handled, first value on top.
+    TokenStack lineArgs;
+    // Whether the line is written after its handler ran; true at the start of each line.
+    bool writeThisLine = true;
+    // For commands a handler builds and writes itself; clear it before use.
+    TokenStack commandArgs;
+    // Scratch of the lookahead helpers (listing_lookahead.h).
+    TokenStack lookaheadArgs;
+    TokenStack lookaheadValues;
+
+    int currentPosition = 0;   // metres, from the latest position line
+    int previousPosition = 0;  // the position line before it
+    int pendingPosition = -1;  // held back while an inserted block boundary is written; -1 none
+
+    int pathRail = 0;                // rail of the route as read that the train follows; 0 main
+    int previousPathRail = 0;        // path rail at the block start, or before the latest switch
+    bool switchedThisBlock = false;  // a path switch was written since the block began
+    TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
+    TokenStack deferredMarkers;      // held-back markers: file name, position, distance
+
+    float turnSlope = 0.0f;      // lateral slope of the path in this block
+    float lastTurnSlope = 0.0f;  // ... and in the previous block
+    bool turnActive = false;     // curves are being replaced by turns
+    int curveRadius = 0;         // of the latest curve command
+    int curveCant = 0;
+
+    // The latest StationTiming annotation.
+    int stationStartPosition = 0;
+    int stationStartTime = 0;
+    int nextStationPosition = 0;
+    int stationRunningTime = 0;
+    // The first time of day adjusted in this run; -1 until then.
+    int firstTimetableTime = -1;
+    // Distance from the latest SignalSpacing annotation.
+    int lastSignalSpacing = 0;
+
+    std::array<RailSlot, RailSlotCount> slots{};
+    // Per free-object index: its file name names a train.
+    std::bitset<FreeObjectIndexCount> staticTrainFlags;
+};
+
+}  // namespace zendrik

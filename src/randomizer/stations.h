@@ -1,0 +1,18 @@
+// Station stops and timetable times: the timetable shift and ease applied to every time of day
+// written, and the random minimum wait, jam value and starter aspect of each stop.
+#pragma once
+
+#include <string>
+
+#include "randomizer/randomizer_state.h"
+#include "shell/settings.h"
+
+namespace zendrik {
+
+// Codes 68 and 69: station.
+void handleStation(RandomizerState& state);
+// Applies ease and shift to an H.MMSS time text in place; the first time adjusted in a run is
+// kept in firstTimetableTime as the reference.
+void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options);
+
+}  // namespace zendrik
