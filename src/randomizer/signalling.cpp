@@ -1,21 +1,212 @@
 #include "randomizer/signalling.h"
 
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "foundation/string_helpers.h"
+#include "preprocessor/template_stage.h"
+#include "randomizer/command_codes.h"
+#include "randomizer/route_writer.h"
+#include "randomizer/stations.h"
+
 namespace zendrik {
 
-// Until signalling is built, its commands pass through as read and nothing is added.
+namespace {
 
-void handleSignalDefinition(RandomizerState&) {}
+// Defaults of a signal's values that the line does not give.
+constexpr int DefaultSignalAspects = 3;
+constexpr int DefaultSignalFifth = 1;
+// A height of -1 means "no height given"; together with a lateral 0 the pair is left alone.
+constexpr float NoHeight = -1.0f;
+// The closing preceding train stands this far beyond the last position, and leaves this many
+// seconds after the last station's arrival.
+constexpr int ClosingDistance = 2000;
+constexpr int ClosingDelay = 60;
+// Usable size of the scratch buffer a custom signal is built in.
+constexpr int SnippetSize = 4094;
 
-void handleRunInterval(RandomizerState&) {}
+bool randomSignalling(const StartOptions& options) {
+    return options.signallingEffect != NoSignallingEffect;
+}
 
-void handlePrecedingTrain(RandomizerState&) {}
+// The offset of a preceding train from the timetable, in seconds, by the effect's strength.
+int precedingTrainOffset(RandomizerState& state) {
+    switch (state.options.signallingEffect) {
+        case LightEffect:
+            return state.drawRandom(241) - 300;
+        case MediumEffect:
+            return state.drawRandom(321) - 300;
+        case StrongEffect:
+            return state.drawRandom(361) - 240;
+        default:
+            return 0;
+    }
+}
 
-void handleSignal(RandomizerState&) {}
+// Makes a signal's or relay's offsets relative to the rail the train follows.
+void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
+    if (state.pathRail < 0 || state.pathRail >= RailSlotCount) return;
+    const RailSlot& slot = state.slots[static_cast<std::size_t>(state.pathRail)];
+    if (x == 0.0f && y == NoHeight) return;
+    x -= slot.x;
+    if (y != NoHeight) y -= slot.y;
+}
 
-void handleRelay(RandomizerState&) {}
+void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
+    adjustTimetableTime(time, state.firstTimetableTime, state.options);
+    state.commandArgs.clear();
+    state.commandArgs.pushText(time);
+    writeRouteCommand(state.outputBuffer, command_code::PrecedingTrain, state.commandArgs);
+    state.commandArgs.clear();
+}
 
-void writeClosingPrecedingTrain(RandomizerState&) {}
+// The preceding train at a signal: the timetable interpolated to the signal's position and moved
+// by a random offset. Before the first station timing, and whenever the next station stands where
+// the interval starts, there is no interval to interpolate in: no preceding train, no draw.
+void writePrecedingTrain(RandomizerState& state) {
+    // Differences of positions reckoned wide: far-apart positions cannot overflow.
+    const long long span =
+        static_cast<long long>(state.nextStationPosition) - state.stationStartPosition;
+    if (span == 0) return;
+    const int offset = precedingTrainOffset(state);
+    const long long covered =
+        static_cast<long long>(state.currentPosition) - state.stationStartPosition;
+    const double time =
+        static_cast<double>(covered) / static_cast<double>(span) * state.stationRunningTime +
+        state.stationStartTime + offset;
+    // Truncated toward zero; far-off values are held to the range of an int.
+    const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
+    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
+}
 
-void writeSignalSystemClosingText(RandomizerState&) {}
+void appendNumber(TextBuffer& buffer, const char* format, double value) {
+    buffer.putText(formatText(format, value));
+}
+
+}  // namespace
+
+void handleSignalDefinition(RandomizerState& state) {
+    // A custom system brings its own definitions, appended at the end of the route.
+    if (state.options.customSignalSystem) state.writeThisLine = false;
+}
+
+void handleRunInterval(RandomizerState& state) {
+    if (randomSignalling(state.options)) state.writeThisLine = false;
+}
+
+void handlePrecedingTrain(RandomizerState& state) {
+    // The route's own preceding trains fit neither random ones nor a moved timetable.
+    if (randomSignalling(state.options) || state.options.timetableMode != DefaultTimetable)
+        state.writeThisLine = false;
+}
+
+void handleSignal(RandomizerState& state) {
+    const StartOptions& options = state.options;
+    TokenStack& args = state.lineArgs;
+    if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
+        const int first = args.popInt(DefaultSignalAspects);
+        std::string label = args.popText();
+        if (options.signalDistances)
+            label = formatText("%s$chr(13)%dm >", label.c_str(), state.lastSignalSpacing);
+        // The label as written: a token holds no more than this.
+        if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
+        float x = args.popFloat(0.0f);
+        float y = args.popFloat(NoHeight);
+        makeOffsetsRelative(state, x, y);
+        const int fifth = args.popInt(DefaultSignalFifth);
+        args.pushInt(fifth);
+        args.pushFloat(y);
+        args.pushFloat(x);
+        args.pushText(label);
+        args.pushInt(first);
+        if (options.customSignalSystem) {
+            writeCustomSignal(state.context, state.outputBuffer,
+                              {first, label, x, y, fifth, false});
+            state.writeThisLine = false;
+        }
+    }
+    if (randomSignalling(options)) writePrecedingTrain(state);
+}
+
+void handleRelay(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    float x = args.popFloat(0.0f);
+    float y = args.popFloat(NoHeight);
+    makeOffsetsRelative(state, x, y);
+    args.pushFloat(y);
+    args.pushFloat(x);
+    if (state.options.customSignalSystem) {
+        writeCustomSignal(state.context, state.outputBuffer, {0, {}, x, y, 0, true});
+        state.writeThisLine = false;
+    }
+}
+
+void writeClosingPrecedingTrain(RandomizerState& state) {
+    if (!randomSignalling(state.options)) return;
+    state.commandArgs.clear();
+    writeRouteCommand(state.outputBuffer, command_code::TrackSection, state.commandArgs);
+    state.commandArgs.clear();
+    state.commandArgs.pushText(
+        formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
+    writeRouteCommand(state.outputBuffer, command_code::Position, state.commandArgs);
+    writePrecedingTrainCommand(
+        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                                 state.stationRunningTime + ClosingDelay) %
+                                                SecondsPerDay)));
+}
+
+void writeSignalSystemClosingText(RandomizerState& state) {
+    if (!state.options.customSignalSystem) return;
+    state.outputBuffer.putText(state.context.signalSystem.speedsText);
+}
+
+void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSignalValues& values) {
+    const SignalSystemDefinition& system = context.signalSystem;
+    const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
+    TextBuffer snippet(SnippetSize);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != TemplateEscape) {
+            snippet.putChar(static_cast<unsigned char>(c));
+            continue;
+        }
+        if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
+        switch (pattern[i]) {
+            case 'a':
+                snippet.putText(formatText("%d", values.first));
+                break;
+            case 'n':
+                snippet.putText(values.label);
+                break;
+            case 'x':
+                appendNumber(snippet, "%f", values.x);
+                break;
+            case 'y':
+                appendNumber(snippet, "%f", values.y);
+                break;
+            case 't':
+                snippet.putText(formatText("%d", values.fifth));
+                break;
+            case 's':
+                snippet.putText(".sig ");
+                break;
+            case 'r':
+                snippet.putText(".relay ");
+                break;
+            case 'p':
+                snippet.putChar(';');
+                break;
+            case 'e':
+                snippet.putChar(',');
+                break;
+            default:
+                break;  // no such placeholder: the letter is dropped
+        }
+    }
+    snippet.setReading(true);
+    snippet.setPosition(0, SeekOrigin::Start);
+    expandTemplate(context, snippet, output, nullptr);
+}
 
 }  // namespace zendrik

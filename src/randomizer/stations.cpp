@@ -1,11 +1,93 @@
 #include "randomizer/stations.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "foundation/string_helpers.h"
+
 namespace zendrik {
 
-// Until stations are built, station commands and times pass through as read.
+namespace {
 
-void handleStation(RandomizerState&) {}
+// Later times get this share of their distance from the first time on top. Taken as the double
+// 1.06 - 1 (not 0.06) so that the truncated results come out as the timetable expects.
+constexpr double EaseFactor = 1.06 - 1.0;
 
-void adjustTimetableTime(std::string&, int&, const StartOptions&) {}
+// A time text this short ("P", "T", empty) is no time of day and is left alone.
+constexpr std::size_t MinTimeTextLength = 2;
+
+// The minimum wait is moved by -20 .. +20 seconds and never falls below 5.
+constexpr int WaitSpread = 20;
+constexpr int ShortestWait = 5;
+constexpr int DefaultWait = 10;
+// Jam values 10 .. 249.
+constexpr int JamChoices = 240;
+constexpr int LowestJam = 10;
+
+// Values up to the fifth are always there before anything is randomized.
+constexpr int MinStationValues = 5;
+
+}  // namespace
+
+void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options) {
+    if (text.size() < MinTimeTextLength) return;
+    const int seconds = hhmmssToSeconds(text);
+    if (firstTimetableTime == -1) firstTimetableTime = seconds;
+    // Wide enough for any reference and custom time; the time of day is taken modulo one day.
+    long long t = seconds;
+    if (options.easeStrictness)
+        t += static_cast<long long>(static_cast<double>(t - firstTimetableTime) * EaseFactor);
+    if (options.timetableMode != DefaultTimetable)
+        t += static_cast<long long>(options.customTime) - firstTimetableTime;
+    text = formatTimeOfDay(static_cast<int>(t % SecondsPerDay));
+}
+
+void handleStation(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    const StartOptions& options = state.options;
+    if (args.count() < MinStationValues) return;
+
+    const std::string name = args.popText();
+    // The arrival first: a timed arrival of the first station is the run's reference time.
+    std::string arrival = args.popText();
+    adjustTimetableTime(arrival, state.firstTimetableTime, options);
+    std::string departure = args.popText();
+    adjustTimetableTime(departure, state.firstTimetableTime, options);
+    // A terminal stop has no departure time ("T", or nothing).
+    const bool noDeparture = departure.size() <= 1;
+    const int fourth = args.popInt(0);
+    const int fifth = args.popInt(0);
+
+    if (!args.empty()) {
+        // Draws in the order starter aspect, minimum wait, jam.
+        int starter = args.popInt(0);
+        if (!noDeparture && options.randomizeStarterAspect) starter = state.drawRandom(2);
+        if (args.count() > 2 && (options.randomizeStationWait || options.randomizeStationJam)) {
+            const std::string seventh = args.popText();
+            const std::string eighth = args.popText();
+            int wait = args.popInt(DefaultWait);
+            if (options.randomizeStationWait) {
+                // Reckoned wide, so that a wait near the int limits cannot overflow.
+                const long long moved = static_cast<long long>(wait) - WaitSpread +
+                                        state.drawRandom(2 * WaitSpread + 1);
+                wait = static_cast<int>(std::clamp<long long>(moved, ShortestWait, INT_MAX));
+            }
+            if (!args.empty() && options.randomizeStationJam) {
+                args.popText();
+                args.pushInt(state.drawRandom(JamChoices) + LowestJam);
+            }
+            args.pushInt(wait);
+            args.pushText(eighth);
+            args.pushText(seventh);
+        }
+        args.pushInt(starter);
+    }
+    args.pushInt(fifth);
+    args.pushInt(fourth);
+    args.pushText(departure);
+    args.pushText(arrival);
+    args.pushText(name);
+}
 
 }  // namespace zendrik

@@ -1,13 +1,60 @@
 #include "randomizer/track_quality.h"
 
+#include <algorithm>
+
 namespace zendrik {
 
-// Until track quality is built, these commands pass through as read.
+namespace {
 
-void handleAccuracy(RandomizerState&) {}
+// Track quality 1 .. 4.
+constexpr int AccuracyChoices = 4;
+// Adhesion values: random 50 .. 255, good 255, poor 50.
+constexpr int LowestAdhesion = 50;
+constexpr int HighestAdhesion = 255;
+constexpr int AdhesionChoices = HighestAdhesion - LowestAdhesion + 1;
+// A tilting train runs curves with the cant 500000 / cant, within -140 .. 140.
+constexpr int TiltingCantNumerator = 500000;
+constexpr int MaxTiltingCant = 140;
 
-void handleCurve(RandomizerState&) {}
+}  // namespace
 
-void handleAdhesion(RandomizerState&) {}
+void handleAccuracy(RandomizerState& state) {
+    if (!state.options.randomizeTrackQuality) return;
+    state.lineArgs.popText();
+    state.lineArgs.pushInt(state.drawRandom(AccuracyChoices) + 1);
+}
+
+void handleCurve(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    const int radius = args.popInt(0);
+    state.curveRadius = radius;
+    int cant = args.empty() ? 0 : args.popInt(0);
+    if (state.options.tiltingTrain && radius != 0) {
+        if (cant != 0) cant = TiltingCantNumerator / cant;
+        cant = std::clamp(cant, -MaxTiltingCant, MaxTiltingCant);
+    }
+    state.curveCant = cant;
+    args.pushInt(cant);
+    args.pushInt(radius);
+}
+
+void handleAdhesion(RandomizerState& state) {
+    int value = 0;
+    switch (state.options.adhesionMode) {
+        case RandomAdhesion:
+            value = state.drawRandom(AdhesionChoices) + LowestAdhesion;
+            break;
+        case GoodAdhesion:
+            value = HighestAdhesion;
+            break;
+        case PoorAdhesion:
+            value = LowestAdhesion;
+            break;
+        default:
+            return;  // no effect: the command stays as read
+    }
+    state.lineArgs.popText();
+    state.lineArgs.pushInt(value);
+}
 
 }  // namespace zendrik
