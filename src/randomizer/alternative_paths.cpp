@@ -1,30 +1,389 @@
 #include "randomizer/alternative_paths.h"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "randomizer/command_codes.h"
+#include "randomizer/listing_lookahead.h"
+#include "randomizer/route_writer.h"
+
 namespace zendrik {
 
-// Until alternative paths are built, the path stays on rail 0 and every rail-bound command
-// passes through as read.
+namespace {
 
-void handleFreeObjectDefinition(RandomizerState&) {}
+namespace cc = command_code;
 
-void handleRailCommand(RandomizerState&, int) {}
+// Words that mark a free object as a train standing on the track, tested in this order against
+// the lower-cased file name.
+constexpr std::array<std::string_view, 12> TrainWords = {"train", "treno",   "matrotabil", "zug",
+                                                         "juna",  "vehicle", "engineer",   "clag",
+                                                         "wagon", "coach",   "sd40",       "car"};
 
-void handleRailType(RandomizerState&) {}
+// The chance of a move is given in percent.
+constexpr int PercentBound = 100;
+// A free object this close (metres, laterally) to the new path stands on it.
+constexpr float StaticTrainReach = 1.0f;
 
-void handleFormOrCrack(RandomizerState&) {}
+bool isModelledRail(int rail) {
+    return rail >= 0 && rail < RailSlotCount;
+}
 
-void handleSideStructure(RandomizerState&, int) {}
+bool isFreeObjectIndex(int index) {
+    return index >= 0 && index < FreeObjectIndexCount;
+}
 
-void handleFreeObject(RandomizerState&) {}
+RailSlot& slotOf(RandomizerState& state, int rail) {
+    return state.slots[static_cast<std::size_t>(rail)];
+}
 
-void handleDoppler(RandomizerState&) {}
+// The output rail of a rail of the route as read: rail 0 and the path rail change places.
+int mapRail(const RandomizerState& state, int rail) {
+    if (rail == 0) return state.pathRail;
+    if (rail == state.pathRail) return 0;
+    return rail;
+}
 
-void insertBlockBoundary(RandomizerState&) {}
+bool isSidePathInvolved(const RandomizerState& state) {
+    return state.pathRail != 0 || state.previousPathRail != 0;
+}
 
-void refreshRails(RandomizerState&) {}
+void toLowerAscii(std::string& text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+bool namesTrain(std::string_view lowerName) {
+    for (const std::string_view word : TrainWords)
+        if (lowerName.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+bool beginsWithDigit(std::string_view text) {
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+// Writers of the commands a switch or a refresh adds; values are pushed last one first.
+void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    pushDecimal(args, type);
+    args.pushFloat(y);
+    args.pushFloat(x);
+    pushDecimal(args, rail);
+    writeRouteCommand(state.outputBuffer, code, args);
+    args.clear();
+}
+
+void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    args.pushFloat(y);
+    args.pushFloat(x);
+    pushDecimal(args, rail);
+    writeRouteCommand(state.outputBuffer, cc::RailEnd, args);
+    args.clear();
+}
+
+void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int> values) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    for (auto it = std::rbegin(values); it != std::rend(values); ++it) pushDecimal(args, *it);
+    writeRouteCommand(state.outputBuffer, code, args);
+    args.clear();
+}
+
+// Writes the wall, dike and pole that the route has at `source` for the output rail `rail`, or
+// ends them there when the route has none.
+void restateSideStructures(RandomizerState& state, int source, int rail) {
+    const RailSlot slot = slotOf(state, source);
+    if (slot.wall2 != -1)
+        writeIntCommand(state, cc::Wall, {rail, slot.wall1, slot.wall2});
+    else
+        writeIntCommand(state, cc::WallEnd, {rail});
+    if (slot.dike2 != -1)
+        writeIntCommand(state, cc::Dike, {rail, slot.dike1, slot.dike2});
+    else
+        writeIntCommand(state, cc::DikeEnd, {rail});
+    if (slot.pole4 != -1)
+        writeIntCommand(state, cc::Pole, {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
+    else
+        writeIntCommand(state, cc::PoleEnd, {rail});
+}
+
+}  // namespace
+
+void handleFreeObjectDefinition(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    const int index = args.popInt(0);
+    const bool flaggable = isFreeObjectIndex(index);
+    TokenStack values;
+    pushDecimal(values, index);
+    std::string name;
+    while (!args.empty()) {
+        args.popText(name);
+        toLowerAscii(name);
+        if (flaggable && namesTrain(name))
+            state.staticTrainFlags.set(static_cast<std::size_t>(index));
+        values.pushText(name);
+    }
+    values.reverse();
+    args = std::move(values);
+}
+
+void handleRailCommand(RandomizerState& state, int code) {
+    TokenStack& args = state.lineArgs;
+    const int rail = args.popInt(0);
+    if (!isModelledRail(rail)) {
+        pushDecimal(args, rail);
+        return;
+    }
+    RailSlot& slot = slotOf(state, rail);
+    float x = slot.x;
+    float y = slot.y;
+    int type = slot.railType;
+    if (!args.empty()) x = args.popFloat(x);
+    if (!args.empty()) y = args.popFloat(y);
+    if (!args.empty()) type = args.popInt(type);
+    if (rail == state.pathRail) {
+        // The route's path rail is output rail 0's place: this output rail stands for the
+        // route's rail 0, seen from the path rail.
+        type = state.slots[0].railType;
+        x = -x;
+    } else {
+        slot.x = x;
+        slot.y = y;
+        slot.railType = type;
+        x = x - slotOf(state, state.pathRail).x;
+    }
+    pushDecimal(args, type);
+    args.pushFloat(y);
+    args.pushFloat(x);
+    pushDecimal(args, rail);
+    slot.active = code != cc::RailEnd;
+    slot.seenThisBlock = true;
+    // A switch in this block has already written the rails it exchanged.
+    if (rail == state.pathRail || rail == state.previousPathRail)
+        state.writeThisLine = !state.switchedThisBlock;
+}
+
+void handleRailType(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    const int rail = args.popInt(0);
+    if (!isModelledRail(rail)) {
+        pushDecimal(args, rail);
+        return;
+    }
+    RailSlot& slot = slotOf(state, rail);
+    slot.railType = args.popInt(0);
+    pushDecimal(args, slot.railType);
+    pushDecimal(args, rail);
+    // On a side path the rail refresh restates the types of the rails that matter.
+    if (isSidePathInvolved(state) &&
+        (!slot.seenThisBlock || rail == state.pathRail || rail == state.previousPathRail))
+        state.writeThisLine = false;
+}
+
+void handleFormOrCrack(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    const int first = mapRail(state, args.popInt(0));
+    std::string second;
+    args.popText(second);
+    if (beginsWithDigit(second)) {
+        const int secondRail = textToInt(second);
+        if (secondRail == 0)
+            second = std::to_string(state.pathRail);
+        else if (secondRail == state.pathRail)
+            second.assign(1, '0');
+        // The smaller rail number is written first.
+        if (first <= textToInt(second)) {
+            args.pushText(second);
+            pushDecimal(args, first);
+        } else {
+            pushDecimal(args, first);
+            args.pushText(second);
+        }
+    } else {
+        // A side letter or a sign: the first rail stays first.
+        args.pushText(second);
+        pushDecimal(args, first);
+    }
+}
+
+void handleSideStructure(RandomizerState& state, int code) {
+    TokenStack& args = state.lineArgs;
+    const int rail = args.popInt(0);
+    if (!isModelledRail(rail)) {
+        pushDecimal(args, rail);
+        return;
+    }
+    RailSlot& slot = slotOf(state, rail);
+    switch (code) {
+        case cc::Pole:
+            slot.pole1 = args.popInt(0);
+            slot.pole2 = args.popInt(0);
+            slot.pole3 = args.popInt(50);
+            slot.pole4 = args.popInt(0);
+            pushDecimal(args, slot.pole4);
+            pushDecimal(args, slot.pole3);
+            pushDecimal(args, slot.pole2);
+            pushDecimal(args, slot.pole1);
+            break;
+        case cc::PoleEnd:
+            slot.pole4 = -1;
+            break;
+        case cc::Wall:
+            slot.wall1 = args.popInt(0);
+            slot.wall2 = args.popInt(0);
+            pushDecimal(args, slot.wall2);
+            pushDecimal(args, slot.wall1);
+            break;
+        case cc::WallEnd:
+            slot.wall2 = -1;
+            break;
+        case cc::Dike:
+            slot.dike1 = args.popInt(0);
+            slot.dike2 = args.popInt(0);
+            pushDecimal(args, slot.dike2);
+            pushDecimal(args, slot.dike1);
+            break;
+        case cc::DikeEnd:
+            slot.dike2 = -1;
+            break;
+        default:
+            break;
+    }
+    pushDecimal(args, mapRail(state, rail));
+}
+
+void handleFreeObject(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    int rail = args.popInt(0);
+    if (state.pathRail != 0) {
+        const int object = args.popInt(0);
+        if (isFreeObjectIndex(object) &&
+            state.staticTrainFlags.test(static_cast<std::size_t>(object)) && isModelledRail(rail)) {
+            float x = args.popFloat(0.0f);
+            const float y = args.popFloat(0.0f);
+            const float distance =
+                std::fabs(slotOf(state, rail).x + x - slotOf(state, state.pathRail).x);
+            if (distance < StaticTrainReach && y == 0.0f) {
+                x = distance;
+                if (state.options.alternativePathMode == RelocateStaticTrains) {
+                    // Undoes the rail map: the train stays with the rail it was read with.
+                    if (rail == 0)
+                        rail = state.pathRail;
+                    else if (rail == state.pathRail)
+                        rail = 0;
+                } else if (state.options.alternativePathMode == RemoveStaticTrains) {
+                    state.writeThisLine = false;
+                }
+            }
+            pushDecimal(args, 0);
+            args.pushFloat(x);
+        }
+        pushDecimal(args, object);
+    }
+    pushDecimal(args, mapRail(state, rail));
+}
+
+void handleDoppler(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
+    std::string sound;
+    args.popText(sound);
+    const float x = args.popFloat(0.0f) - state.slots[0].x;
+    float y = args.empty() ? 0.0f : args.popFloat(0.0f);
+    y = y - state.slots[0].y;
+    args.pushFloat(y);
+    args.pushFloat(x);
+    args.pushText(sound);
+}
+
+void insertBlockBoundary(RandomizerState& state) {
+    if (!isSidePathInvolved(state)) return;
+    // Positions may be anywhere in the int range: the gap and the boundary are computed wide.
+    const std::int64_t current = state.currentPosition;
+    const std::int64_t previous = state.previousPosition;
+    if (current - previous <= BlockLength) return;
+    state.pendingPosition = state.currentPosition;
+    const std::int64_t boundary = state.pathRail != 0
+                                      ? ((current - 1) / BlockLength) * BlockLength
+                                      : ((previous + BlockLength) / BlockLength) * BlockLength;
+    // The boundary lies between the two positions (or between a negative one and 0): an int.
+    state.currentPosition = static_cast<int>(boundary);
+    state.listing.rewindToLineStart();
+}
+
+void refreshRails(RandomizerState& state) {
+    const RailSlot& path = slotOf(state, state.pathRail);
+    for (int rail = 1; rail < RailSlotCount; ++rail) {
+        if (rail == state.pathRail) continue;
+        const RailSlot& slot = slotOf(state, rail);
+        if (slot.active && !slot.seenThisBlock)
+            writeRailCommand(state, cc::Rail, rail, slot.x - path.x, slot.y - path.y,
+                             slot.railType);
+    }
+    writeIntCommand(state, cc::RailType, {0, path.railType});
+    if (!path.seenThisBlock)
+        writeIntCommand(state, cc::RailType, {state.pathRail, state.slots[0].railType});
+}
 
 void decidePath(RandomizerState& state) {
-    state.candidateRails.clear();
+    if (state.candidateRails.empty() || state.pendingPosition != -1) return;
+    const int oldRail = state.pathRail;
+    bool stayPossible = false;
+    std::vector<int> candidates;
+    while (!state.candidateRails.empty()) {
+        const int rail = state.candidateRails.popInt(0);
+        if (rail == state.pathRail || !isModelledRail(rail))
+            stayPossible = true;
+        else
+            candidates.push_back(rail);
+    }
+    state.previousPathRail = state.pathRail;
+    if (!candidates.empty())
+        state.pathRail = candidates[static_cast<std::size_t>(
+            state.drawRandom(static_cast<int>(candidates.size())))];
+    if (state.drawRandom(PercentBound) + 1 > state.options.pathChancePercent && stayPossible)
+        state.pathRail = oldRail;
+
+    scanRailAhead(state, oldRail, slotOf(state, oldRail), false);
+    const int newRail = state.pathRail;
+    if (newRail != 0 && newRail != oldRail) {
+        // Output rail k, until now the route's rail k, ends; it starts again as the route's
+        // rail 0, seen from rail k.
+        RailSlot& side = slotOf(state, newRail);
+        scanRailAhead(state, newRail, side, false);
+        const RailSlot& old = slotOf(state, oldRail);
+        writeRailEnd(state, newRail, side.x - old.x, side.y - old.y);
+        scanRailAhead(state, 0, state.slots[0], true);
+        scanRailAhead(state, newRail, side, true);
+        writeRailCommand(state, cc::RailStart, newRail, -side.x, -side.y, state.slots[0].railType);
+        side.seenThisBlock = true;
+    }
+    if (oldRail != 0 && oldRail != newRail) {
+        // Output rail P, which stood for the route's rail 0, ends; the route's rail P goes on
+        // under its own number unless it ends here too.
+        RailSlot& left = slotOf(state, oldRail);
+        writeRailEnd(state, oldRail, -left.x, -left.y);
+        if (scanRailAhead(state, oldRail, left, true) == cc::RailEnd) {
+            left.active = false;
+        } else {
+            const RailSlot& path = slotOf(state, newRail);
+            writeRailCommand(state, cc::RailStart, oldRail, left.x - path.x, left.y - path.y,
+                             left.railType);
+        }
+        left.seenThisBlock = true;
+    }
+    if (newRail != oldRail) {
+        state.switchedThisBlock = true;
+        restateSideStructures(state, 0, newRail);
+        restateSideStructures(state, newRail, 0);
+        if (oldRail != 0) restateSideStructures(state, oldRail, oldRail);
+    }
 }
 
 }  // namespace zendrik

@@ -1,11 +1,113 @@
 #include "randomizer/path_turns.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "randomizer/command_codes.h"
+#include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
 
 namespace zendrik {
+
+namespace {
+
+namespace cc = command_code;
+
+// The turnout marker images, named as the simulator finds them relative to the route folder.
+constexpr std::string_view TurnoutAheadLeft = "QEL\\objs\\turnout3.gif";
+constexpr std::string_view TurnoutAheadRight = "QEL\\objs\\turnout4.gif";
+constexpr std::string_view TurnoutLeft = "QEL\\objs\\turnout.gif";
+constexpr std::string_view TurnoutRight = "QEL\\objs\\turnout2.gif";
+// The announcing marker stands this far ahead of the turnout; both are shown for as long.
+constexpr int TurnoutMarkerDistance = 800;
+// A held-back marker read less than this before a turnout would be shown with its markers.
+constexpr int MarkerClearance = 1600;
+// Turns smaller than this are no turnout worth announcing.
+constexpr float NoticeableTurn = 0.01f;
+// Half a block: a change of curve at a boundary bends half a block on each side.
+constexpr double HalfBlock = BlockLength / 2.0;
+
+void writePosition(RandomizerState& state, int position) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    pushDecimal(args, position);
+    writeRouteCommand(state.outputBuffer, cc::Position, args);
+    args.clear();
+}
+
+void writeMarker(RandomizerState& state, std::string_view file, int distance) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    pushDecimal(args, distance);
+    args.pushText(file);
+    writeRouteCommand(state.outputBuffer, cc::Marker, args);
+    args.clear();
+}
+
+void writeCurve(RandomizerState& state, int radius, int cant) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    pushDecimal(args, cant);
+    pushDecimal(args, radius);
+    writeRouteCommand(state.outputBuffer, cc::Curve, args);
+    args.clear();
+}
+
+void writeTurn(RandomizerState& state, float turn) {
+    TokenStack& args = state.commandArgs;
+    args.clear();
+    args.pushFloat(turn);
+    writeRouteCommand(state.outputBuffer, cc::Turn, args);
+    args.clear();
+}
+
+// The direction change of half a block on each side of a boundary in a curve of this radius.
+float addHalfBlockOfCurve(float turn, int radius) {
+    const double r = radius;
+    return static_cast<float>(turn + HalfBlock / (r * std::cos(HalfBlock / r)));
+}
+
+// The direction change of a whole block of a running curve of this radius.
+float addBlockOfCurve(float turn, int radius) {
+    const double angle = BlockLength / static_cast<double>(radius);
+    return static_cast<float>(turn + std::sin(angle) / std::cos(angle));
+}
+
+// The held-back markers come back at their own positions, except those too close before the
+// turnout at `position`; then the turnout is announced 800 m ahead (when the track reaches that
+// far back) and marked at the position itself.
+void writeTurnoutMarkers(RandomizerState& state, float turn) {
+    const int position = state.currentPosition;
+    TokenStack& markers = state.deferredMarkers;
+    markers.reverse();
+    std::string file;
+    bool wroteBack = false;
+    while (!markers.empty()) {
+        markers.popText(file);
+        const int markerPosition = markers.popInt(0);
+        const int distance = markers.popInt(0);
+        if (static_cast<std::int64_t>(markerPosition) >
+            static_cast<std::int64_t>(position) - MarkerClearance)
+            continue;
+        writePosition(state, markerPosition);
+        writeMarker(state, file, distance);
+        wroteBack = true;
+    }
+    const bool left = turn < 0.0f;
+    if (static_cast<std::int64_t>(position) - TurnoutMarkerDistance > 0) {
+        writePosition(state, position - TurnoutMarkerDistance);
+        writeMarker(state, left ? TurnoutAheadLeft : TurnoutAheadRight, TurnoutMarkerDistance);
+        writePosition(state, position);
+    } else if (wroteBack) {
+        // A marker written back at a negative position: the rest belongs to this position.
+        writePosition(state, position);
+    }
+    writeMarker(state, left ? TurnoutLeft : TurnoutRight, TurnoutMarkerDistance);
+}
+
+}  // namespace
 
 void handleMarker(RandomizerState& state) {
     if (state.options.pathChancePercent <= 0) return;
@@ -18,25 +120,108 @@ void handleMarker(RandomizerState& state) {
     state.writeThisLine = false;
 }
 
-// Until path turns are built, the path is never bent.
-void writeBlockGeometry(RandomizerState&) {}
+float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
+                       float toX) {
+    ListingLines& listing = state.listing;
+    TokenStack& args = state.lookaheadArgs;
+    // 0: looking for the old rail's offset in this block; 1: found; 2: in the next block, looking
+    // for the new rail's offset; 3: found, nothing can change any more.
+    int stage = 0;
+    float xFrom = fromX;
+    float xTo = toX;
+    std::int64_t position = boundary;
+    const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
+    for (int i = listing.position(); i < listing.lineCount() && stage < 3; ++i) {
+        const int code = listing.code(i);
+        if (code != cc::Position && (code < cc::RailStart || code > cc::RailEnd)) continue;
+        args.clear();
+        listing.readFields(i, args);
+        if (code == cc::Position) {
+            position = args.popInt(static_cast<int>(position));
+            if (position % BlockLength != 0) continue;
+            if (position >= nextBoundary && stage <= 1) stage = 2;
+            if (position > nextBoundary) break;
+            continue;
+        }
+        if (args.empty()) continue;
+        const int rail = args.popInt(0);
+        if ((rail != fromRail && rail != toRail) || args.empty()) continue;
+        if (stage == 0 && rail == fromRail) {
+            xFrom = args.popFloat(xFrom);
+            if (fromRail == toRail) xTo = xFrom;
+            stage = 1;
+        } else if (stage == 2 && rail == toRail) {
+            xTo = args.popFloat(xTo);
+            stage = 3;
+        }
+    }
+    args.clear();
+    return (xTo - xFrom) / static_cast<float>(BlockLength);
+}
+
+void writeBlockGeometry(RandomizerState& state) {
+    if (!isBlockBoundary(state.currentPosition)) return;
+    TokenStack found;
+    if (state.pathRail != 0 || state.previousPathRail != 0) {
+        const int from = state.previousPathRail;
+        const int to = state.pathRail;
+        state.turnSlope = computeBlockTurn(state, state.currentPosition, from,
+                                           state.slots[static_cast<std::size_t>(from)].x, to,
+                                           state.slots[static_cast<std::size_t>(to)].x);
+        scanRailAhead(state, to, state.slots[static_cast<std::size_t>(to)], true);
+        if (findCommandAhead(state, cc::RailType, found, false, 0) && found.count() == 2) {
+            found.popInt(0);
+            state.slots[0].railType = found.popInt(state.slots[0].railType);
+        }
+        found.clear();
+    }
+    const float change = state.turnSlope - state.lastTurnSlope;
+    if (change != 0.0f || (state.turnSlope != 0.0f && state.turnActive)) {
+        float turn = change;
+        // The route's own turns and curves at this position are folded into the turn.
+        if (findCommandAhead(state, cc::Turn, found, true, AnyFirstValue) && found.count() == 1)
+            turn = turn + found.popFloat(0.0f);
+        found.clear();
+        if (findCommandAhead(state, cc::Curve, found, true, AnyFirstValue)) {
+            if (!found.empty()) {
+                const int radius = found.popInt(0);
+                if (state.curveRadius != 0) turn = addHalfBlockOfCurve(turn, state.curveRadius);
+                if (radius != 0) turn = addHalfBlockOfCurve(turn, radius);
+                state.curveRadius = radius;
+                if (!found.empty()) state.curveCant = found.popInt(state.curveCant);
+            }
+        } else if (state.curveRadius != 0) {
+            turn = addBlockOfCurve(turn, state.curveRadius);
+        }
+        found.clear();
+        if (turn != 0.0f) writeTurn(state, turn);
+        if (std::fabs(turn) >= NoticeableTurn && state.switchedThisBlock)
+            writeTurnoutMarkers(state, turn);
+        if (state.turnSlope != 0.0f) {
+            // The curve is carried by the turns while the path is sloped.
+            writeCurve(state, 0, 0);
+            state.turnActive = true;
+        }
+        state.lastTurnSlope = state.turnSlope;
+    } else if (state.turnSlope == 0.0f && state.turnActive) {
+        // Back in line: the running curve is restored unless the route sets a new one here.
+        if (!findCommandAhead(state, cc::Curve, found, false, AnyFirstValue))
+            writeCurve(state, state.curveRadius, state.curveCant);
+        found.clear();
+        state.turnActive = false;
+    }
+}
 
 void writeRemainingMarkers(RandomizerState& state) {
     TokenStack& markers = state.deferredMarkers;
-    TokenStack& args = state.commandArgs;
     markers.reverse();
     std::string file;
     while (!markers.empty()) {
         markers.popText(file);
         const int position = markers.popInt(0);
         const int distance = markers.popInt(0);
-        args.clear();
-        pushDecimal(args, position);
-        writeRouteCommand(state.outputBuffer, command_code::Position, args);
-        args.clear();
-        pushDecimal(args, distance);
-        args.pushText(file);
-        writeRouteCommand(state.outputBuffer, command_code::Marker, args);
+        writePosition(state, position);
+        writeMarker(state, file, distance);
     }
 }
 

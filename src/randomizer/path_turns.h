@@ -9,6 +9,11 @@ namespace zendrik {
 
 // Code 77: marker; held back in deferredMarkers while pathChancePercent is above 0.
 void handleMarker(RandomizerState& state);
+// The lateral slope of the path over the block that starts at `boundary`: from the old rail's
+// offset given at this boundary (fromX when none is given) to the new rail's offset given at
+// the next boundary (toX when none is given), read ahead in the listing.
+float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
+                       float toX);
 // After a position line at a block boundary (currentPosition a multiple of BlockLength): the
 // turn over the next block, curves folded into it, and turnout markers at a switch.
 void writeBlockGeometry(RandomizerState& state);
