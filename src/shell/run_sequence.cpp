@@ -1,10 +1,115 @@
 #include "shell/run_sequence.h"
 
+#include "chart/tech_chart.h"
+#include "platform/files.h"
+#include "randomizer/randomizer.h"
+#include "reader/route_reader.h"
+#include "shell/app_context.h"
+#include "signals/signal_swap.h"
+
 namespace zendrik {
 
-// Runs nothing until the pipeline is chained.
-bool runSelectedRoute(AppContext&, RunPlatform& platform) {
-    return platform.showStartingOptions() != StartAction::Cancel && false;
+namespace {
+
+constexpr int ProgressLow = 0;
+constexpr int ProgressHigh = 100;
+
+// The simulator's executables in their order of preference; the last is used untested.
+constexpr const char* PreferredExecutables[] = {"vornnet.exe", "vorndotnet.exe"};
+constexpr const char* FallbackExecutable = "vorn.exe";
+
+}  // namespace
+
+std::vector<std::string> simulatorArguments(const AppContext& context) {
+    const Settings& settings = context.settings;
+    std::string executable = joinPath(settings.config.simulatorFolder, FallbackExecutable);
+    for (const char* name : PreferredExecutables) {
+        std::string candidate = joinPath(settings.config.simulatorFolder, name);
+        if (fileExists(candidate)) {
+            executable = std::move(candidate);
+            break;
+        }
+    }
+    std::vector<std::string> arguments{std::move(executable), settings.shell.outputCsvPath};
+    if (settings.options.developerMode != 0) arguments.emplace_back(DeveloperSwitch);
+    return arguments;
+}
+
+std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) line += ' ';
+        if (i == 1) {
+            line += '"' + arguments[i] + '"';
+        } else {
+            line += arguments[i];
+        }
+    }
+    return line;
+}
+
+RunStages pipelineStages() {
+    // TODO(signals): replace this lambda by loadChosenSignalSystem (signals/signal_swap.h) once
+    // that branch is merged; until then "Process only" writes a custom system's route without
+    // its signal texts.
+    auto loadSignalSystemTexts = [](AppContext&) { return false; };
+    return {engageSignalSystem, loadSignalSystemTexts, readRoute, randomizeRoute, writeTechChart};
+}
+
+bool launchSimulator(AppContext& context, RunPlatform& platform) {
+    const std::vector<std::string> arguments = simulatorArguments(context);
+    if (!platform.startProgram(arguments)) {
+        context.ui.showError("Could not start the simulator:", simulatorCommandLine(arguments));
+        return false;
+    }
+    platform.requestClose();
+    return true;
+}
+
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform) {
+    return runAction(context, action, platform, pipelineStages());
+}
+
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
+               const RunStages& stages) {
+    if (action == StartAction::Cancel) return false;
+    const Settings& settings = context.settings;
+
+    std::unique_ptr<ProgressSink> progress = platform.createProgress();
+    if (progress) progress->setRange(ProgressLow, ProgressHigh);
+
+    if (action == StartAction::Start) {
+        stages.engageSignalSystem(context);
+    } else if (action == StartAction::ProcessOnly && settings.options.customSignalSystem) {
+        // The route gets the custom system's signals; its bitmaps stay where they are. A system
+        // that cannot be loaded has been reported, and the route is written without its texts.
+        stages.loadSignalSystemTexts(context);
+    }
+
+    const std::string routePath =
+        joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
+    if (!stages.readRoute(context, routePath, progress.get())) {
+        // Going on would randomize whatever listing an earlier run left behind.
+        context.ui.showError("Could not read route file:", routePath);
+        return false;
+    }
+
+    deleteFile(settings.shell.outputCsvPath);
+    const bool written = action == StartAction::TechChart
+                             ? stages.writeTechChart(context, progress.get())
+                             : stages.randomizeRoute(context, progress.get());
+    progress.reset();
+
+    // Without a temporary route there is nothing to start the simulator on; the stage has
+    // already said why.
+    if (action != StartAction::Start || !written) return written;
+    return launchSimulator(context, platform);
+}
+
+bool runSelectedRoute(AppContext& context, RunPlatform& platform) {
+    const StartAction action = platform.showStartingOptions();
+    if (action == StartAction::Cancel) return false;
+    return runAction(context, action, platform);
 }
 
 }  // namespace zendrik

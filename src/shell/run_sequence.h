@@ -1,8 +1,10 @@
 // The run sequence: what pressing Select does. It asks for the starting options, turns the
 // selected route into the command listing, randomizes it into the temporary route file (or draws
-// the tech chart) and, for Start, starts the simulator on it.
+// the tech chart) and, for Start, starts the simulator on it. runAction is the part after the
+// dialog, which the command-line program runs directly.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct AppContext;
 
 // The result of the Starting options dialog: the id of the button that closed it.
 enum class StartAction : int { Start = 1, Cancel = 2, ProcessOnly = 6, TechChart = 7 };
+
+// The developer switch appended to the simulator's command line in developer mode.
+inline constexpr const char* DeveloperSwitch = "/d=52807346";
 
 // What the sequence needs from the front end that runs it.
 class RunPlatform {
@@ -33,5 +38,32 @@ class RunPlatform {
 // Runs the whole sequence. True when the action's output was written (the temporary route or
 // the chart) and, for Start, the simulator was started.
 bool runSelectedRoute(AppContext& context, RunPlatform& platform);
+
+// The pipeline stages the sequence chains; the real ones unless a test puts others in.
+struct RunStages {
+    std::function<void(AppContext&)> engageSignalSystem;
+    // Loads a custom system's texts without touching any bitmap, for "Process only".
+    std::function<bool(AppContext&)> loadSignalSystemTexts;
+    std::function<bool(AppContext&, const std::string&, ProgressSink*)> readRoute;
+    std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
+    std::function<bool(AppContext&, ProgressSink*)> writeTechChart;
+};
+RunStages pipelineStages();
+
+// Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
+// temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
+               const RunStages& stages);
+
+// Starts the simulator on the temporary route and asks the front end to close; a failed start
+// is reported and the front end stays open.
+bool launchSimulator(AppContext& context, RunPlatform& platform);
+
+// The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
+// vorn.exe in the simulator folder, the temporary route, and the developer switch when asked.
+std::vector<std::string> simulatorArguments(const AppContext& context);
+// The same as one command line, the route in double quotes, as it is shown to the user.
+std::string simulatorCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace zendrik

@@ -1,0 +1,25 @@
+#include "cli_run_platform.h"
+
+#include "platform/process.h"
+
+namespace zendrik {
+
+namespace {
+
+class SilentProgress : public ProgressSink {
+  public:
+    void setRange(int, int) override {}
+    void setPosition(int) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressSink> CliRunPlatform::createProgress() {
+    return std::make_unique<SilentProgress>();
+}
+
+bool CliRunPlatform::startProgram(const std::vector<std::string>& arguments) {
+    return startDetached(arguments);
+}
+
+}  // namespace zendrik

@@ -1,0 +1,248 @@
+// zendrik-cli: runs Zendrik's actions from the command line. The current directory is the
+// working directory (qel10.cfg, qel.tmp, chart.html, the signal systems), as for the desktop
+// program.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_run_platform.h"
+#include "listing_printer.h"
+#include "platform/console_user_interface.h"
+#include "platform/files.h"
+#include "shell/app_context.h"
+#include "shell/config_file.h"
+#include "shell/run_sequence.h"
+#include "shell/start_options_rules.h"
+#include "signals/signal_swap.h"
+
+namespace zendrik {
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+constexpr const char* HelpFooter =
+    R"(The current directory is the working directory: qel10.cfg is read from it when
+present, qel.tmp and chart.html are written in it, and signal systems are its
+sub-folders. The route's folder is the browsed folder; the route kind comes from
+its extension (.rw, .csv or .kvt). The temporary route goes to --out, or else to
+qeltemp.csv beside the route.
+
+--set FIELD=VALUE changes a starting option after qel10.cfg was read. Fields:
+  developerMode randomizeTrackQuality randomizeStationWait randomizeStationJam
+  randomizeStarterAspect tiltingTrain showRouteErrors signalDistances
+  easeStrictness (0 or 1); signallingEffect (650 none, 651 light, 652 medium,
+  656 strong); adhesionMode (653 none, 654 randomize, 655 good, 657 poor);
+  alternativePathMode (700 leave static trains, 701 remove, 702 relocate);
+  pathChancePercent (0..100); timetableMode (710 default, 711 custom,
+  712 randomize, 713 real-time); customTime (seconds after midnight, or H.MM);
+  signalSystemName (at most 15 characters; "VORN Default" for the simulator's own).
+Then, as confirming the starting options does: the path chance is clamped to
+0..100, the custom time is computed for the chosen timetable mode (the random
+mode takes the first draw of the run), and a custom signal system is in use when
+the name is neither empty nor "VORN Default". --save writes the options back to
+qel10.cfg.
+
+Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
+a route template takes the --choice answer, else the terminal's, else yes.
+
+Exit status: 0 when the action's output was written (or the simulator started),
+1 when not, 2 for a usage error.)";
+
+struct RunOptions {
+    std::string route;
+    std::string train;
+    std::string out;
+    std::string choice;
+    std::optional<std::uint32_t> seed;
+    std::vector<std::string> assignments;
+    bool save = false;
+};
+
+RouteKind routeKindOf(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return RouteKind::None;
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (extension == "rw") return RouteKind::Rw;
+    if (extension == "csv") return RouteKind::Csv;
+    if (extension == "kvt") return RouteKind::Kvt;
+    return RouteKind::None;
+}
+
+std::string fileNamePart(std::string_view path) {
+#ifdef _WIN32
+    const auto cut = path.find_last_of("\\/:");
+#else
+    const auto cut = path.find_last_of('/');
+#endif
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "zendrik-cli: %s\nRun with --help for more information.\n",
+                 message.c_str());
+    return ExitUsage;
+}
+
+void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) {
+    command.add_option("ROUTE", options.route, "Route file (.rw, .csv or .kvt)")->required();
+    command.add_option("--train", options.train, "Name of the selected train folder");
+    command.add_option("--seed", options.seed, "Seed of the random generator (else the clock)");
+    command.add_option("--set", options.assignments, "Change a starting option: FIELD=VALUE")
+        ->type_name("FIELD=VALUE")
+        ->take_last()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command.add_option("--out", options.out, outHelp);
+    command.add_option("--choice", options.choice, "Answer to every question of a template")
+        ->check(CLI::IsMember({"yes", "no"}));
+    command.add_flag("--save", options.save, "Write the starting options back to qel10.cfg");
+}
+
+int runRouteCommand(StartAction action, const RunOptions& options) {
+    const std::string routeFile = fileNamePart(options.route);
+    const RouteKind kind = routeKindOf(routeFile);
+    if (kind == RouteKind::None)
+        return usageError("the route must be a .rw, .csv or .kvt file: " + options.route);
+
+    ConsoleUserInterface ui;
+    if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
+    AppContext context(ui, ".");
+    initShellState(context.settings);
+    readConfig(context);
+
+    StartOptions& startOptions = context.settings.options;
+    for (const std::string& assignment : options.assignments) {
+        const auto equals = assignment.find('=');
+        if (equals == std::string::npos)
+            return usageError("--set needs FIELD=VALUE, not \"" + assignment + "\"");
+        const std::string problem =
+            assignStartOption(startOptions, std::string_view(assignment).substr(0, equals),
+                              std::string_view(assignment).substr(equals + 1));
+        if (!problem.empty()) return usageError("--set: " + problem);
+    }
+
+    if (options.seed) {
+        context.random.seed(*options.seed);
+    } else {
+        context.random.seedFromClock();
+    }
+    confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
+                        localClockTime());
+    if (options.save && !writeConfig(context))
+        ui.showError("Could not write file:", context.workPath(ConfigFileName));
+
+    ShellState& shell = context.settings.shell;
+    shell.browseFolder = parentFolder(options.route);
+    shell.selectedRouteFile = routeFile;
+    shell.routeKind = kind;
+    shell.selectedTrain = options.train;
+    shell.outputCsvPath = action != StartAction::TechChart && !options.out.empty()
+                              ? options.out
+                              : joinPath(shell.browseFolder, "qeltemp.csv");
+
+    CliRunPlatform platform(action);
+    if (!runAction(context, action, platform)) return ExitFailed;
+
+    if (action == StartAction::TechChart) {
+        std::string chartPath = context.workPath("chart.html");
+        if (!options.out.empty()) {
+            std::string chart;
+            if (!readWholeFile(chartPath, chart) || !writeWholeFile(options.out, chart)) {
+                ui.showError("Could not write file:", options.out);
+                return ExitFailed;
+            }
+            if (options.out != chartPath) deleteFile(chartPath);
+            chartPath = options.out;
+        }
+        std::printf("Wrote %s\n", chartPath.c_str());
+    } else {
+        std::printf("Wrote %s\nWrote %s\n", context.workPath("qel.tmp").c_str(),
+                    shell.outputCsvPath.c_str());
+    }
+    return ExitDone;
+}
+
+int printListing(const std::string& path) {
+    std::string listing;
+    if (!readWholeFile(path, listing)) {
+        ConsoleUserInterface ui;
+        ui.showError("Could not read file:", path);
+        return ExitFailed;
+    }
+    const std::string text = formatListingForDisplay(listing);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return ExitDone;
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{
+        "Zendrik on the command line: turns a VORN route into a randomized temporary "
+        "route, a tech chart or a simulator start.",
+        "zendrik-cli"};
+    app.footer(HelpFooter);
+    app.require_subcommand(1, 1);
+
+    RunOptions options;
+    CLI::App* process =
+        app.add_subcommand("process",
+                           "Process only: write qel.tmp and the temporary route (a custom signal "
+                           "system's texts are loaded, no bitmap is touched)");
+    addRunOptions(*process, options, "Where to write the temporary route");
+    CLI::App* chart = app.add_subcommand("chart", "Tech chart: write qel.tmp and chart.html");
+    addRunOptions(*chart, options, "Where to write the chart (else chart.html)");
+    CLI::App* start = app.add_subcommand(
+        "start", "Start VORN: process the route, engage the signal system, start the simulator");
+    addRunOptions(*start, options, "Where to write the temporary route");
+    CLI::App* restore = app.add_subcommand(
+        "restore", "Put the simulator's own signal bitmaps back if a swap record was left");
+    std::string listingFile;
+    CLI::App* listing = app.add_subcommand("listing", "Print a command listing (qel.tmp)");
+    listing->add_option("FILE", listingFile, "The listing file")->required();
+
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
+                              first == "restore" || first == "listing";
+    if (!first.empty() && first[0] != '-' && !knownCommand)
+        return usageError(std::string("unknown command \"") + argv[1] +
+                          "\" (commands: process, chart, start, restore, listing)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitUsage;
+    }
+
+    if (*process) return runRouteCommand(StartAction::ProcessOnly, options);
+    if (*chart) return runRouteCommand(StartAction::TechChart, options);
+    if (*start) return runRouteCommand(StartAction::Start, options);
+    if (*listing) return printListing(listingFile);
+    if (*restore) {
+        ConsoleUserInterface ui;
+        AppContext context(ui, ".");
+        initShellState(context.settings);
+        readConfig(context);
+        restoreSignalSwap(context);
+        return ExitDone;
+    }
+    return ExitUsage;
+}
+
+}  // namespace
+}  // namespace zendrik
+
+int main(int argc, char** argv) {
+    return zendrik::run(argc, argv);
+}
