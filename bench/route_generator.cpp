@@ -27,7 +27,7 @@ constexpr int StaticTrainObject = 5;
 constexpr int SignalPostObject = 6;
 
 constexpr std::array<const char*, 12> StationNames = {
-    "Aldmoor",   "Brenwick", "Carrow Junction", "Dunmere", "Elsford",  "Farrowgate",
+    "Aldmoor",   "Brenwick", "Carrow Junction", "Dunmere", "Elsford",   "Farrowgate",
     "Glenhaven", "Harlowe",  "Ivybridge Halt",  "Kestrel", "Larkfield", "Marnock"};
 
 std::string timeText(int seconds) {
@@ -42,8 +42,7 @@ std::string timeText(int seconds) {
 class RouteWriter {
   public:
     RouteWriter(RouteDialect dialect, std::uint32_t seed)
-        : rw_(dialect == RouteDialect::Rw), kvt_(dialect == RouteDialect::Kvt),
-          random_(seed) {}
+        : rw_(dialect == RouteDialect::Rw), kvt_(dialect == RouteDialect::Kvt), random_(seed) {}
 
     std::string build(std::size_t targetBytes) {
         text_.reserve(targetBytes + 4096);
@@ -218,14 +217,16 @@ class RouteWriter {
         clock_ += 150 + draw(300);
         const int arrival = clock_;
         clock_ += 30 + draw(60);
-        const std::string name = std::string(StationNames[static_cast<std::size_t>(
-                                     stationCount_ % StationNames.size())]) +
-                                 " " + std::to_string(stationCount_ / StationNames.size());
+        const std::string name =
+            std::string(
+                StationNames[static_cast<std::size_t>(stationCount_ % StationNames.size())]) +
+            " " + std::to_string(stationCount_ / StationNames.size());
         const bool first = stationCount_++ == 0;
         const std::string arrive = first ? std::string() : timeText(arrival);
         const std::string depart = timeText(clock_);
         if (rw_) {
-            command("Station", name + ";" + (first ? "0" : arrive) + ";" + depart + ";1;0;arrive.wav");
+            command("Station",
+                    name + ";" + (first ? "0" : arrive) + ";" + depart + ";1;0;arrive.wav");
         } else if (kvt_ && !first) {
             const int a = arrival % SecondsPerDay;
             const std::string arriveTime = "#time<" + std::to_string(a / 3600) + "," +
@@ -255,8 +256,7 @@ class RouteWriter {
         const std::string label = chance(300) ? "S" + std::to_string(signalCount_) : "";
         ++signalCount_;
         command(draw(4) == 0 ? "Sig" : "Signal", aspects + ";" + label + ";-3;0;1");
-        if (chance(100))
-            command("FreeObj", "0;" + std::to_string(SignalPostObject) + ";-3;0;0");
+        if (chance(100)) command("FreeObj", "0;" + std::to_string(SignalPostObject) + ";-3;0;0");
     }
 
     void shapeTrack() {
