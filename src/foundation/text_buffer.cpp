@@ -87,15 +87,20 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
     }
 }
 
-void TextBuffer::putChar(int c) {
-    if (reading_) return;
-    if (position_ < 0) return;
-    if ((c == '\r' || c == '\n' || c == '\t') && lastWritten_[0] == '\r' && lastWritten_[1] == '\n')
+void TextBuffer::putText(std::string_view text) {
+    if (reading_ || position_ < 0 || text.empty()) return;
+    // Only line ends and tabs right after a CR LF are dropped; a text that starts with none of
+    // them is appended in one piece.
+    const bool plain = text.find_first_of("\r\n\t") == std::string_view::npos;
+    if (plain) {
+        data_.append(text);
+        position_ = static_cast<int>(data_.size());
+        lastWritten_[0] =
+            text.size() >= 2 ? static_cast<unsigned char>(text[text.size() - 2]) : lastWritten_[1];
+        lastWritten_[1] = static_cast<unsigned char>(text.back());
         return;
-    data_.push_back(static_cast<char>(c));
-    position_ = static_cast<int>(data_.size());
-    lastWritten_[0] = lastWritten_[1];
-    lastWritten_[1] = static_cast<unsigned char>(c);
+    }
+    for (char c : text) putChar(static_cast<unsigned char>(c));
 }
 
 bool TextBuffer::saveToFile(const std::string& path) const {

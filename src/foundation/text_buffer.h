@@ -61,10 +61,17 @@ class TextBuffer {
 
     // Writing: always at the end of the text. After CR LF, runs of CR, LF and tab are dropped
     // until another character is written, so CR LF texts hold no empty lines.
-    void putChar(int c);
-    void putText(std::string_view text) {
-        for (char c : text) putChar(static_cast<unsigned char>(c));
+    void putChar(int c) {
+        if (reading_ || position_ < 0) return;
+        if ((c == '\r' || c == '\n' || c == '\t') && lastWritten_[0] == '\r' &&
+            lastWritten_[1] == '\n')
+            return;
+        data_.push_back(static_cast<char>(c));
+        position_ = static_cast<int>(data_.size());
+        lastWritten_[0] = lastWritten_[1];
+        lastWritten_[1] = static_cast<unsigned char>(c);
     }
+    void putText(std::string_view text);
     // Writes the text in one piece; does nothing in reading mode. Returns whether the file was
     // written whole.
     bool saveToFile(const std::string& path) const;

@@ -49,11 +49,9 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 }
 
 RunStages pipelineStages() {
-    // TODO(signals): replace this lambda by loadChosenSignalSystem (signals/signal_swap.h) once
-    // that branch is merged; until then "Process only" writes a custom system's route without
-    // its signal texts.
-    auto loadSignalSystemTexts = [](AppContext&) { return false; };
-    return {engageSignalSystem, loadSignalSystemTexts, readRoute, randomizeRoute, writeTechChart};
+    return {[](AppContext& context) { engageSignalSystem(context); },
+            [](AppContext& context) { return loadChosenSignalSystem(context); }, readRoute,
+            randomizeRoute, writeTechChart};
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {

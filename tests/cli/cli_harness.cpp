@@ -78,10 +78,13 @@ void CliWorkFolder::copyIn(const std::string& source, std::string_view name) con
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-CliResult CliWorkFolder::run(const std::vector<std::string>& arguments) const {
+CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
+                             std::string_view subfolder) const {
     const fs::path outFile = fs::path(path_).parent_path() / "stdout.txt";
     const fs::path errFile = fs::path(path_).parent_path() / "stderr.txt";
-    std::string command = "cd " + shellQuoted(path_) + " && " + shellQuoted(ZENDRIK_CLI_PATH);
+    const std::string folder =
+        subfolder.empty() ? path_ : (fs::path(path_) / std::string(subfolder)).string();
+    std::string command = "cd " + shellQuoted(folder) + " && " + shellQuoted(ZENDRIK_CLI_PATH);
     for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
     command +=
         " </dev/null >" + shellQuoted(outFile.string()) + " 2>" + shellQuoted(errFile.string());

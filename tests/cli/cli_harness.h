@@ -28,8 +28,9 @@ class CliWorkFolder {
     // Copies a file or folder tree into the work folder under the given name.
     void copyIn(const std::string& source, std::string_view name) const;
 
-    // Runs zendrik-cli with the arguments, the work folder being the current directory.
-    CliResult run(const std::vector<std::string>& arguments) const;
+    // Runs zendrik-cli with the arguments, the work folder (or a folder inside it) being the
+    // current directory.
+    CliResult run(const std::vector<std::string>& arguments, std::string_view subfolder = {}) const;
 
   private:
     std::string path_;

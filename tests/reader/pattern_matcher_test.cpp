@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -157,28 +161,71 @@ TEST(PatternMatcher, KeepsTheCaseOfArguments) {
     EXPECT_EQ(matchAt(".FREEOBJ 0;Tree.B3D,", 0, true, 13, 91).arguments, "0;Tree.B3D");
 }
 
+// A text that an entry could match, roughly: every element rendered as one of the characters
+// it takes, in random letter case, with now and then a piece left out or a stray one put in.
+std::string renderEntry(const char* pattern, std::mt19937& random) {
+    static const char* const strays[] = {" ", ";", ",", "(", ")", "@", "\r\n", "x", "5", "\xFF"};
+    std::string text;
+    for (const char* p = pattern; *p != 0; ++p) {
+        const unsigned char element = static_cast<unsigned char>(*p);
+        if (random() % 25 == 0) continue;
+        if (random() % 25 == 0) text += strays[random() % std::size(strays)];
+        switch (element) {
+            case 0xA3:
+                text += std::string(random() % 3, " \t\n"[random() % 3]);
+                break;
+            case 0xA7:
+                text += " @)\n"[random() % 4];
+                break;
+            case '&':
+                text += " \n\t"[random() % 3];
+                break;
+            case '!':
+                text += " ,\n"[random() % 3];
+                break;
+            case ',':
+                text += ",\n"[random() % 2];
+                break;
+            case '%':
+                text += "\r\n"[random() % 2];
+                break;
+            case ')':
+                text += ")@"[random() % 2];
+                break;
+            case '+':
+                text += std::to_string(static_cast<int>(random() % 2000) - 500);
+                break;
+            case '*':
+                text += std::string("a;b(c) d,e").substr(random() % 5, random() % 6);
+                break;
+            default:
+                if (element >= '1' && element <= '9') break;
+                text += random() % 2 ? static_cast<char>(std::toupper(element)) : *p;
+        }
+    }
+    return text;
+}
+
 // The first-byte index must never change a result: compare with trying every entry, at every
-// start of texts made of the pieces the patterns are built from.
+// start of texts built from the patterns themselves.
 TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
-    const std::vector<std::string> pieces = {
-        "rail", "Rail", "start", "end", "sta", "tion", "signal", "sig", "with", " ", "  ",
-        "\t", "\r\n", "\n", "\r", ",", ";", ".", "(", ")", "@", "=", "[", "]", "$", "1",
-        "25", "-3.5", "track", "route", "train", "object", "railway", "change", "file",
-        "pole", "ground", "params", "stop", "form", "height", "rnd", "sub", "chr", "%", "+",
-        "*", "x", "\xA3", "\xA7", "\xFF", "run", "flange", "2", "9", "back", "free", "obj"};
     std::mt19937 random(1234);
     std::string expectedArguments;
     std::string arguments;
-    for (int round = 0; round < 400; ++round) {
+    std::set<int> codesSeen[2];
+    for (int round = 0; round < 600; ++round) {
         std::string text;
-        const int count = 1 + static_cast<int>(random() % 30);
-        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        const int count = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < count; ++i) {
+            const PatternTable& table = random() % 2 ? CsvPatterns : RwPatterns;
+            text += renderEntry(table[random() % CommandCodeCount], random);
+        }
         TextBuffer a = TextBuffer::fromText(text);
         TextBuffer b = TextBuffer::fromText(text);
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) {
             for (const auto& [csv, first, last] :
                  {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
-                  std::tuple{false, 1, 6}, std::tuple{false, 89, 91}, std::tuple{false, 30, 60}}) {
+                  std::tuple{false, 1, 6}, std::tuple{false, 89, 91}, std::tuple{true, 30, 70}}) {
                 a.setPosition(at, SeekOrigin::Start);
                 b.setPosition(at, SeekOrigin::Start);
                 a.readChar();
@@ -190,10 +237,14 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
                 ASSERT_EQ(b.getPosition(), a.getPosition());
                 if (code != NoMatch) {
                     ASSERT_EQ(arguments, expectedArguments);
+                    codesSeen[csv].insert(code);
                 }
             }
         }
     }
+    // Most entries of both tables matched somewhere, so the comparison is not an empty one.
+    EXPECT_GE(codesSeen[true].size(), 70u);
+    EXPECT_GE(codesSeen[false].size(), 70u);
 }
 
 }  // namespace

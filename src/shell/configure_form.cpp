@@ -1,0 +1,37 @@
+#include "shell/configure_form.h"
+
+#include "platform/files.h"
+#include "shell/app_context.h"
+#include "shell/config_file.h"
+
+namespace zendrik {
+
+namespace {
+
+void takeFolder(std::string& folder, const std::string& field) {
+    if (!field.empty() && field.size() <= FolderFieldMaxLength) folder = field;
+}
+
+}  // namespace
+
+ConfigureForm openConfigureForm(const AppContext& context) {
+    const AppConfig& config = context.settings.config;
+    return {config.simulatorFolder, config.routeFolder, config.trainFolder};
+}
+
+void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
+    AppConfig& config = context.settings.config;
+    takeFolder(config.simulatorFolder, form.simulatorFolder);
+    takeFolder(config.routeFolder, form.routeFolder);
+    takeFolder(config.trainFolder, form.trainFolder);
+    if (writeConfig(context)) {
+        readConfig(context);
+    } else {
+        // Reading back a file that could not be written would throw the edit away; keep it in
+        // memory instead, with the paths derived from it.
+        context.settings.shell.outputCsvPath = joinPath(config.routeFolder, "qeltemp.csv");
+    }
+    context.settings.shell.browseFolder = config.routeFolder;
+}
+
+}  // namespace zendrik

@@ -1,0 +1,12 @@
+// The widget tests run inside one QApplication on Qt's offscreen platform.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
