@@ -104,8 +104,7 @@ inline Outcome applyElement(const CompiledPattern& p, int k, int c, MatchState& 
         case el::Blanks:
             return (c != EndMarker && isBlankOrLineEnd(c)) ? Outcome::Stay : Outcome::Hold;
         case el::Separator:
-            return (isBlankOrLineEnd(c) || c == '@' || c == ')') ? Outcome::Accept
-                                                                  : Outcome::Fail;
+            return (isBlankOrLineEnd(c) || c == '@' || c == ')') ? Outcome::Accept : Outcome::Fail;
         default:
             if (element >= el::FirstCount && element <= el::LastCount) {
                 state.count = element - '0';
@@ -142,7 +141,8 @@ CompiledTable compileTable(const PatternTable& table) {
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
         for (int c = 0; c < 256; ++c)
-            if (consumesFirstCharacter(p, c)) compiled.candidates[static_cast<std::size_t>(c)].add(i);
+            if (consumesFirstCharacter(p, c))
+                compiled.candidates[static_cast<std::size_t>(c)].add(i);
     }
     return compiled;
 }
@@ -210,7 +210,8 @@ bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, std::
                     arguments.push_back(';');
                 break;
             case Outcome::Capture:
-                if (arguments.size() < ArgumentMaxLength) arguments.push_back(static_cast<char>(raw));
+                if (arguments.size() < ArgumentMaxLength)
+                    arguments.push_back(static_cast<char>(raw));
                 // The separators a free text must take are counted in the text, whether or not
                 // the argument string still has room for them.
                 if (c == ';' || c == ',') --state.count;

@@ -127,8 +127,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         }
 
         if (inPreamble) {
-            const int code = matchCommand(routeText, false, arguments, FirstSectionCode,
-                                          LastSectionCode);
+            const int code =
+                matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
             if (code != NoMatch) {
                 writeListingLine(listing, code);
                 inPreamble = false;
@@ -143,8 +143,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             if (code != NoMatch) {
                 writeListingLine(listing, code, arguments);
             } else {
-                code = matchCommand(routeText, false, arguments, TrackPositionCode,
-                                    LastCommandCode);
+                code =
+                    matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);

@@ -87,7 +87,8 @@ class LayoutAnalysis {
   public:
     LayoutAnalysis(AppContext& context, TextBuffer& input, ProgressSink* progress)
         : context_(context), input_(input), reporter_(progress) {
-        for (int r = 0; r < RailCount; ++r) rails_[r].y = InitialRailSpacing * static_cast<float>(r);
+        for (int r = 0; r < RailCount; ++r)
+            rails_[r].y = InitialRailSpacing * static_cast<float>(r);
         rails_[0].active = true;
     }
 
@@ -131,8 +132,7 @@ class LayoutAnalysis {
 
 void LayoutAnalysis::reportProgress() {
     const int length = input_.getLength();
-    if (length > 0)
-        reporter_.report(static_cast<int>(input_.getPosition() * 100.0 / length));
+    if (length > 0) reporter_.report(static_cast<int>(input_.getPosition() * 100.0 / length));
 }
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
@@ -343,11 +343,10 @@ TextBuffer LayoutAnalysis::run() {
                     context_.ui.showError(WrongDistanceOrderMessage, detail);
                 }
                 currentPosition_ = p;
-                while (switchIndex_ < switches_.size() &&
-                       switches_[switchIndex_].position == p) {
-                    scratch_ = formatText("%d;%d;%d", PathSwitchKind,
-                                          switches_[switchIndex_].fromRail,
-                                          switches_[switchIndex_].toRail);
+                while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
+                    scratch_ =
+                        formatText("%d;%d;%d", PathSwitchKind, switches_[switchIndex_].fromRail,
+                                   switches_[switchIndex_].toRail);
                     writeListingLine(output, AnnotationCode, scratch_);
                     ++switchIndex_;
                 }
@@ -447,8 +446,9 @@ std::vector<std::string> findReturningPaths(const std::vector<RailConnection>& c
     for (int i = 0; i < count; ++i) {
         for (int rail = 0; rail < RailCount; ++rail)
             if ((arrivingRails[static_cast<std::size_t>(i)] >> rail) & 1u)
-                reachedUntil[static_cast<std::size_t>(rail)] = std::max(
-                    reachedUntil[static_cast<std::size_t>(rail)], groupEnd[static_cast<std::size_t>(i)]);
+                reachedUntil[static_cast<std::size_t>(rail)] =
+                    std::max(reachedUntil[static_cast<std::size_t>(rail)],
+                             groupEnd[static_cast<std::size_t>(i)]);
         if (!usable(i)) continue;
         const RailConnection& c = connections[static_cast<std::size_t>(i)];
         if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;

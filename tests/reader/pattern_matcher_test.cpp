@@ -7,8 +7,8 @@
 #include <iterator>
 #include <random>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "reader/command_codes.h"
@@ -52,8 +52,9 @@ TEST(PatternTables, EntriesAreSingleBytesAndZeroPadded) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        for (const auto& [table, text] : {std::pair<const PatternTable*, const char*>{&CsvPatterns, row.csv},
-                                          {&RwPatterns, row.rw}}) {
+        for (const auto& [table, text] :
+             {std::pair<const PatternTable*, const char*>{&CsvPatterns, row.csv},
+              {&RwPatterns, row.rw}}) {
             const std::string expected = notation(text);
             const char* entry = (*table)[row.code];
             EXPECT_EQ(std::string(entry), expected);

@@ -1,0 +1,328 @@
+#include "reader/track_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
+#endif
+
+#include "foundation/string_helpers.h"
+#include "platform/recording_user_interface.h"
+#include "reader/listing_text.h"
+#include "shell/app_context.h"
+
+namespace zendrik {
+namespace {
+
+using testing::listingLines;
+using testing::makeListing;
+using Lines = std::vector<std::string>;
+
+class TrackLayout : public ::testing::Test {
+  protected:
+    RecordingUserInterface ui;
+    AppContext context{ui};
+
+    Lines analyse(const Lines& raw) {
+        TextBuffer listing = makeListing(raw);
+        analyseTrackLayout(context, listing, nullptr);
+        EXPECT_FALSE(listing.isReading());
+        return listingLines(listing.text());
+    }
+
+    // The PathSwitch lines ("fromRail;toRail") standing before each position line.
+    std::map<int, Lines> switchesByPosition(const Lines& raw) {
+        std::map<int, Lines> out;
+        Lines pending;
+        for (const std::string& line : analyse(raw)) {
+            if (line.rfind("-2 1;", 0) == 0) {
+                pending.push_back(line.substr(5));
+            } else if (line.rfind("0 ", 0) == 0) {
+                if (!pending.empty()) out[std::stoi(line.substr(2))] = pending;
+                pending.clear();
+            }
+        }
+        return out;
+    }
+};
+
+// Rail 1 at the given offsets at positions 100, 125, ... 250: started at the first, ended at
+// the last, then one more position line so that the last one is analysed.
+Lines railOneAt(const std::vector<const char*>& offsets) {
+    Lines raw;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        raw.push_back("0 " + std::to_string(100 + 25 * i));
+        const char* code = i == 0 ? "52 1;" : (i + 1 == offsets.size() ? "54 1;" : "53 1;");
+        raw.push_back(std::string(code) + offsets[i] + ";0");
+    }
+    raw.push_back("0 300");
+    return raw;
+}
+
+TEST_F(TrackLayout, PathSwitchesOfAParallelRail) {
+    // Bending away and back smoothly: every position of rail 1 lies on a path back to rail 0.
+    EXPECT_EQ(switchesByPosition(railOneAt({"0", "2", "3.8", "3.8", "2", "0", "0"})),
+              (std::map<int, Lines>{{100, {"0;0", "0;1"}},
+                                    {125, {"0;0", "1;1"}},
+                                    {150, {"0;0", "1;1"}},
+                                    {175, {"0;0", "1;1"}},
+                                    {200, {"0;0", "1;1"}},
+                                    {225, {"0;0", "0;1", "1;0", "1;1"}},
+                                    {250, {"0;0", "1;0"}}}));
+    // A jump of 3.8 at 125 ends the rail there; it starts anew at 150 away from rail 0.
+    EXPECT_EQ(switchesByPosition(railOneAt({"0", "3.8", "3.8", "3.8", "2", "0", "0"})),
+              (std::map<int, Lines>{{100, {"0;0"}},
+                                    {125, {"0;0"}},
+                                    {150, {"0;0"}},
+                                    {175, {"0;0"}},
+                                    {200, {"0;0"}},
+                                    {225, {"0;0", "0;1"}},
+                                    {250, {"0;0", "1;0"}}}));
+}
+
+TEST_F(TrackLayout, PathSwitchesOfFewRailCommands) {
+    struct Case {
+        const char* name;
+        Lines raw;
+        std::map<int, Lines> switches;
+    };
+    const Case cases[] = {
+        {"no rail commands", {"0 0", "66 80", "0 100", "62 1;2;3", "0 200"}, {}},
+        {"one rail command", {"0 0", "0 100", "53 1;0;0", "0 200"}, {{100, {"0;0"}}}},
+        {"rails before the first position, which is not 0",
+         {"53 1;0;0", "0 100", "53 1;0;0", "0 200"},
+         {}},
+        {"rails before the first position, which is 0",
+         {"53 1;0;0", "0 0", "0 100", "53 1;0;0", "0 200"},
+         {{0, {"0;0", "0;1"}}, {100, {"0;0", "1;0"}}}},
+        {"only rails 1 to 15 are moved; a rail without height never connects",
+         {"0 100", "53 15;0;0", "53 16;0;0", "53 0;5;0", "53 -1", "53", "53 x", "53 2;0", "0 200",
+          "53 15;0;0", "0 300"},
+         {{100, {"0;0", "0;15"}}, {200, {"0;0", "15;0"}}}},
+        {"a change of 4 after none ends the rail",
+         {"0 100", "52 1;0;0", "0 125", "53 1;0;0", "0 150", "53 1;4;0", "0 175", "53 1;0;0",
+          "0 200"},
+         {{100, {"0;0", "0;1"}}, {125, {"0;0", "1;0"}}, {150, {"0;0"}}, {175, {"0;0"}}}},
+        {"the last rail commands are never analysed",
+         {"0 100", "53 1;0;0", "0 200", "53 1;0;0"},
+         {{100, {"0;0"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(switchesByPosition(c.raw), c.switches);
+    }
+}
+
+TEST_F(TrackLayout, SignalSpacingAndStationTiming) {
+    struct Case {
+        const char* name;
+        Lines raw;
+        Lines analysed;
+    };
+    const Case cases[] = {
+        {"signals",
+         {"0 100", "62 1;2;3", "0 350", "63 x", "0 400", "62 a;b;0;-1", "0 600", "62 0;0;0;0"},
+         {"0 100", "-2 0;250", "62 1;2;3", "0 350", "-2 0;250", "63 x", "0 400", "62 a;b;0;-1",
+          "0 600", "-2 0;0", "62 0;0;0;0"}},
+        {"two timed stations",
+         {"0 1000", "68 A;;10.30", "0 2000", "68 Z;0;0", "0 3000", "69 B;10.35;"},
+         {"-2 3;37800;3000;300", "0 1000", "68 A;;10.30", "0 2000", "68 Z;0;0", "0 3000",
+          "69 B;10.35;"}},
+        {"two timed stations at one position",
+         {"0 500", "68 A;10;10.30", "68 B;10.40;10.45", "0 800", "68 C;11;11"},
+         {"-2 3;37800;500;600", "0 500", "68 A;10;10.30", "68 B;10.40;10.45", "0 800",
+          "68 C;11;11"}},
+        {"repeated positions are dropped, the first 0 is kept",
+         {"0 0", "0 0", "0 10", "0 10", "66 60"},
+         {"0 0", "0 10", "66 60"}},
+        {"a prefix applies to one command",
+         {"12", "53 1;2", "66 80"},
+         {"6", "53 1;2", "-1", "66 80"}},
+        {"sections only where they change; comments and developer ids dropped",
+         {"1", "18 300", "1", "18 400", "6", "13 note", "66 80", "19 me", "6", "66 90", "9",
+          "49 0;a.b3d", "66 100"},
+         {"1", "18 300", "18 400", "6", "66 80", "66 90", "3", "49 0;a.b3d", "6", "66 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(analyse(c.raw), c.analysed);
+    }
+}
+
+TEST_F(TrackLayout, PositionsGoingBackwards) {
+    const Lines raw = {"0 500", "53 1;0;0", "0 400", "53 1;0;0", "0 450",
+                       "0 100", "53 2;0;0", "0 100", "0 700"};
+    const Lines quiet = analyse(raw);
+    EXPECT_TRUE(ui.messages.empty());
+    context.settings.options.showRouteErrors = 1;
+    EXPECT_EQ(analyse(raw), quiet);
+    EXPECT_EQ(ui.errors(), (std::vector<std::string>{"Wrong distance order\n\n500 -> 400",
+                                                     "Wrong distance order\n\n450 -> 100"}));
+    // Every distinct position line is kept, in listing order.
+    Lines positions;
+    for (const std::string& line : quiet)
+        if (line.rfind("0 ", 0) == 0) positions.push_back(line);
+    EXPECT_EQ(positions, (Lines{"0 500", "0 400", "0 450", "0 100", "0 700"}));
+}
+
+TEST_F(TrackLayout, ProgressRunsThroughItsRangeOncePerPass) {
+    Lines raw;
+    for (int i = 0; i < 300; ++i) raw.push_back("0 " + std::to_string(i * 10));
+    TextBuffer listing = makeListing(raw);
+    RecordingProgressSink progress;
+    analyseTrackLayout(context, listing, &progress);
+    EXPECT_EQ(std::count(progress.positions.begin(), progress.positions.end(), 100), 2);
+    for (std::size_t i = 1; i < progress.positions.size(); ++i)
+        EXPECT_NE(progress.positions[i - 1], progress.positions[i]);
+}
+
+TEST_F(TrackLayout, SurvivesDamagedListings) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 50; ++round) {
+        std::string bytes(4000, ' ');
+        for (char& c : bytes) c = static_cast<char>(random() % 256);
+        TextBuffer listing = TextBuffer::fromText(bytes);
+        analyseTrackLayout(context, listing, nullptr);
+        EXPECT_FALSE(listing.isReading());
+    }
+    // Many rail commands at one position: each connection is recorded once.
+    Lines raw = {"0 100"};
+    for (int i = 0; i < 20000; ++i) raw.push_back("53 " + std::to_string(1 + i % 15) + ";0;0");
+    raw.push_back("0 200");
+    const std::map<int, Lines> switches = switchesByPosition(raw);
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches.at(100), (Lines{"0;0"}));
+}
+
+// The search as first defined: recursive, once per analysed position.
+int nextPositionGroup(const std::vector<RailConnection>& c, int i) {
+    for (int j = i + 1; j < static_cast<int>(c.size()); ++j)
+        if (c[j].position > c[i].position) return j;
+    return static_cast<int>(c.size());
+}
+
+bool recursiveSearch(const std::vector<RailConnection>& c, int index, int key, Lines& results,
+                     std::vector<char>& visited, std::vector<char>& onPath) {
+    const int count = static_cast<int>(c.size());
+    if (index == count) return false;
+    const int groupPosition = c[index].position;
+    bool found = false;
+    for (int i = index; i < count; ++i) {
+        if (c[i].position > groupPosition || c[i].toRail == -1) return found;
+        if (c[i].fromRail == key && !visited[i]) {
+            const std::string text =
+                formatText("%d, %02d -> %02d\r\n", c[i].position, c[i].fromRail, c[i].toRail);
+            bool hit = false;
+            if (c[i].toRail == 0) {
+                results.push_back(text);
+                hit = true;
+            }
+            if (recursiveSearch(c, nextPositionGroup(c, i), c[i].toRail, results, visited,
+                                onPath)) {
+                results.push_back(text);
+                hit = true;
+            }
+            visited[i] = true;
+            onPath[i] = hit;
+            if (hit) found = true;
+        } else if (c[i].fromRail == key && visited[i] && onPath[i]) {
+            found = true;
+        }
+    }
+    return found;
+}
+
+Lines sortedUnique(Lines texts) {
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return texts;
+}
+
+TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
+    std::mt19937 random(5);
+    int longPaths = 0;
+    for (int round = 0; round < 20000; ++round) {
+        // Positions mostly rising in steps, now and then falling back; few rail ends.
+        std::vector<RailConnection> connections(random() % 60);
+        int position = 0;
+        for (RailConnection& c : connections) {
+            const unsigned step = random() % 10;
+            position += step < 6 ? 0 : (step < 9 ? 1 : -static_cast<int>(random() % 4));
+            c.position = position;
+            c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 4);
+            c.toRail = random() % 20 == 0 ? -1 : static_cast<int>(random() % 4);
+        }
+        Lines expected;
+        std::vector<char> visited(connections.size(), 0);
+        std::vector<char> onPath(connections.size(), 0);
+        recursiveSearch(connections, 0, 0, expected, visited, onPath);
+        expected = sortedUnique(expected);
+        longPaths += expected.size() >= 5;
+        ASSERT_EQ(sortedUnique(findReturningPaths(connections)), expected) << "round " << round;
+    }
+    EXPECT_GT(longPaths, 1000);
+}
+
+TEST(ReturningPaths, HelpersOrderTextsAndConvertTimes) {
+    EXPECT_LT(compareSwitchText("25, 00 -> 00\r\n", "100, 00 -> 00\r\n"), 0);
+    EXPECT_LT(compareSwitchText("100, 00 -> 01\r\n", "100, 01 -> 00\r\n"), 0);
+    EXPECT_GT(compareSwitchText("200, 00 -> 00\r\n", "100, 15 -> 15\r\n"), 0);
+    EXPECT_EQ(compareSwitchText("100, 00 -> 00\r\n", "100, 00 -> 00\r\n"), 0);
+    EXPECT_EQ(timeValueToSeconds(10.3f), 37800);
+    EXPECT_EQ(timeValueToSeconds(9.5f), 9 * 3600 + 50 * 60);
+    EXPECT_EQ(timeValueToSeconds(23.5959f), 86399);
+    EXPECT_EQ(timeValueToSeconds(0.0f), 0);
+}
+
+// 200,000 analysed positions with a second rail beside rail 0 the whole way. The search must
+// not need a stack that grows with the route: it runs here on a thread with 256 KiB of stack.
+TEST_F(TrackLayout, LongRouteNeedsNoDeepStack) {
+    constexpr int Positions = 200000;
+    TextBuffer listing;
+    for (int i = 0; i <= Positions; ++i) {
+        std::string position = std::to_string(i * 25);
+        writeListingLine(listing, 0, position);
+        std::string rail = "1;0;0";
+        if (i < Positions) writeListingLine(listing, 53, rail);
+    }
+    struct Job {
+        AppContext* context;
+        TextBuffer* listing;
+    } job{&context, &listing};
+    auto work = [](void* data) -> void* {
+        Job* j = static_cast<Job*>(data);
+        analyseTrackLayout(*j->context, *j->listing, nullptr);
+        return nullptr;
+    };
+#if defined(__unix__) || defined(__APPLE__)
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, work, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+#else
+    work(&job);
+#endif
+    int switches = 0;
+    int firstRailSwitches = 0;
+    for (const std::string& line : listingLines(listing.text())) {
+        if (line.rfind("-2 1;", 0) != 0) continue;
+        ++switches;
+        firstRailSwitches += line == "-2 1;0;1";
+    }
+    // The first position offers 0;0 and 0;1 (rail 1 starts there), the last analysed one 0;0
+    // and 1;0 (nothing follows it), every other one all four connections between the rails.
+    EXPECT_EQ(switches, 2 + 4 * (Positions - 2) + 2);
+    EXPECT_EQ(firstRailSwitches, Positions - 1);
+}
+
+}  // namespace
+}  // namespace zendrik
