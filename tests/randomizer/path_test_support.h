@@ -1,0 +1,81 @@
+// Helpers of the alternative-path and path-turn tests: listings built from (code, arguments)
+// pairs, a randomizer state over such a listing with a seeded generator, and the generator's
+// results worked out from its formula.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recording_user_interface.h"
+#include "randomizer/randomizer.h"
+#include "randomizer/randomizer_state.h"
+#include "randomizer/route_writer.h"
+#include "reader/command_listing.h"
+#include "shell/app_context.h"
+
+namespace zendrik::path_test {
+
+struct Line {
+    int code;
+    std::string arguments;
+};
+
+inline std::string listingOf(const std::vector<Line>& lines) {
+    TextBuffer listing(1024);
+    for (Line line : lines) writeListingLine(listing, line.code, line.arguments);
+    return std::string(listing.text());
+}
+
+// The generator's next result from its formula: state * 214013 + 2531011, bits 16 to 30.
+inline int nextDraw(std::uint32_t& seed) {
+    seed = seed * 214013u + 2531011u;
+    return static_cast<int>((seed >> 16) & 0x7FFFu);
+}
+
+inline constexpr std::uint32_t Seed = 12345;
+inline constexpr const char* DeveloperLine = "\r\nroute.developerid 52807346";
+
+class PathTest : public ::testing::Test {
+  protected:
+    PathTest() : context(ui) { context.random.seed(Seed); }
+
+    // A fresh state over the listing, its cursor before the first line.
+    RandomizerState& start(const std::vector<Line>& lines = {}) {
+        state = std::make_unique<RandomizerState>(context, ListingLines(listingOf(lines)));
+        return *state;
+    }
+    // Runs the whole walk over the listing and returns the route text it wrote.
+    std::string run(const std::vector<Line>& lines) {
+        start(lines);
+        randomizeListing(*state, nullptr);
+        return std::string(state->outputBuffer.text());
+    }
+    // The route text written so far.
+    std::string output() const { return std::string(state->outputBuffer.text()); }
+    // Sets the line's values as the driver does before a handler runs.
+    void setLine(const std::string& arguments) {
+        state->lineArgs.clear();
+        std::string text = arguments;
+        TextBuffer line(256);
+        writeListingLine(line, 53, text);
+        readListingFields(line.text(), state->lineArgs);
+        state->writeThisLine = true;
+    }
+    // The line's values as the writer would put them after ".rail ".
+    std::string lineValues() {
+        TextBuffer out(256);
+        writeRouteCommand(out, 53, state->lineArgs);
+        std::string text(out.text());
+        return text.substr(6, text.size() - 7);
+    }
+
+    RecordingUserInterface ui;
+    AppContext context;
+    std::unique_ptr<RandomizerState> state;
+};
+
+}  // namespace zendrik::path_test
