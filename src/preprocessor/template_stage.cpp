@@ -186,13 +186,14 @@ class TemplateExpansion {
             showExcessEndRepeat();
             return;
         }
-        if (++jumps_ > MaxRepeatJumps) {
+        const int start = repeatStarts_[static_cast<std::size_t>(repeatDepth_)];
+        repeatedCharacters_ += input_.getPosition() - start;
+        if (repeatedCharacters_ > MaxRepeatedCharacters) {
             context_.ui.showError("#repeat command, too many repetitions.");
             error_ = true;
             return;
         }
-        input_.setPosition(repeatStarts_[static_cast<std::size_t>(repeatDepth_)],
-                           SeekOrigin::Start);
+        input_.setPosition(start, SeekOrigin::Start);
     }
 
     // Skips to the end of the innermost repeat section, counting the sections nested in between.
@@ -209,6 +210,8 @@ class TemplateExpansion {
                 break;
             }
         }
+        // Leaving the outermost section ends the repetition that the budget counts.
+        if (repeatDepth_ <= 0) repeatedCharacters_ = 0;
         // A section that never opened cannot be left: its end is one too many.
         if (repeatDepth_ < 0) {
             repeatDepth_ = 0;
@@ -228,7 +231,7 @@ class TemplateExpansion {
     std::array<int, MaxOpenRepeatSections> repeatStarts_{};
     int repeatDepth_ = 0;
     bool error_ = false;
-    int jumps_ = 0;
+    long long repeatedCharacters_ = 0;
 
     std::string argument_;
     std::string work_;

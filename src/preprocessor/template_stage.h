@@ -12,8 +12,11 @@ struct AppContext;
 
 // Repeat sections open at once.
 inline constexpr int MaxOpenRepeatSections = 8;
-// Jumps back to a repeat start in one expansion after which a loop is given up.
-inline constexpr int MaxRepeatJumps = 1000000;
+// Characters that the repeat sections open at once may read again by jumping back to their
+// starts before the outermost of them is left; past this the loop is given up as endless. A whole
+// route of the original buffer's size, so legitimate repetition has room and a runaway loop ends
+// in a fraction of a second.
+inline constexpr long long MaxRepeatedCharacters = StandardCapacity;
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);
