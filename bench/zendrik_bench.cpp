@@ -405,6 +405,7 @@ long peakOfStage(const std::string& self, const std::string& dataFolder, Stage s
 // Keeps every run for the summary, and prints as the console reporter does.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& run : reports)
             if (!run.error_occurred && run.iterations > 0)
