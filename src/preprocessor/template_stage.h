@@ -15,8 +15,12 @@ inline constexpr int MaxOpenRepeatSections = 8;
 // Characters that the repeat sections open at once may read again by jumping back to their
 // starts before the outermost of them is left; past this the loop is given up as endless. A whole
 // route of the original buffer's size, so legitimate repetition has room and a runaway loop ends
-// in a fraction of a second.
+// in a fraction of a second. Fuzzing builds run many times slower, so they allow less.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr long long MaxRepeatedCharacters = 32768;
+#else
 inline constexpr long long MaxRepeatedCharacters = StandardCapacity;
+#endif
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);
