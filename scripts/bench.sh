@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDRIK_BENCH=ON -DZENDRIK_TESTS=OFF \
+cmake -S . -B build/perf -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDRIK_BENCH=ON -DZENDRIK_TESTS=OFF \
     -DZENDRIK_GUI=OFF > /dev/null
-cmake --build build/bench -j"$jobs" --target zendrik_bench zendrik-routegen
-exec build/bench/bench/zendrik_bench --data=build/bench-data "$@"
+cmake --build build/perf -j"$jobs" --target zendrik_bench zendrik-routegen
+exec build/perf/bench/zendrik_bench --data=build/bench-data "$@"
