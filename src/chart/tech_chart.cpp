@@ -242,6 +242,9 @@ class ChartBuilder {
     std::string page_;
 };
 
+// Room reserved for the page, per byte of the listing.
+constexpr std::size_t ChartBytesPerListingByte = 8;
+
 }  // namespace
 
 bool writeTechChart(AppContext& context, ProgressSink* progress) {
@@ -253,6 +256,10 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     }
 
     ChartBuilder chart;
+    // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
+    // memory until it is written, and spares the copy that growing a huge page would make, which
+    // briefly held the old and the new page together.
+    chart.page().reserve(static_cast<std::size_t>(listing.getLength()) * ChartBytesPerListingByte);
     for (const char* text : ChartHead) chart.page() += text;
 
     ProgressReporter reporter(progress);

@@ -191,16 +191,18 @@ class TemplateExpansion {
             showExcessEndRepeat();
             return;
         }
-        // A loop that never breaks: given up after its millionth jump, or earlier once its output
-        // has grown past the bound (a long body would fill memory first).
-        if (++jumps_ > MaxRepeatJumps ||
+        // A loop that never breaks: given up after its millionth jump, once it has read a bounded
+        // amount of text again (a loop that writes nothing), or once its output has grown past
+        // the bound (a long body would fill memory first).
+        const int start = repeatStarts_[static_cast<std::size_t>(repeatDepth_)];
+        repeatedCharacters_ += input_.getPosition() - start;
+        if (++jumps_ > MaxRepeatJumps || repeatedCharacters_ > MaxRepeatedCharacters ||
             static_cast<std::size_t>(output_.getLength()) - outputStart_ > maxGrowth_) {
             context_.ui.showError("#repeat command, too many repetitions.");
             error_ = true;
             return;
         }
-        input_.setPosition(repeatStarts_[static_cast<std::size_t>(repeatDepth_)],
-                           SeekOrigin::Start);
+        input_.setPosition(start, SeekOrigin::Start);
     }
 
     // Skips to the end of the innermost repeat section, counting the sections nested in between.
@@ -217,6 +219,8 @@ class TemplateExpansion {
                 break;
             }
         }
+        // Leaving the outermost section ends the repetition that the budget counts.
+        if (repeatDepth_ <= 0) repeatedCharacters_ = 0;
         // A section that never opened cannot be left: its end is one too many.
         if (repeatDepth_ < 0) {
             repeatDepth_ = 0;
@@ -239,6 +243,7 @@ class TemplateExpansion {
     int repeatDepth_ = 0;
     bool error_ = false;
     int jumps_ = 0;
+    long long repeatedCharacters_ = 0;
 
     std::string argument_;
     std::string work_;

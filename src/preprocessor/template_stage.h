@@ -15,8 +15,17 @@ struct AppContext;
 
 // Repeat sections open at once.
 inline constexpr int MaxOpenRepeatSections = 8;
-// Jumps back to a repeat start in one expansion after which a loop is given up.
+// A loop that never breaks is given up after this many jumps back to a repeat start in one
+// expansion, or once the sections open at once have read this many characters again before the
+// outermost of them is left (a loop that writes nothing over a long body would otherwise run for
+// hours). Fuzzing builds run many times slower, so they allow less.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr int MaxRepeatJumps = 10000;
+inline constexpr long long MaxRepeatedCharacters = 32768;
+#else
 inline constexpr int MaxRepeatJumps = 1000000;
+inline constexpr long long MaxRepeatedCharacters = 256LL << 20;
+#endif
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
 void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);

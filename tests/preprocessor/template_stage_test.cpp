@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "preprocessor/named_tables.h"
 #include "preprocessor_fixture.h"
 
@@ -86,8 +88,14 @@ TEST_F(TemplateStageTest, RepeatFailures) {
 }
 
 TEST_F(TemplateStageTest, EndlessRepeatStopsAfterAMillionJumps) {
-    const std::string out = expand("#repeat<>x#endrepeat<>never");
-    EXPECT_EQ(out.size(), static_cast<std::size_t>(MaxRepeatJumps) + 1);
+    // A short body reaches the jump limit long before the re-read budget; the jump that would
+    // pass it stops the stage, after the body was written once more than the jumps allowed.
+    const std::string section = "#repeat<>x#endrepeat<>";
+    const std::string out = expand(section + "never");
+    const long long jumps = std::min<long long>(
+        MaxRepeatJumps, MaxRepeatedCharacters / static_cast<long long>(section.size()));
+    EXPECT_EQ(jumps, MaxRepeatJumps);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(jumps) + 1);
     EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
     ASSERT_EQ(ui.errors().size(), 1u);
     EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
@@ -105,6 +113,39 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAtTheTextBound) {
     EXPECT_EQ(output.text(), "head" + std::string(101000, 'x'));
     ASSERT_EQ(ui.errors().size(), 1u);
     EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
+}
+
+// Found by the route reader's fuzz target: a loop whose break condition never comes true (its
+// counter update was damaged) ran a million times and took seconds; an endless outer loop around
+// an inner loop that does end must stop as well, since the inner loop's repetitions count for it.
+TEST_F(TemplateStageTest, RunawayLoopsStopWhateverTheirBody) {
+    const char* cases[] = {
+        "#setvalue<pos,25>#repeat<>#value<pos>,.FreeObj 0;0;1;0;0,"
+        "#setvalue<pos,#add<#M-)value<pos>,50>>"
+        "#if<#greater<#value<pos>,300>>#breakrepeat<>#endif<>#endrepeat<>after",
+        "#repeat<>#setvalue<i,0>#repeat<>i#setvalue<i,#add<#value<i>,1>>"
+        "#if<#equal<#value<i>,3>>#breakrepeat<>#endif<>#endrepeat<>o#endrepeat<>after",
+    };
+    for (const char* text : cases) {
+        ui.messages.clear();
+        const std::string out = expand(text);
+        EXPECT_EQ(out.find("after"), std::string::npos) << text;
+        EXPECT_LT(out.size(), static_cast<std::size_t>(MaxRepeatedCharacters)) << text;
+        EXPECT_LT(out.size(), static_cast<std::size_t>(MaxRepeatJumps) * 100) << text;
+        ASSERT_EQ(ui.errors().size(), 1u) << text;
+        EXPECT_EQ(ui.errors().back(), "#repeat command, too many repetitions.") << text;
+    }
+}
+
+// The budget belongs to one outermost section: long loops one after the other each get all of
+// it, and a loop that ends within it is never cut.
+TEST_F(TemplateStageTest, LongLoopsThatEndAreNotCut) {
+    const std::string loop =
+        "#setvalue<n,0>#repeat<>#setvalue<n,#add<#value<n>,1>>"
+        "#if<#equal<#value<n>,6000>>#breakrepeat<>#endif<>#endrepeat<>#value<n>;";
+    const std::string out = expand(loop + loop + loop);
+    EXPECT_EQ(out, "6000;6000;6000;");
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
