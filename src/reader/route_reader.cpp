@@ -1,5 +1,7 @@
 #include "reader/route_reader.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "foundation/string_helpers.h"
@@ -91,24 +93,95 @@ void convertStation(std::string& arguments, TokenStack& stack) {
                            StationDefaultB, sound.c_str());
 }
 
+// Sends the walk's progress, position × 100 ÷ length truncated, only when it changes; the
+// positions that give the value last sent are known, so most characters cost one comparison.
+class WalkProgress {
+  public:
+    WalkProgress(ProgressSink* progress, int totalLength)
+        : reporter_(progress),
+          total_(totalLength),
+          enabled_(progress != nullptr && totalLength > 0) {}
+
+    void report(int position) {
+        if (!enabled_ || (position >= low_ && position < high_)) return;
+        const int value = valueAt(position);
+        reporter_.report(value);
+        // The positions giving this value form one run, as the value never falls as the
+        // position rises; the run is noted from here to its end.
+        low_ = position;
+        long long estimate = (static_cast<long long>(value) + 1) * total_ / 100;
+        if (estimate <= position) estimate = position + 1;
+        while (estimate - 1 > position && valueAt(static_cast<int>(estimate - 1)) != value)
+            --estimate;
+        while (estimate < std::numeric_limits<int>::max() &&
+               valueAt(static_cast<int>(estimate)) == value)
+            ++estimate;
+        high_ = static_cast<int>(estimate);
+    }
+
+  private:
+    int valueAt(int position) const {
+        return static_cast<int>(position * 100.0 / static_cast<double>(total_));
+    }
+
+    ProgressReporter reporter_;
+    int total_;
+    bool enabled_;
+    int low_ = 0;
+    int high_ = 0;  // empty run: the first report computes the value
+};
+
+// The matcher tests that let the walk skip characters at which no command can start.
+struct WalkFilters {
+    MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
+    MatchStartFilter pointCommand{true, FirstRouteCommandCode, LastCommandCode};
+    MatchStartFilter csvLine{true, TrackPositionCode, LastPrefixCode};
+    MatchStartFilter rwCommand{false, TrackPositionCode, LastCommandCode};
+};
+
+const WalkFilters& walkFilters() {
+    static const WalkFilters filters;
+    return filters;
+}
+
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
     std::string listing;
-    listing.reserve(static_cast<std::size_t>(StandardCapacity));
+    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())));
     routeText.setReading(true);
-    ProgressReporter reporter(progress);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
-    const double totalLength = routeText.getLength();
+    const int length = routeText.getLength();
+    WalkProgress reporter(progress, length);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
+    const WalkFilters& filters = walkFilters();
     bool inComment = false;
     bool inPreamble = kind == RouteKind::Rw;
     const bool commaEndsComment = kind == RouteKind::Csv;
+    // The byte after a position, as the matcher reads it (the end reads as 0xFF).
+    auto byteAfter = [bytes, length](int position) -> unsigned char {
+        return position + 1 < length ? bytes[position + 1] : 0xFF;
+    };
 
     routeText.setPosition(-1, SeekOrigin::Start);
     for (;;) {
-        const int chPosition = routeText.getPosition();
+        int chPosition = routeText.getPosition();
+        if (inComment) {
+            // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the
+            // walk): go straight there.
+            int at = chPosition < 0 ? 0 : chPosition;
+            while (at < length) {
+                const unsigned char b = bytes[at];
+                if (b == '\r' || b == '\n' || b == 0xFF || (b == ',' && commaEndsComment)) break;
+                ++at;
+            }
+            if (at > chPosition) {
+                routeText.setPosition(at, SeekOrigin::Start);
+                chPosition = at;
+            }
+        }
         const int ch = routeText.readChar();
         if (ch == EndOfText) break;
 
@@ -127,23 +200,31 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             continue;
         }
 
+        const auto first = static_cast<unsigned char>(ch);
+        const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
-            const int code =
-                matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
-            if (code != NoMatch) {
-                appendListingLine(listing, code);
-                inPreamble = false;
+            if (filters.sectionHeader.mayMatch(first, next)) {
+                const int code =
+                    matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
+                if (code != NoMatch) {
+                    appendListingLine(listing, code);
+                    inPreamble = false;
+                }
             }
         } else if (ch == '.') {
-            const int code =
-                matchCommand(routeText, true, arguments, FirstRouteCommandCode, LastCommandCode);
-            if (code == PoleDefinitionCode) convertPole(arguments, stack);
-            appendListingLine(listing, code, arguments);
+            if (filters.pointCommand.mayMatch(first, next)) {
+                const int code = matchCommand(routeText, true, arguments, FirstRouteCommandCode,
+                                              LastCommandCode);
+                if (code == PoleDefinitionCode) convertPole(arguments, stack);
+                appendListingLine(listing, code, arguments);
+            }
         } else {
-            int code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+            int code = NoMatch;
+            if (filters.csvLine.mayMatch(first, next))
+                code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
-            } else {
+            } else if (filters.rwCommand.mayMatch(first, next)) {
                 code =
                     matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
                 switch (code) {
@@ -174,8 +255,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         // moves on rather than read the same place again.
         if (routeText.getPosition() <= chPosition)
             routeText.setPosition(chPosition + 1, SeekOrigin::Start);
-        if (totalLength > 0)
-            reporter.report(static_cast<int>(routeText.getPosition() * 100.0 / totalLength));
+        reporter.report(routeText.getPosition());
     }
     return listingBuffer(listing);
 }
