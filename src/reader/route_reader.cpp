@@ -1,7 +1,6 @@
 #include "reader/route_reader.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "foundation/string_helpers.h"
@@ -12,6 +11,7 @@
 #include "reader/command_codes.h"
 #include "reader/command_listing.h"
 #include "reader/pattern_matcher.h"
+#include "reader/progress_steps.h"
 #include "reader/track_layout.h"
 #include "shell/app_context.h"
 
@@ -93,44 +93,6 @@ void convertStation(std::string& arguments, TokenStack& stack) {
                            StationDefaultB, sound.c_str());
 }
 
-// Sends the walk's progress, position × 100 ÷ length truncated, only when it changes; the
-// positions that give the value last sent are known, so most characters cost one comparison.
-class WalkProgress {
-  public:
-    WalkProgress(ProgressSink* progress, int totalLength)
-        : reporter_(progress),
-          total_(totalLength),
-          enabled_(progress != nullptr && totalLength > 0) {}
-
-    void report(int position) {
-        if (!enabled_ || (position >= low_ && position < high_)) return;
-        const int value = valueAt(position);
-        reporter_.report(value);
-        // The positions giving this value form one run, as the value never falls as the
-        // position rises; the run is noted from here to its end.
-        low_ = position;
-        long long estimate = (static_cast<long long>(value) + 1) * total_ / 100;
-        if (estimate <= position) estimate = position + 1;
-        while (estimate - 1 > position && valueAt(static_cast<int>(estimate - 1)) != value)
-            --estimate;
-        while (estimate < std::numeric_limits<int>::max() &&
-               valueAt(static_cast<int>(estimate)) == value)
-            ++estimate;
-        high_ = static_cast<int>(estimate);
-    }
-
-  private:
-    int valueAt(int position) const {
-        return static_cast<int>(position * 100.0 / static_cast<double>(total_));
-    }
-
-    ProgressReporter reporter_;
-    int total_;
-    bool enabled_;
-    int low_ = 0;
-    int high_ = 0;  // empty run: the first report computes the value
-};
-
 // The matcher tests that let the walk skip characters at which no command can start.
 struct WalkFilters {
     MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
@@ -154,7 +116,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
     const int length = routeText.getLength();
-    WalkProgress reporter(progress, length);
+    ProgressSteps reporter(progress, length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
     const WalkFilters& filters = walkFilters();
     bool inComment = false;
