@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
@@ -219,7 +220,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             routeText.setPosition(chPosition + 1, SeekOrigin::Start);
         reporter.report(routeText.getPosition());
     }
-    return listingBuffer(listing);
+    return listingBuffer(std::move(listing));
 }
 
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {

@@ -438,7 +438,7 @@ TextBuffer LayoutAnalysis::run() {
         }
         reportProgress();
     }
-    return listingBuffer(output);
+    return listingBuffer(std::move(output));
 }
 
 }  // namespace
