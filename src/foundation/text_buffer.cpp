@@ -23,6 +23,16 @@ TextBuffer TextBuffer::fromText(std::string_view text) {
     return buffer;
 }
 
+TextBuffer TextBuffer::fromOwnedText(std::string text) {
+    TextBuffer buffer(0);
+    const auto zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    buffer.data_ = std::move(text);
+    buffer.usableSize_ = static_cast<int>(buffer.data_.size());
+    buffer.reading_ = true;
+    return buffer;
+}
+
 TextBuffer TextBuffer::fromFile(const std::string& path) {
     TextBuffer buffer(0);
     buffer.fileName_ = path;

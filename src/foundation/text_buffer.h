@@ -29,6 +29,8 @@ class TextBuffer {
     static TextBuffer fromFile(const std::string& path);
     // A buffer in reading mode holding the given text up to its first zero byte.
     static TextBuffer fromText(std::string_view text);
+    // The same, taking over the string's storage instead of copying it.
+    static TextBuffer fromOwnedText(std::string text);
 
     bool isValid() const { return valid_; }
     int getLength() const { return static_cast<int>(data_.size()); }

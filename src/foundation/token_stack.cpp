@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,31 @@ bool isDigit(char c) {
 
 bool isLeadingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Few enough digits and no exponent: the digits as an integer below 2^53 and the power of ten
+// of the fraction are both exact doubles, so one division rounds correctly, as reading the
+// text does. False for other numbers.
+bool exactDecimal(std::string_view number, double& value) {
+    constexpr std::size_t MaxDigits = 15;
+    constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t fractionDigits = 0;
+    bool inFraction = false;
+    for (const char c : number) {
+        if (c == '.') {
+            if (inFraction) return false;
+            inFraction = true;
+            continue;
+        }
+        if (!isDigit(c) || ++count > MaxDigits) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (inFraction) ++fractionDigits;
+    }
+    value = static_cast<double>(digits) / PowersOfTen[fractionDigits];
+    return true;
 }
 
 }  // namespace
@@ -64,6 +90,7 @@ double textToDouble(std::string_view text) {
     const bool negative = text[from] == '-';
     if (text[from] == '+' || text[from] == '-') ++from;
     double value = 0.0;
+    if (exactDecimal(text.substr(from, i - from), value)) return negative ? -value : value;
     const auto result = std::from_chars(text.data() + from, text.data() + i, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond the range of a double: the C library's answer, infinity or zero.

@@ -1,5 +1,6 @@
 #include "reader/command_listing.h"
 
+#include <utility>
 #include <vector>
 
 #include "foundation/token_stack.h"
@@ -168,6 +169,16 @@ TextBuffer listingBuffer(const std::string& text) {
         return buffer;
     }
     TextBuffer buffer = TextBuffer::fromText(text);
+    buffer.setReading(false);
+    buffer.setPosition(buffer.getLength(), SeekOrigin::Start);
+    return buffer;
+}
+
+TextBuffer listingBuffer(std::string&& text) {
+    if (text.find('\0') != std::string::npos)
+        return listingBuffer(static_cast<const std::string&>(text));
+    // As the copying form does, in writing mode at the end of the text.
+    TextBuffer buffer = TextBuffer::fromOwnedText(std::move(text));
     buffer.setReading(false);
     buffer.setPosition(buffer.getLength(), SeekOrigin::Start);
     return buffer;

@@ -42,6 +42,8 @@ void appendListingLine(std::string& listing, int code);
 void appendListingBytes(std::string& listing, std::string_view bytes);
 // A listing built in a string as a buffer in writing mode, as if it had been written into one.
 TextBuffer listingBuffer(const std::string& text);
+// The same, taking over the string's storage where it can.
+TextBuffer listingBuffer(std::string&& text);
 // Trims arguments in place, cuts it at every ";" and "," and writes each trimmed piece with its
 // length prefix.
 void writeListingFields(TextBuffer& listing, std::string& arguments);

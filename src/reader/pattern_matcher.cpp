@@ -507,6 +507,27 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     return NoMatch;
 }
 
+MatchStartFilter::MatchStartFilter(bool useCsvTable, int first, int last) {
+    if (first > last || last < 0 || first >= CommandCodeCount) return;
+    const CompiledTable& table = useCsvTable ? matcherTables().csv : matcherTables().rw;
+    const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
+    for (int f = 0; f < 256; ++f) {
+        const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
+        if (isEmpty(possible)) continue;
+        for (int n = 0; n < 256; ++n) {
+            // As matchCommand narrows the candidates by the second character; the entries that
+            // look past blanks are kept whatever follows.
+            const int second = foldCase(n);
+            EntrySet allowed = table.unfiltered | table.anyAfterBlanks |
+                               table.bySecond[static_cast<std::size_t>(second)];
+            if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+            if (isEmpty(possible & allowed)) continue;
+            const unsigned index = (static_cast<unsigned>(f) << 8) | static_cast<unsigned>(n);
+            bits_[index >> 6] |= std::uint64_t{1} << (index & 63);
+        }
+    }
+}
+
 int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string& arguments,
                                  int first, int last) {
     const CompiledTable& table = useCsvTable ? matcherTables().csv : matcherTables().rw;

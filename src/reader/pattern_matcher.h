@@ -2,7 +2,9 @@
 // of a range of a pattern table, and collects the command's arguments.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "foundation/text_buffer.h"
@@ -23,5 +25,22 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
 // one element step per character. Kept to check the index and the fast paths of matchCommand.
 int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string& arguments,
                                  int first, int last);
+
+// A quick test of whether matchCommand can match at a character, from that character and the
+// one after it: false only where matchCommand(text, useCsvTable, arguments, first, last) is sure
+// to return NoMatch. Callers skip the attempt there, which costs far more than the test.
+class MatchStartFilter {
+  public:
+    MatchStartFilter(bool useCsvTable, int first, int last);
+    // first: the byte at which matching begins (0 for the NUL read in front of the text); next:
+    // the byte after it, 0xFF at the end of the text.
+    bool mayMatch(unsigned char first, unsigned char next) const {
+        const unsigned index = (static_cast<unsigned>(first) << 8) | next;
+        return (bits_[index >> 6] >> (index & 63)) & 1u;
+    }
+
+  private:
+    std::array<std::uint64_t, 256 * 256 / 64> bits_{};
+};
 
 }  // namespace zendrik

@@ -1,6 +1,8 @@
 #include "reader/route_reader.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
@@ -10,6 +12,7 @@
 #include "reader/command_codes.h"
 #include "reader/command_listing.h"
 #include "reader/pattern_matcher.h"
+#include "reader/progress_steps.h"
 #include "reader/track_layout.h"
 #include "shell/app_context.h"
 
@@ -91,24 +94,57 @@ void convertStation(std::string& arguments, TokenStack& stack) {
                            StationDefaultB, sound.c_str());
 }
 
+// The matcher tests that let the walk skip characters at which no command can start.
+struct WalkFilters {
+    MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
+    MatchStartFilter pointCommand{true, FirstRouteCommandCode, LastCommandCode};
+    MatchStartFilter csvLine{true, TrackPositionCode, LastPrefixCode};
+    MatchStartFilter rwCommand{false, TrackPositionCode, LastCommandCode};
+};
+
+const WalkFilters& walkFilters() {
+    static const WalkFilters filters;
+    return filters;
+}
+
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
     std::string listing;
-    listing.reserve(static_cast<std::size_t>(StandardCapacity));
+    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())));
     routeText.setReading(true);
-    ProgressReporter reporter(progress);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
-    const double totalLength = routeText.getLength();
+    const int length = routeText.getLength();
+    ProgressSteps reporter(progress, length);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
+    const WalkFilters& filters = walkFilters();
     bool inComment = false;
     bool inPreamble = kind == RouteKind::Rw;
     const bool commaEndsComment = kind == RouteKind::Csv;
+    // The byte after a position, as the matcher reads it (the end reads as 0xFF).
+    auto byteAfter = [bytes, length](int position) -> unsigned char {
+        return position + 1 < length ? bytes[position + 1] : 0xFF;
+    };
 
     routeText.setPosition(-1, SeekOrigin::Start);
     for (;;) {
-        const int chPosition = routeText.getPosition();
+        int chPosition = routeText.getPosition();
+        if (inComment) {
+            // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the
+            // walk): go straight there.
+            int at = chPosition < 0 ? 0 : chPosition;
+            while (at < length) {
+                const unsigned char b = bytes[at];
+                if (b == '\r' || b == '\n' || b == 0xFF || (b == ',' && commaEndsComment)) break;
+                ++at;
+            }
+            if (at > chPosition) {
+                routeText.setPosition(at, SeekOrigin::Start);
+                chPosition = at;
+            }
+        }
         const int ch = routeText.readChar();
         if (ch == EndOfText) break;
 
@@ -127,23 +163,31 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             continue;
         }
 
+        const auto first = static_cast<unsigned char>(ch);
+        const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
-            const int code =
-                matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
-            if (code != NoMatch) {
-                appendListingLine(listing, code);
-                inPreamble = false;
+            if (filters.sectionHeader.mayMatch(first, next)) {
+                const int code =
+                    matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
+                if (code != NoMatch) {
+                    appendListingLine(listing, code);
+                    inPreamble = false;
+                }
             }
         } else if (ch == '.') {
-            const int code =
-                matchCommand(routeText, true, arguments, FirstRouteCommandCode, LastCommandCode);
-            if (code == PoleDefinitionCode) convertPole(arguments, stack);
-            appendListingLine(listing, code, arguments);
+            if (filters.pointCommand.mayMatch(first, next)) {
+                const int code = matchCommand(routeText, true, arguments, FirstRouteCommandCode,
+                                              LastCommandCode);
+                if (code == PoleDefinitionCode) convertPole(arguments, stack);
+                appendListingLine(listing, code, arguments);
+            }
         } else {
-            int code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+            int code = NoMatch;
+            if (filters.csvLine.mayMatch(first, next))
+                code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
-            } else {
+            } else if (filters.rwCommand.mayMatch(first, next)) {
                 code =
                     matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
                 switch (code) {
@@ -174,10 +218,9 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         // moves on rather than read the same place again.
         if (routeText.getPosition() <= chPosition)
             routeText.setPosition(chPosition + 1, SeekOrigin::Start);
-        if (totalLength > 0)
-            reporter.report(static_cast<int>(routeText.getPosition() * 100.0 / totalLength));
+        reporter.report(routeText.getPosition());
     }
-    return listingBuffer(listing);
+    return listingBuffer(std::move(listing));
 }
 
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {

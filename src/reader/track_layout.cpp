@@ -16,6 +16,8 @@
 #include "foundation/token_stack.h"
 #include "reader/command_codes.h"
 #include "reader/command_listing.h"
+#include "reader/progress_steps.h"
+#include "reader/six_decimal_values.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -101,53 +103,43 @@ struct RailState {
 };
 
 // One rail command (or a rail running on) at the position being gathered. Offsets are compared
-// as their six-decimal texts.
+// as their six-decimal texts would be, by a key that is equal exactly when the texts are.
 struct GroupEntry {
-    std::array<char, 64> xText{};
+    std::uint64_t xKey = 0;
     int rail = 0;
     int kind = 0;
-
-    std::string_view x() const { return std::string_view(xText.data()); }
 };
 
-// Remembers the six-decimal text of the last offset written for each rail: rails mostly keep
-// their offset from one command to the next, and writing the text is the costly part.
-class OffsetTexts {
+GroupEntry groupEntry(float x, int rail, int kind) {
+    return GroupEntry{sixDecimalTextKey(x), rail, kind};
+}
+
+// The longest token a TokenStack keeps: fields are read as they would be from one.
+std::string_view asToken(std::string_view field) {
+    return field.substr(0, std::min(field.size(), TokenMaxLength));
+}
+
+// Stacks of numbers that stand for TokenStacks of their texts: an int pushed as "%d" text pops
+// as itself, a float pushed as "%f" text pops as afterSixDecimalText of it, and an empty stack
+// pops the default.
+template <class Value>
+class NumberStack {
   public:
-    GroupEntry entry(float x, int rail, int kind) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        auto& slots = cache_[static_cast<std::size_t>(rail)];
-        Cached* found = nullptr;
-        for (Cached& slot : slots)
-            if (slot.valid && slot.bits == bits) found = &slot;
-        if (found == nullptr) {
-            // Replace the slot used longest ago.
-            found = &slots[0];
-            for (Cached& slot : slots)
-                if (slot.lastUse < found->lastUse) found = &slot;
-            std::snprintf(found->entry.xText.data(), found->entry.xText.size(), "%f",
-                          static_cast<double>(x));
-            found->bits = bits;
-            found->valid = true;
-        }
-        found->lastUse = ++uses_;
-        GroupEntry entry = found->entry;
-        entry.rail = rail;
-        entry.kind = kind;
-        return entry;
+    void push(Value value) { values_.push_back(value); }
+    Value pop(Value defaultValue) {
+        if (values_.empty()) return defaultValue;
+        const Value value = values_.back();
+        values_.pop_back();
+        return value;
     }
+    void drop() {
+        if (!values_.empty()) values_.pop_back();
+    }
+    bool empty() const { return values_.empty(); }
+    void reverse() { std::reverse(values_.begin(), values_.end()); }
 
   private:
-    struct Cached {
-        bool valid = false;
-        std::uint32_t bits = 0;
-        std::uint64_t lastUse = 0;
-        GroupEntry entry;
-    };
-    static constexpr std::size_t SlotsPerRail = 4;
-    std::array<std::array<Cached, SlotsPerRail>, RailCount> cache_{};
-    std::uint64_t uses_ = 0;
+    std::vector<Value> values_;
 };
 
 // An annotation line: the values joined by ";".
@@ -165,7 +157,10 @@ void writeAnnotation(std::string& output, std::initializer_list<int> values, std
 class LayoutAnalysis {
   public:
     LayoutAnalysis(AppContext& context, TextBuffer& input, ProgressSink* progress)
-        : context_(context), input_(input), lines_(input.text()), reporter_(progress) {
+        : context_(context),
+          input_(input),
+          lines_(input.text()),
+          reporter_(progress, input.getLength()) {
         for (int r = 0; r < RailCount; ++r)
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
         rails_[0].active = true;
@@ -186,20 +181,18 @@ class LayoutAnalysis {
     AppContext& context_;
     TextBuffer& input_;
     ListingLineReader lines_;
-    ProgressReporter reporter_;
-    TokenStack fields_;
+    ProgressSteps reporter_;
     std::string scratch_;
 
     // Pass 1.
     int currentPosition_ = 0;
     int lastSignalPosition_ = 0;
-    TokenStack distances_;
-    TokenStack stationPositions_;
-    TokenStack stationArrivals_;
-    TokenStack stationDepartures_;
+    NumberStack<int> distances_;
+    NumberStack<int> stationPositions_;
+    NumberStack<float> stationArrivals_;
+    NumberStack<float> stationDepartures_;
     std::array<RailState, RailCount> rails_{};
     std::vector<GroupEntry> group_;
-    OffsetTexts offsetTexts_;
     std::vector<RailConnection> connections_;
 
     // Between the passes and pass 2.
@@ -211,24 +204,26 @@ class LayoutAnalysis {
 };
 
 void LayoutAnalysis::reportProgress() {
-    const int length = input_.getLength();
-    if (length > 0)
-        reporter_.report(static_cast<int>(static_cast<double>(lines_.position()) * 100.0 / length));
+    reporter_.report(static_cast<long long>(lines_.position()));
 }
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
-    fields_.clear();
-    readListingFields(line, fields_);
-    const int n = fields_.popInt(-1);
+    // The first three fields, read as popInt and popFloat read them off the fields' stack.
+    ListingFieldCursor fields(line);
+    std::string_view field;
+    int n = -1;
+    if (fields.next(field) && !field.empty()) n = textToInt(asToken(field));
     if (n < 1 || n >= RailCount) return;
     RailState& rail = rails_[static_cast<std::size_t>(n)];
     float old = rail.x;
-    const float x = fields_.popFloat(rail.x);
-    const float y = fields_.popFloat(rail.y);
+    float x = rail.x;
+    if (fields.next(field) && !field.empty()) x = static_cast<float>(textToDouble(asToken(field)));
+    float y = rail.y;
+    if (fields.next(field) && !field.empty()) y = static_cast<float>(textToDouble(asToken(field)));
     rail.x = x;
     rail.y = y;
     const int kind = (code == RailCode && !rail.active) ? RailStartCode : code;
-    group_.push_back(offsetTexts_.entry(x, n, kind));
+    group_.push_back(groupEntry(x, n, kind));
     rail.active = true;
     rail.seen = true;
     rail.ended = false;
@@ -250,9 +245,9 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
     if (arrival == 0.0f) arrival = departure;
     if (departure == 0.0f) departure = arrival;
     if (arrival != 0.0f || departure != 0.0f) {
-        stationPositions_.pushInt(currentPosition_);
-        stationArrivals_.pushFloat(arrival);
-        stationDepartures_.pushFloat(departure);
+        stationPositions_.push(currentPosition_);
+        stationArrivals_.push(afterSixDecimalText(arrival));
+        stationDepartures_.push(afterSixDecimalText(departure));
     }
 }
 
@@ -262,19 +257,19 @@ void LayoutAnalysis::analyseGroup(int position) {
     for (int r = 0; r < RailCount; ++r) {
         const RailState& rail = rails_[static_cast<std::size_t>(r)];
         if (rail.active && !rail.seen && rail.level())
-            group_.push_back(offsetTexts_.entry(rail.x, r, RailCode));
+            group_.push_back(groupEntry(rail.x, r, RailCode));
     }
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
     // is recorded once however many commands gave it.
     std::sort(group_.begin(), group_.end(),
-              [](const GroupEntry& a, const GroupEntry& b) { return a.x() < b.x(); });
+              [](const GroupEntry& a, const GroupEntry& b) { return a.xKey < b.xKey; });
     std::array<std::uint16_t, RailCount> targets{};
     for (std::size_t begin = 0; begin < group_.size();) {
         std::size_t end = begin;
         std::uint16_t from = 0;
         std::uint16_t to = 0;
-        while (end < group_.size() && group_[end].x() == group_[begin].x()) {
+        while (end < group_.size() && group_[end].xKey == group_[begin].xKey) {
             const GroupEntry& entry = group_[end];
             if (rails_[static_cast<std::size_t>(entry.rail)].level()) {
                 const auto bit = static_cast<std::uint16_t>(1u << entry.rail);
@@ -317,7 +312,7 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
         case SignalCode:
         case SigCode:
             if (signalCounts(line)) {
-                distances_.pushInt(currentPosition_ - lastSignalPosition_);
+                distances_.push(currentPosition_ - lastSignalPosition_);
                 lastSignalPosition_ = currentPosition_;
             }
             break;
@@ -356,27 +351,32 @@ void LayoutAnalysis::copyLine(std::string& output, std::string_view line) {
         appendListingLine(output, pendingSection_);
         lastWrittenSection_ = pendingSection_;
     }
-    appendListingBytes(output, line);
+    // A listing line holds its only line feed at its end, so only a line end or tab at its
+    // start could be dropped after the CR LF before it.
+    if (!line.empty() && line[0] != '\r' && line[0] != '\n' && line[0] != '\t')
+        output.append(line);
+    else
+        appendListingBytes(output, line);
     pendingSection_ = sectionInForce_;
 }
 
 void LayoutAnalysis::writeStationTiming(std::string& output, int position) {
     if (stationPositions_.empty()) return;
-    const int s = stationPositions_.popInt(0);
+    const int s = stationPositions_.pop(0);
     if (s == position && !stationPositions_.empty()) {
-        stationArrivals_.popText(scratch_);
-        const float departure = stationDepartures_.popFloat(0.0f);
-        const int next = stationPositions_.popInt(0);
-        const float arrival = stationArrivals_.popFloat(0.0f);
+        stationArrivals_.drop();
+        const float departure = stationDepartures_.pop(0.0f);
+        const int next = stationPositions_.pop(0);
+        const float arrival = stationArrivals_.pop(0.0f);
         const int departureSeconds = timeValueToSeconds(departure);
         writeAnnotation(output,
                         {StationTimingKind, departureSeconds, next,
                          timeValueToSeconds(arrival) - departureSeconds},
                         scratch_);
-        stationPositions_.pushInt(next);
-        stationArrivals_.pushFloat(arrival);
+        stationPositions_.push(next);
+        stationArrivals_.push(afterSixDecimalText(arrival));
     } else {
-        stationPositions_.pushInt(s);
+        stationPositions_.push(s);
     }
 }
 
@@ -392,7 +392,7 @@ TextBuffer LayoutAnalysis::run() {
     // Between the passes: the distances from the first counted signal on, the connections and
     // stations in recorded order, and the switch table.
     distances_.reverse();
-    distances_.popText(scratch_);
+    distances_.drop();
     stationPositions_.reverse();
     stationArrivals_.reverse();
     stationDepartures_.reverse();
@@ -430,7 +430,7 @@ TextBuffer LayoutAnalysis::run() {
             }
         } else if (code == SignalCode || code == SigCode) {
             if (signalCounts(line)) {
-                writeAnnotation(output, {SignalSpacingKind, distances_.popInt(0)}, scratch_);
+                writeAnnotation(output, {SignalSpacingKind, distances_.pop(0)}, scratch_);
             }
             copyLine(output, line);
         } else if (code != CommentCode && code != DeveloperIdCode) {
@@ -438,7 +438,7 @@ TextBuffer LayoutAnalysis::run() {
         }
         reportProgress();
     }
-    return listingBuffer(output);
+    return listingBuffer(std::move(output));
 }
 
 }  // namespace
@@ -577,6 +577,8 @@ int compareSwitchText(std::string_view a, std::string_view b) {
 }
 
 int timeValueToSeconds(float value) {
+    int seconds = 0;
+    if (fourDecimalTimeSeconds(value, seconds)) return seconds;
     const double v = value;
     const std::string text = v < 10 ? formatText("0%1.4f", v) : formatText("%2.4f", v);
     return hhmmssToSeconds(text);

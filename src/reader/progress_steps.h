@@ -1,0 +1,44 @@
+// ProgressSteps: the progress of a walk through a text, position × 100 ÷ length truncated,
+// sent only when it changes. The run of positions that gives the value last sent is known, so
+// most positions cost one comparison instead of a division.
+#pragma once
+
+#include <limits>
+
+#include "platform/user_interface.h"
+
+namespace zendrik {
+
+class ProgressSteps {
+  public:
+    ProgressSteps(ProgressSink* progress, long long length)
+        : reporter_(progress), length_(length), enabled_(progress != nullptr && length > 0) {}
+
+    void report(long long position) {
+        if (!enabled_ || (position >= low_ && position < high_)) return;
+        const int value = valueAt(position);
+        reporter_.report(value);
+        // The value never falls as the position rises, so the positions giving it form one run;
+        // it is noted from here to its end.
+        low_ = position;
+        long long end = (static_cast<long long>(value) + 1) * length_ / 100;
+        if (end <= position) end = position + 1;
+        while (end - 1 > position && valueAt(end - 1) != value) --end;
+        while (end < std::numeric_limits<int>::max() && valueAt(end) == value) ++end;
+        high_ = end;
+    }
+
+  private:
+    int valueAt(long long position) const {
+        return static_cast<int>(static_cast<double>(position) * 100.0 /
+                                static_cast<double>(length_));
+    }
+
+    ProgressReporter reporter_;
+    long long length_;
+    bool enabled_;
+    long long low_ = 0;
+    long long high_ = 0;  // an empty run: the first report works the value out
+};
+
+}  // namespace zendrik
