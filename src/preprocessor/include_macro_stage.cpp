@@ -65,7 +65,9 @@ class IncludeMacroPass {
             } else {
                 output_.putChar(c);
             }
-            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+            if (length > 0)
+                progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
+                                                  100 / length));
         }
         return result_;
     }

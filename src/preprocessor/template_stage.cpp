@@ -43,7 +43,9 @@ class TemplateExpansion {
             } else if (!skipping_) {
                 output_.putChar(c);
             }
-            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+            if (length > 0)
+                progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
+                                                  100 / length));
         }
     }
 
