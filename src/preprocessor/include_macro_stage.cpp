@@ -12,6 +12,7 @@
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/named_tables.h"
+#include "preprocessor/plain_text_run.h"
 #include "reader/command_listing.h"
 #include "reader/pattern_matcher.h"
 #include "shell/app_context.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int RndPattern = 89;
 constexpr int SubAssignPattern = 90;
 constexpr int SubUsePattern = 91;
+
+// The characters this stage acts on; everything else is copied as it stands.
+constexpr PlainRunStops IncludeStageStops("#$");
 
 struct PassResult {
     bool error = false;
@@ -56,6 +60,20 @@ class IncludeMacroPass {
         input_.setPosition(0, SeekOrigin::Start);
         output_.setReading(false);
         while (!result_.error) {
+            // Text up to the next "#" or "$" is copied in pieces, with the progress each of its
+            // characters would have reported.
+            const int position = input_.getPosition();
+            const std::string_view text = input_.text();
+            if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+                const std::size_t end =
+                    IncludeStageStops.copy(text, static_cast<std::size_t>(position), output_);
+                if (end > static_cast<std::size_t>(position)) {
+                    input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
+                    reportRunProgress(progress_, position + 1, static_cast<std::int64_t>(end),
+                                      length);
+                    continue;
+                }
+            }
             const int c = input_.readChar();
             if (c == EndOfText) break;
             if (c == '#') {
@@ -65,7 +83,9 @@ class IncludeMacroPass {
             } else {
                 output_.putChar(c);
             }
-            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+            if (length > 0)
+                progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
+                                                  100 / length));
         }
         return result_;
     }
