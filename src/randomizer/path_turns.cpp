@@ -30,33 +30,33 @@ constexpr float NoticeableTurn = 0.01f;
 constexpr double HalfBlock = BlockLength / 2.0;
 
 void writePosition(RandomizerState& state, int position) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, position);
+    args.pushDecimal(position);
     writeRouteCommand(state.outputBuffer, cc::Position, args);
     args.clear();
 }
 
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, distance);
+    args.pushDecimal(distance);
     args.pushText(file);
     writeRouteCommand(state.outputBuffer, cc::Marker, args);
     args.clear();
 }
 
 void writeCurve(RandomizerState& state, int radius, int cant) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, cant);
-    pushDecimal(args, radius);
+    args.pushDecimal(cant);
+    args.pushDecimal(radius);
     writeRouteCommand(state.outputBuffer, cc::Curve, args);
     args.clear();
 }
 
 void writeTurn(RandomizerState& state, float turn) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
     args.pushFloat(turn);
     writeRouteCommand(state.outputBuffer, cc::Turn, args);
@@ -109,21 +109,24 @@ void writeTurnoutMarkers(RandomizerState& state, float turn) {
 
 }  // namespace
 
-void handleMarker(RandomizerState& state) {
+void handleMarkerFields(RandomizerState& state, FieldStack& args) {
     if (state.options.pathChancePercent <= 0) return;
-    std::string file;
-    state.lineArgs.popText(file);
-    const int distance = state.lineArgs.popInt(0);
+    const std::string_view file = args.popView();
+    const int distance = args.popInt(0);
     state.deferredMarkers.pushText(file);
     pushDecimal(state.deferredMarkers, state.currentPosition);
     pushDecimal(state.deferredMarkers, distance);
     state.writeThisLine = false;
 }
 
+void handleMarker(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleMarkerFields(state, args); });
+}
+
 float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
                        float toX) {
     ListingLines& listing = state.listing;
-    TokenStack& args = state.lookaheadArgs;
+    FieldStack& args = state.lookaheadArgs;
     // 0: looking for the old rail's offset in this block; 1: found; 2: in the next block, looking
     // for the new rail's offset; 3: found, nothing can change any more.
     int stage = 0;
@@ -134,8 +137,7 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     for (int i = listing.position(); i < listing.lineCount() && stage < 3; ++i) {
         const int code = listing.code(i);
         if (code != cc::Position && (code < cc::RailStart || code > cc::RailEnd)) continue;
-        args.clear();
-        listing.readFields(i, args);
+        args.loadFields(listing.line(i));
         if (code == cc::Position) {
             position = args.popInt(static_cast<int>(position));
             if (position % BlockLength != 0) continue;
@@ -161,7 +163,8 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
 
 void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
-    TokenStack found;
+    FieldStack& found = state.foundValues;
+    found.clear();
     if (state.pathRail != 0 || state.previousPathRail != 0) {
         const int from = state.previousPathRail;
         const int to = state.pathRail;
