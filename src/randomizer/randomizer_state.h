@@ -13,6 +13,7 @@
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "randomizer/block_turn_index.h"
 #include "randomizer/field_stack.h"
 #include "randomizer/listing_lines.h"
 #include "randomizer/route_text.h"
@@ -116,6 +117,10 @@ struct RandomizerState {
     bool switchedThisBlock = false;  // a path switch was written since the block began
     TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
     TokenStack deferredMarkers;      // held-back markers: file name, position, distance
+
+    // Built once block-turn lookaheads have run long several times (path_turns.h).
+    BlockTurnIndex blockTurnIndex;
+    int longBlockTurnScans = 0;
 
     float turnSlope = 0.0f;      // lateral slope of the path in this block
     float lastTurnSlope = 0.0f;  // ... and in the previous block
