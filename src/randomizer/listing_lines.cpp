@@ -64,6 +64,7 @@ void ListingLines::removeLine(int index) {
         const std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
         const bool endsLine = text_[end - 1] == '\n';
         text_[start] = '\n';
+        blanked_.push_back(i);
         if (endsLine) break;
     }
 }

@@ -31,6 +31,8 @@ class ListingLines {
     void readFields(std::string_view line, TokenStack& stack);
     // Removes the line's characters up to its line feed; it then reads as an empty line.
     void removeLine(int index);
+    // Every line (or piece of one) removeLine has blanked, in the order it did.
+    const std::vector<int>& blankedLines() const { return blanked_; }
 
     // The reading cursor: the index of the next line to be read.
     int position() const { return next_; }
@@ -50,6 +52,7 @@ class ListingLines {
     // Where each line starts, and the text length after the last one.
     std::vector<std::uint32_t> starts_;
     std::vector<std::string_view> scratch_;
+    std::vector<int> blanked_;
     int next_ = 0;
 };
 
