@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "reader/pattern_tables.h"
 
@@ -78,6 +79,69 @@ bool isEmpty(const EntrySet& set) {
     return (set.low | set.high) == 0;
 }
 
+struct ByteSet {
+    std::array<std::uint64_t, 4> bits{};
+    void add(int b) { bits[static_cast<std::size_t>(b) >> 6] |= std::uint64_t{1} << (b & 63); }
+    bool has(unsigned char b) const { return (bits[b >> 6] >> (b & 63)) & 1u; }
+};
+
+// The keywords of a table as a tree of their folded bytes: walking the text from where a keyword
+// would stand gives, in one pass, every entry whose keyword the text starts with.
+class KeywordTrie {
+  public:
+    static constexpr int MaxByteClasses = 48;
+
+    void add(const unsigned char* keyword, int length, int entry) {
+        if (nodes_.empty()) nodes_.emplace_back();
+        std::size_t node = 0;
+        for (int j = 0; j < length; ++j) {
+            std::uint8_t& byteClass = classes_[keyword[j]];
+            if (byteClass == 0) {
+                if (classCount_ + 1 >= MaxByteClasses) {
+                    usable_ = false;
+                    return;
+                }
+                byteClass = static_cast<std::uint8_t>(++classCount_);
+            }
+            std::uint16_t child = nodes_[node].children[byteClass];
+            if (child == 0) {
+                child = static_cast<std::uint16_t>(nodes_.size());
+                nodes_[node].children[byteClass] = child;
+                nodes_.emplace_back();
+            }
+            node = child;
+        }
+        nodes_[node].ends.add(entry);
+    }
+    bool usable() const { return usable_ && !nodes_.empty(); }
+    // The entries whose keyword (letters folded) stands in data[offset, length).
+    template <typename Fold>
+    EntrySet fitting(const unsigned char* data, int length, int offset, Fold fold) const {
+        EntrySet found;
+        std::size_t node = 0;
+        for (int at = offset; at < length; ++at) {
+            const std::uint8_t byteClass = classes_[static_cast<unsigned char>(fold(data[at]))];
+            if (byteClass == 0) break;
+            const std::uint16_t child = nodes_[node].children[byteClass];
+            if (child == 0) break;
+            node = child;
+            found.low |= nodes_[node].ends.low;
+            found.high |= nodes_[node].ends.high;
+        }
+        return found;
+    }
+
+  private:
+    struct Node {
+        std::array<std::uint16_t, MaxByteClasses> children{};
+        EntrySet ends;
+    };
+    std::array<std::uint8_t, 256> classes_{};
+    int classCount_ = 0;
+    bool usable_ = true;
+    std::vector<Node> nodes_;
+};
+
 struct CompiledTable {
     std::array<CompiledPattern, CommandCodeCount> entries;
     // For every first character (folded; 0xFF for the end), the entries whose elements do not
@@ -93,6 +157,16 @@ struct CompiledTable {
     EntrySet numberSecond;
     std::array<EntrySet, 256> afterBlanks;
     EntrySet anyAfterBlanks;
+    // The entries without a keyword, and those whose keyword follows the first character
+    // directly (keywordStart 1) or after blanks (keywordStart 2).
+    EntrySet withoutKeyword;
+    EntrySet keywordAtOne;
+    EntrySet keywordAtTwo;
+    KeywordTrie keywords;
+    // For a free text followed by the pattern byte b, freeTextStops[b] holds the bytes at which
+    // the run must look closer: the separators it counts, the line ends, and what may close it.
+    // Every other byte is simply captured.
+    std::array<ByteSet, 256> freeTextStops;
 };
 
 struct MatchState {
@@ -206,6 +280,13 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
 
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
+    for (int next = 0; next < 256; ++next) {
+        ByteSet& stops = compiled.freeTextStops[static_cast<std::size_t>(next)];
+        for (int b = 0; b < 256; ++b)
+            if (b == ';' || b == ',' || isLineEnd(b) || foldCase(b) == next ||
+                (b == '@' && next == el::CloseBracket))
+                stops.add(b);
+    }
     for (int i = 0; i < CommandCodeCount; ++i) {
         CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
         int n = 0;
@@ -219,6 +300,13 @@ CompiledTable compileTable(const PatternTable& table) {
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
         classifyFollowingCharacters(compiled, i);
+        if (p.keywordStart == 0) {
+            compiled.withoutKeyword.add(i);
+        } else {
+            (p.keywordStart == 1 ? compiled.keywordAtOne : compiled.keywordAtTwo).add(i);
+            compiled.keywords.add(&p.bytes[static_cast<std::size_t>(p.keywordStart)],
+                                  p.keywordLength, i);
+        }
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
@@ -310,8 +398,8 @@ bool attemptEntryStepwise(const CompiledPattern& p, TextCursor& cursor, int star
 // the attempt starts right after it: its first element took the first character, a blank run
 // between took the blanks, the keyword's bytes were accepted one by one, and none of it was
 // captured.
-bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, int keywordOffset,
-                  std::string& arguments) {
+bool attemptEntry(const CompiledPattern& p, const std::array<ByteSet, 256>& freeTextStops,
+                  TextCursor& cursor, int start, int keywordOffset, std::string& arguments) {
     arguments.clear();
     MatchState state;
     bool hold = false;
@@ -391,10 +479,18 @@ bool attemptEntry(const CompiledPattern& p, TextCursor& cursor, int start, int k
         }
         const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
         const bool greedy = p.greedy[static_cast<std::size_t>(k)];
+        const ByteSet& stops = freeTextStops[next];
         int runEnd = runStart;
         for (;;) {
             if (c == ';' || c == ',') --state.count;
             state.prev = c;
+            // The bytes up to the next one the run must look at are captured as they come.
+            int at = cursor.position;
+            while (at < cursor.length && !stops.has(cursor.data[at])) ++at;
+            if (at != cursor.position) {
+                state.prev = foldCase(cursor.data[at - 1]);
+                cursor.position = at;
+            }
             runEnd = cursor.position;
             c = foldCase(cursor.read());
             if (!greedy && state.count <= 0 &&
@@ -469,6 +565,7 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     // that follow it.
     const bool filtered = !isEmpty(possible) && cursor.reading;
     int keywordOffsets[3] = {0, 0, 0};
+    bool keywordsChecked = false;
     if (filtered) {
         // The characters after the first rule out most of the rest.
         keywordOffsets[1] = cursor.position;
@@ -485,6 +582,21 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
             allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
         }
         possible = possible & allowed;
+        // Of the entries with a keyword, only those whose keyword stands where it must.
+        if (table.keywords.usable()) {
+            const auto fold = [](unsigned char b) { return foldCase(b); };
+            EntrySet fits = table.withoutKeyword;
+            if (!isEmpty(possible & table.keywordAtOne))
+                fits =
+                    fits | (table.keywordAtOne & table.keywords.fitting(cursor.data, cursor.length,
+                                                                        keywordOffsets[1], fold));
+            if (!isEmpty(possible & table.keywordAtTwo))
+                fits =
+                    fits | (table.keywordAtTwo & table.keywords.fitting(cursor.data, cursor.length,
+                                                                        keywordOffsets[2], fold));
+            possible = possible & fits;
+            keywordsChecked = true;
+        }
     }
     std::uint64_t words[2] = {possible.low, possible.high};
     for (int w = 0; w < 2; ++w) {
@@ -495,9 +607,9 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
             int keywordOffset = -1;
             if (filtered && entry.keywordStart != 0) {
                 keywordOffset = keywordOffsets[entry.keywordStart];
-                if (!keywordFits(entry, cursor, keywordOffset)) continue;
+                if (!keywordsChecked && !keywordFits(entry, cursor, keywordOffset)) continue;
             }
-            if (attemptEntry(entry, cursor, start, keywordOffset, arguments)) {
+            if (attemptEntry(entry, table.freeTextStops, cursor, start, keywordOffset, arguments)) {
                 finishMatch(text, cursor);
                 return i;
             }
