@@ -208,13 +208,6 @@ void FieldStack::pushFloat(float value) {
     pushStored(offset, size);
 }
 
-std::string_view FieldStack::popView() {
-    if (cells_.empty()) return {};
-    const std::string_view text = view(cells_.back());
-    cells_.pop_back();
-    return text;
-}
-
 int FieldStack::popInt(int defaultValue) {
     if (cells_.empty()) return defaultValue;
     const std::string_view text = view(cells_.back());

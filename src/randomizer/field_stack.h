@@ -30,7 +30,12 @@ class FieldStack {
 
     // The top text, popped; empty on an empty stack. The view stays valid until the next push
     // or clear.
-    std::string_view popView();
+    std::string_view popView() {
+        if (cells_.empty()) return {};
+        const std::string_view text = view(cells_.back());
+        cells_.pop_back();
+        return text;
+    }
     void popText(std::string& out) { out.assign(popView()); }
     std::string popText() { return std::string(popView()); }
     int popInt(int defaultValue);

@@ -23,9 +23,17 @@ class ListingLines {
 
     int lineCount() const { return static_cast<int>(starts_.size()) - 1; }
     // Line `index` (0 .. lineCount() - 1) with its line end.
-    std::string_view line(int index) const;
+    std::string_view line(int index) const {
+        const std::size_t start = starts_[static_cast<std::size_t>(index)];
+        const std::size_t end = starts_[static_cast<std::size_t>(index) + 1];
+        // A blanked line keeps only its first byte, now a line feed.
+        if (text_[start] == '\n') return std::string_view(text_).substr(start, 1);
+        return std::string_view(text_).substr(start, end - start);
+    }
     // The listing code of the line: its first byte minus 32 (an empty line gives -22).
-    int code(int index) const;
+    int code(int index) const {
+        return static_cast<unsigned char>(text_[starts_[static_cast<std::size_t>(index)]]) - 32;
+    }
     // Pushes every field of the line, first on top.
     void readFields(int index, TokenStack& stack);
     void readFields(std::string_view line, TokenStack& stack);
@@ -38,7 +46,11 @@ class ListingLines {
     int position() const { return next_; }
     void setPosition(int index);
     // The next line, or false at the end of the text.
-    bool readLine(std::string_view& line);
+    bool readLine(std::string_view& line) {
+        if (next_ >= lineCount()) return false;
+        line = this->line(next_++);
+        return true;
+    }
     // Puts the cursor back at the start of the line just read.
     void rewindToLineStart() {
         if (next_ > 0) --next_;

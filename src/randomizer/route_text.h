@@ -43,9 +43,10 @@ class RouteText {
     // or tab).
     std::size_t mark() const { return size_; }
     void append(std::string_view part) {
-        if (part.size() > capacity_ - size_) grow(part.size());
-        if (!part.empty()) std::memcpy(data_.get() + size_, part.data(), part.size());
-        size_ += part.size();
+        const std::size_t n = part.size();
+        if (n > capacity_ - size_) grow(n);
+        copyBytes(data_.get() + size_, part.data(), n);
+        size_ += n;
     }
     void append(char c) {
         if (size_ == capacity_) grow(1);
@@ -93,6 +94,28 @@ class RouteText {
             found |= holds(word);
         }
         return found != 0;
+    }
+    // Most pieces are a few bytes long: copied by fixed-size moves rather than a call.
+    static void copyBytes(char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head = 0;
+            std::uint32_t tail = 0;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, n);
+        }
     }
     void grow(std::size_t needed);
     void rewrite(std::size_t start);
