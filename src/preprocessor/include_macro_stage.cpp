@@ -221,6 +221,58 @@ class IncludeMacroPass {
     TokenStack tokens_;
 };
 
+// Collects the positions a pass would report, to be sent on only if that pass is not made.
+class PendingProgress : public ProgressSink {
+  public:
+    void setRange(int, int) override {}
+    void setPosition(int position) override { positions.push_back(position); }
+    std::vector<int> positions;
+};
+
+// Whether a pass over text would write it back as it stands: no command that the stage acts on,
+// every other command name already in its table form, no "$" substitution and no 0xFF that would
+// end the reading early. Such a pass inserts and records nothing and so is the last one. Only for
+// a text that an earlier pass wrote: it holds no line end or tab right after a CR LF, so writing it
+// again drops nothing. The positions the pass would report go to progress.
+bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
+    ProgressReporter progress(&progressSink);
+    const std::string_view text = input.text();
+    const auto length = static_cast<std::int64_t>(text.size());
+    input.setReading(true);
+    input.setPosition(0, SeekOrigin::Start);
+    std::string arguments;
+    for (;;) {
+        const int position = input.getPosition();
+        if (static_cast<std::size_t>(position) >= text.size()) break;
+        const std::size_t end = IncludeStageStops.findEnd(text, static_cast<std::size_t>(position));
+        if (end > static_cast<std::size_t>(position)) {
+            input.setPosition(static_cast<int>(end), SeekOrigin::Start);
+            reportRunProgress(progress, position + 1, static_cast<std::int64_t>(end), length);
+            continue;
+        }
+        const int c = input.readChar();
+        if (c == '#') {
+            const int command = matchCommandName(input, -1, true);
+            if (command == IncludeCommand || command == NotesCommand ||
+                command == DefineMacroCommand || command == MacroCommand)
+                return false;
+            if (command >= 0) {
+                const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
+                if (text.substr(static_cast<std::size_t>(position) + 1, name.size()) != name)
+                    return false;
+            }
+        } else if (c == '$') {
+            if (matchCommand(input, false, arguments, RndPattern, SubUsePattern) != NoMatch)
+                return false;
+        } else {
+            return false;  // a 0xFF, read as the end of the text
+        }
+        progress.report(
+            static_cast<int>(static_cast<std::int64_t>(input.getPosition()) * 100 / length));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
@@ -228,6 +280,17 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
     bool ok = false;
     IncludedFiles includedFiles;
     for (int pass = 1;; ++pass) {
+        // A further pass over a text that it would leave unchanged only reports its progress:
+        // the text is already what it would write, down to the state of the buffer.
+        if (pass > 1) {
+            PendingProgress pending;
+            if (passLeavesTextUnchanged(text, pending)) {
+                ProgressReporter reporter(progress);
+                for (const int position : pending.positions) reporter.report(position);
+                ok = true;
+                break;
+            }
+        }
         TextBuffer output(StandardCapacity);
         IncludeMacroPass run(context, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();

@@ -14,28 +14,27 @@
 
 namespace zendrik {
 
-// The characters that end a plain run for one stage. The byte 0xFF always ends a run: it reads as
-// EndOfText. CR, LF and tab are kept apart within a run, since putChar may drop them.
+// The characters that end a plain run for one stage (at most three). The byte 0xFF always ends a
+// run too: it reads as EndOfText.
 class PlainRunStops {
   public:
     explicit constexpr PlainRunStops(std::string_view stops) {
-        for (char c : stops) kinds_[static_cast<unsigned char>(c)] = Stop;
-        kinds_[0xFF] = Stop;
-        kinds_[static_cast<unsigned char>('\r')] = LineEnd;
-        kinds_[static_cast<unsigned char>('\n')] = LineEnd;
-        kinds_[static_cast<unsigned char>('\t')] = LineEnd;
+        stops_.fill(0xFF);
+        for (std::size_t i = 0; i < stops.size() && i < 3; ++i)
+            stops_[i] = static_cast<unsigned char>(stops[i]);
     }
 
     // Index of the first character at or after from that ends a run, or text.size().
     std::size_t findEnd(std::string_view text, std::size_t from) const;
 
-    // Copies the run that starts at from to the output (see putPlainText) and returns the index
-    // where it ends.
+    // Copies the run that starts at from to the output and returns the index where it ends. The
+    // pieces between line ends and tabs go in one piece each (putText appends a piece free of them
+    // whole); the line ends and tabs themselves go through putChar, which drops them after CR LF.
     std::size_t copy(std::string_view text, std::size_t from, TextBuffer& output) const;
 
   private:
-    enum Kind : std::uint8_t { Plain = 0, LineEnd = 1, Stop = 2 };
-    std::array<Kind, 256> kinds_{};
+    // The stops, then 0xFF in the places left.
+    std::array<unsigned char, 4> stops_{};
 };
 
 // Reports the positions first..last (inclusive) of an input of the given length, each as
