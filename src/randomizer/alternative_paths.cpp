@@ -69,30 +69,30 @@ bool beginsWithDigit(std::string_view text) {
 
 // Writers of the commands a switch or a refresh adds; values are pushed last one first.
 void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
-    FieldStack& args = state.commandArgs;
+    TokenStack& args = state.commandArgs;
     args.clear();
-    args.pushDecimal(type);
+    pushDecimal(args, type);
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushDecimal(rail);
+    pushDecimal(args, rail);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
 
 void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
-    FieldStack& args = state.commandArgs;
+    TokenStack& args = state.commandArgs;
     args.clear();
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushDecimal(rail);
+    pushDecimal(args, rail);
     writeRouteCommand(state.outputBuffer, cc::RailEnd, args);
     args.clear();
 }
 
 void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int> values) {
-    FieldStack& args = state.commandArgs;
+    TokenStack& args = state.commandArgs;
     args.clear();
-    for (auto it = std::rbegin(values); it != std::rend(values); ++it) args.pushDecimal(*it);
+    for (auto it = std::rbegin(values); it != std::rend(values); ++it) pushDecimal(args, *it);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
@@ -117,26 +117,29 @@ void restateSideStructures(RandomizerState& state, int source, int rail) {
 
 }  // namespace
 
-void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObjectDefinition(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     const int index = args.popInt(0);
     const bool flaggable = isFreeObjectIndex(index);
-    std::vector<std::string> names;
+    TokenStack values;
+    pushDecimal(values, index);
+    std::string name;
     while (!args.empty()) {
-        std::string& name = names.emplace_back(args.popView());
+        args.popText(name);
         toLowerAscii(name);
         if (flaggable && namesTrain(name))
             state.staticTrainFlags.set(static_cast<std::size_t>(index));
+        values.pushText(name);
     }
-    // The index on top, then the names in their order.
-    args.clear();
-    for (auto it = names.rbegin(); it != names.rend(); ++it) args.pushText(*it);
-    args.pushDecimal(index);
+    values.reverse();
+    args = std::move(values);
 }
 
-void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code) {
+void handleRailCommand(RandomizerState& state, int code) {
+    TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushDecimal(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -157,10 +160,10 @@ void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code)
         slot.railType = type;
         x = x - slotOf(state, state.pathRail).x;
     }
-    args.pushDecimal(type);
+    pushDecimal(args, type);
     args.pushFloat(y);
     args.pushFloat(x);
-    args.pushDecimal(rail);
+    pushDecimal(args, rail);
     slot.active = code != cc::RailEnd;
     slot.seenThisBlock = true;
     // A switch in this block has already written the rails it exchanged.
@@ -168,23 +171,25 @@ void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code)
         state.writeThisLine = !state.switchedThisBlock;
 }
 
-void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
+void handleRailType(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushDecimal(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
     slot.railType = args.popInt(0);
-    args.pushDecimal(slot.railType);
-    args.pushDecimal(rail);
+    pushDecimal(args, slot.railType);
+    pushDecimal(args, rail);
     // On a side path the rail refresh restates the types of the rails that matter.
     if (isSidePathInvolved(state) &&
         (!slot.seenThisBlock || rail == state.pathRail || rail == state.previousPathRail))
         state.writeThisLine = false;
 }
 
-void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
+void handleFormOrCrack(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     const int first = mapRail(state, args.popInt(0));
     std::string second;
     args.popText(second);
@@ -197,22 +202,23 @@ void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
         // The smaller rail number is written first.
         if (first <= textToInt(second)) {
             args.pushText(second);
-            args.pushDecimal(first);
+            pushDecimal(args, first);
         } else {
-            args.pushDecimal(first);
+            pushDecimal(args, first);
             args.pushText(second);
         }
     } else {
         // A side letter or a sign: the first rail stays first.
         args.pushText(second);
-        args.pushDecimal(first);
+        pushDecimal(args, first);
     }
 }
 
-void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code) {
+void handleSideStructure(RandomizerState& state, int code) {
+    TokenStack& args = state.lineArgs;
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        args.pushDecimal(rail);
+        pushDecimal(args, rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -222,10 +228,10 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
             slot.pole2 = args.popInt(0);
             slot.pole3 = args.popInt(50);
             slot.pole4 = args.popInt(0);
-            args.pushDecimal(slot.pole4);
-            args.pushDecimal(slot.pole3);
-            args.pushDecimal(slot.pole2);
-            args.pushDecimal(slot.pole1);
+            pushDecimal(args, slot.pole4);
+            pushDecimal(args, slot.pole3);
+            pushDecimal(args, slot.pole2);
+            pushDecimal(args, slot.pole1);
             break;
         case cc::PoleEnd:
             slot.pole4 = -1;
@@ -233,8 +239,8 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
         case cc::Wall:
             slot.wall1 = args.popInt(0);
             slot.wall2 = args.popInt(0);
-            args.pushDecimal(slot.wall2);
-            args.pushDecimal(slot.wall1);
+            pushDecimal(args, slot.wall2);
+            pushDecimal(args, slot.wall1);
             break;
         case cc::WallEnd:
             slot.wall2 = -1;
@@ -242,8 +248,8 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
         case cc::Dike:
             slot.dike1 = args.popInt(0);
             slot.dike2 = args.popInt(0);
-            args.pushDecimal(slot.dike2);
-            args.pushDecimal(slot.dike1);
+            pushDecimal(args, slot.dike2);
+            pushDecimal(args, slot.dike1);
             break;
         case cc::DikeEnd:
             slot.dike2 = -1;
@@ -251,10 +257,11 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
         default:
             break;
     }
-    args.pushDecimal(mapRail(state, rail));
+    pushDecimal(args, mapRail(state, rail));
 }
 
-void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObject(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     int rail = args.popInt(0);
     if (state.pathRail != 0) {
         const int object = args.popInt(0);
@@ -276,15 +283,16 @@ void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
                     state.writeThisLine = false;
                 }
             }
-            args.pushDecimal(0);
+            pushDecimal(args, 0);
             args.pushFloat(x);
         }
-        args.pushDecimal(object);
+        pushDecimal(args, object);
     }
-    args.pushDecimal(mapRail(state, rail));
+    pushDecimal(args, mapRail(state, rail));
 }
 
-void handleDopplerFields(RandomizerState& state, FieldStack& args) {
+void handleDoppler(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     std::string sound;
     args.popText(sound);
     const float x = args.popFloat(0.0f) - state.slots[0].x;
@@ -293,37 +301,6 @@ void handleDopplerFields(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushText(sound);
-}
-
-void handleFreeObjectDefinition(RandomizerState& state) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleFreeObjectDefinitionFields(state, args); });
-}
-
-void handleRailCommand(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleRailCommandFields(state, args, code); });
-}
-
-void handleRailType(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRailTypeFields(state, args); });
-}
-
-void handleFormOrCrack(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFormOrCrackFields(state, args); });
-}
-
-void handleSideStructure(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleSideStructureFields(state, args, code); });
-}
-
-void handleFreeObject(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFreeObjectFields(state, args); });
-}
-
-void handleDoppler(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleDopplerFields(state, args); });
 }
 
 void insertBlockBoundary(RandomizerState& state) {
@@ -359,8 +336,7 @@ void decidePath(RandomizerState& state) {
     if (state.candidateRails.empty() || state.pendingPosition != -1) return;
     const int oldRail = state.pathRail;
     bool stayPossible = false;
-    std::vector<int>& candidates = state.candidateScratch;
-    candidates.clear();
+    std::vector<int> candidates;
     while (!state.candidateRails.empty()) {
         const int rail = state.candidateRails.popInt(0);
         if (rail == state.pathRail || !isModelledRail(rail))

@@ -27,14 +27,14 @@ constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
 constexpr int MissingAnnotationKind = 4;
 
-void handleAnnotation(RandomizerState& state, FieldStack& args) {
+void handleAnnotation(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     switch (args.popInt(MissingAnnotationKind)) {
         case SignalSpacingKind:
             state.lastSignalSpacing = args.popInt(0);
             break;
         case PathSwitchKind:
-            if (args.popInt(-1) == state.pathRail)
-                pushDecimal(state.candidateRails, args.popInt(-1));
+            if (args.popInt(-1) == state.pathRail) state.candidateRails.pushInt(args.popInt(-1));
             break;
         case StationTimingKind:
             // The annotation stands before the station's own position line, so the position in
@@ -50,7 +50,8 @@ void handleAnnotation(RandomizerState& state, FieldStack& args) {
     state.writeThisLine = false;
 }
 
-void handlePosition(RandomizerState& state, FieldStack& args) {
+void handlePosition(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
         state.currentPosition = args.popInt(state.currentPosition);
@@ -60,22 +61,22 @@ void handlePosition(RandomizerState& state, FieldStack& args) {
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
-    args.pushDecimal(state.currentPosition);
+    pushDecimal(args, state.currentPosition);
 }
 
-void handleTrainFolder(RandomizerState& state, FieldStack& args) {
-    args.popInt(0);
-    args.pushText(state.context.settings.shell.selectedTrain);
+void handleTrainFolder(RandomizerState& state) {
+    state.lineArgs.popInt(0);
+    state.lineArgs.pushText(state.context.settings.shell.selectedTrain);
 }
 
-void runHandler(RandomizerState& state, FieldStack& args, int code) {
+void runHandler(RandomizerState& state, int code) {
     namespace cc = command_code;
     switch (code) {
         case AnnotationCode:
-            handleAnnotation(state, args);
+            handleAnnotation(state);
             break;
         case cc::Position:
-            handlePosition(state, args);
+            handlePosition(state);
             break;
         case cc::SignalDefinition:
             handleSignalDefinition(state);
@@ -84,42 +85,42 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
             handleRunInterval(state);
             break;
         case cc::TrainFolder:
-            handleTrainFolder(state, args);
+            handleTrainFolder(state);
             break;
         case cc::FreeObjectDefinition:
-            handleFreeObjectDefinitionFields(state, args);
+            handleFreeObjectDefinition(state);
             break;
         case cc::RailStart:
         case cc::Rail:
         case cc::RailEnd:
-            handleRailCommandFields(state, args, code);
+            handleRailCommand(state, code);
             break;
         case cc::RailType:
-            handleRailTypeFields(state, args);
+            handleRailType(state);
             break;
         case cc::Accuracy:
-            handleAccuracyFields(state, args);
+            handleAccuracy(state);
             break;
         case cc::Curve:
-            handleCurveFields(state, args);
+            handleCurve(state);
             break;
         case cc::Adhesion:
-            handleAdhesionFields(state, args);
+            handleAdhesion(state);
             break;
         case cc::Signal:
         case cc::Sig:
-            handleSignalFields(state, args);
+            handleSignal(state);
             break;
         case cc::Relay:
-            handleRelayFields(state, args);
+            handleRelay(state);
             break;
         case cc::Sta:
         case cc::Station:
-            handleStationFields(state, args);
+            handleStation(state);
             break;
         case cc::Form:
         case cc::Crack:
-            handleFormOrCrackFields(state, args);
+            handleFormOrCrack(state);
             break;
         case cc::Pole:
         case cc::PoleEnd:
@@ -127,16 +128,16 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
         case cc::WallEnd:
         case cc::Dike:
         case cc::DikeEnd:
-            handleSideStructureFields(state, args, code);
+            handleSideStructure(state, code);
             break;
         case cc::Marker:
-            handleMarkerFields(state, args);
+            handleMarker(state);
             break;
         case cc::FreeObject:
-            handleFreeObjectFields(state, args);
+            handleFreeObject(state);
             break;
         case cc::Doppler:
-            handleDopplerFields(state, args);
+            handleDoppler(state);
             break;
         case cc::PrecedingTrain:
             handlePrecedingTrain(state);
@@ -157,14 +158,14 @@ void startBlock(RandomizerState& state) {
 // decision and the block geometry write continues the same output line.
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     state.writeThisLine = true;
-    FieldStack& args = state.lineFields;
-    args.loadFields(line);
-    runHandler(state, args, code);
+    state.lineArgs.clear();
+    state.listing.readFields(line, state.lineArgs);
+    runHandler(state, code);
     const bool isPosition = code == command_code::Position;
     const bool onSidePath = state.pathRail != 0 || state.previousPathRail != 0;
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
-    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, args);
+    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, state.lineArgs);
     if (code != AnnotationCode && !state.candidateRails.empty() && state.pendingPosition == -1)
         decidePath(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
@@ -172,7 +173,7 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
         state.turnSlope = 0.0f;
         state.lastTurnSlope = 0.0f;
     }
-    args.clear();
+    state.lineArgs.clear();
 }
 
 void walkListing(RandomizerState& state, ProgressSink* progress) {

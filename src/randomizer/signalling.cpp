@@ -25,8 +25,6 @@ constexpr int ClosingDistance = 2000;
 constexpr int ClosingDelay = 60;
 // Usable size of the scratch buffer a custom signal is built in.
 constexpr int SnippetSize = 4094;
-// Initial size of the buffer a custom signal is expanded into.
-constexpr int ExpansionSize = 256;
 
 bool randomSignalling(const StartOptions& options) {
     return options.signallingEffect != NoSignallingEffect;
@@ -79,30 +77,11 @@ void writePrecedingTrain(RandomizerState& state) {
         state.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
-    writePrecedingTrainCommand(state, timeOfDayText(static_cast<int>(clamped)));
+    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
 }
 
-// The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
-std::string labelWithDistance(std::string_view label, int distance) {
-    // "%s" ends at a zero byte.
-    label = label.substr(0, label.find('\0'));
-    std::string text(label);
-    text += "$chr(13)";
-    appendDecimal(text, distance);
-    text += "m >";
-    return text;
-}
-
-void appendNumber(TextBuffer& buffer, float value) {
-    std::string text;
-    appendFixedSix(text, value);
-    buffer.putText(text);
-}
-
-void appendInteger(TextBuffer& buffer, int value) {
-    std::string text;
-    appendDecimal(text, value);
-    buffer.putText(text);
+void appendNumber(TextBuffer& buffer, const char* format, double value) {
+    buffer.putText(formatText(format, value));
 }
 
 }  // namespace
@@ -122,12 +101,14 @@ void handlePrecedingTrain(RandomizerState& state) {
         state.writeThisLine = false;
 }
 
-void handleSignalFields(RandomizerState& state, FieldStack& args) {
+void handleSignal(RandomizerState& state) {
     const StartOptions& options = state.options;
+    TokenStack& args = state.lineArgs;
     if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
         std::string label = args.popText();
-        if (options.signalDistances) label = labelWithDistance(label, state.lastSignalSpacing);
+        if (options.signalDistances)
+            label = formatText("%s$chr(13)%dm >", label.c_str(), state.lastSignalSpacing);
         // The label as written: a token holds no more than this.
         if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
         float x = args.popFloat(0.0f);
@@ -148,7 +129,8 @@ void handleSignalFields(RandomizerState& state, FieldStack& args) {
     if (randomSignalling(options)) writePrecedingTrain(state);
 }
 
-void handleRelayFields(RandomizerState& state, FieldStack& args) {
+void handleRelay(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     float x = args.popFloat(0.0f);
     float y = args.popFloat(NoHeight);
     makeOffsetsRelative(state, x, y);
@@ -160,14 +142,6 @@ void handleRelayFields(RandomizerState& state, FieldStack& args) {
     }
 }
 
-void handleSignal(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleSignalFields(state, args); });
-}
-
-void handleRelay(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRelayFields(state, args); });
-}
-
 void writeClosingPrecedingTrain(RandomizerState& state) {
     if (!randomSignalling(state.options)) return;
     state.commandArgs.clear();
@@ -177,9 +151,9 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, command_code::Position, state.commandArgs);
     writePrecedingTrainCommand(
-        state, timeOfDayText(static_cast<int>((static_cast<long long>(state.stationStartTime) +
-                                               state.stationRunningTime + ClosingDelay) %
-                                              SecondsPerDay)));
+        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                                 state.stationRunningTime + ClosingDelay) %
+                                                SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {
@@ -187,7 +161,7 @@ void writeSignalSystemClosingText(RandomizerState& state) {
     state.outputBuffer.putText(state.context.signalSystem.speedsText);
 }
 
-void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values) {
+void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSignalValues& values) {
     const SignalSystemDefinition& system = context.signalSystem;
     const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
     TextBuffer snippet(SnippetSize);
@@ -200,19 +174,19 @@ void writeCustomSignal(AppContext& context, RouteText& output, const CustomSigna
         if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
         switch (pattern[i]) {
             case 'a':
-                appendInteger(snippet, values.first);
+                snippet.putText(formatText("%d", values.first));
                 break;
             case 'n':
                 snippet.putText(values.label);
                 break;
             case 'x':
-                appendNumber(snippet, values.x);
+                appendNumber(snippet, "%f", values.x);
                 break;
             case 'y':
-                appendNumber(snippet, values.y);
+                appendNumber(snippet, "%f", values.y);
                 break;
             case 't':
-                appendInteger(snippet, values.fifth);
+                snippet.putText(formatText("%d", values.fifth));
                 break;
             case 's':
                 snippet.putText(".sig ");
@@ -230,22 +204,9 @@ void writeCustomSignal(AppContext& context, RouteText& output, const CustomSigna
                 break;  // no such placeholder: the letter is dropped
         }
     }
-    const std::string_view filled = snippet.text();
-    if (filled.find('#') == std::string_view::npos) {
-        // Without a template command the expansion copies the text as it is, up to the end or a
-        // byte 0xFF, which reads as the end.
-        output.putText(filled.substr(0, filled.find('\xFF')));
-        return;
-    }
     snippet.setReading(true);
     snippet.setPosition(0, SeekOrigin::Start);
-    // The expansion goes into a buffer that starts with the route's last two characters: it then
-    // drops exactly the line ends that the route would drop, and its growth is the route's.
-    const std::string_view lineEnd = output.lineEndState();
-    TextBuffer expanded(ExpansionSize);
-    expanded.putText(lineEnd);
-    expandTemplate(context, snippet, expanded, nullptr);
-    output.appendWritten(expanded.text().substr(lineEnd.size()));
+    expandTemplate(context, snippet, output, nullptr);
 }
 
 }  // namespace zendrik

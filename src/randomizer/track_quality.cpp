@@ -18,13 +18,14 @@ constexpr int MaxTiltingCant = 140;
 
 }  // namespace
 
-void handleAccuracyFields(RandomizerState& state, FieldStack& args) {
+void handleAccuracy(RandomizerState& state) {
     if (!state.options.randomizeTrackQuality) return;
-    args.popView();
-    args.pushInt(state.drawRandom(AccuracyChoices) + 1);
+    state.lineArgs.popText();
+    state.lineArgs.pushInt(state.drawRandom(AccuracyChoices) + 1);
 }
 
-void handleCurveFields(RandomizerState& state, FieldStack& args) {
+void handleCurve(RandomizerState& state) {
+    TokenStack& args = state.lineArgs;
     const int radius = args.popInt(0);
     state.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
@@ -37,7 +38,7 @@ void handleCurveFields(RandomizerState& state, FieldStack& args) {
     args.pushInt(radius);
 }
 
-void handleAdhesionFields(RandomizerState& state, FieldStack& args) {
+void handleAdhesion(RandomizerState& state) {
     int value = 0;
     switch (state.options.adhesionMode) {
         case RandomAdhesion:
@@ -52,20 +53,8 @@ void handleAdhesionFields(RandomizerState& state, FieldStack& args) {
         default:
             return;  // no effect: the command stays as read
     }
-    args.popView();
-    args.pushInt(value);
-}
-
-void handleAccuracy(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAccuracyFields(state, args); });
-}
-
-void handleCurve(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleCurveFields(state, args); });
-}
-
-void handleAdhesion(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAdhesionFields(state, args); });
+    state.lineArgs.popText();
+    state.lineArgs.pushInt(value);
 }
 
 }  // namespace zendrik
