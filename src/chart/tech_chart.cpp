@@ -1,7 +1,12 @@
 #include "chart/tech_chart.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
@@ -56,7 +61,55 @@ struct ChartRail {
     int wallSide = 0;
     int dikeStructure = NoStructure;
     int dikeSide = 0;
+    // The rail's three cells as the last row showed them; redone only after a change.
+    std::string cells;
+    bool changed = true;
 };
+
+// The fields of one listing line, taken first to last with TokenStack's rules: a text holds at
+// most TokenMaxLength characters, and a missing or empty one gives the default.
+class LineFields {
+  public:
+    void load(std::string_view line) {
+        fields_.clear();
+        next_ = 0;
+        ListingFieldCursor cursor(line);
+        std::string_view field;
+        while (cursor.next(field)) fields_.push_back(field.substr(0, TokenMaxLength));
+    }
+    bool empty() const { return next_ == fields_.size(); }
+    int popInt(int defaultValue) {
+        if (empty()) return defaultValue;
+        const std::string_view text = fields_[next_++];
+        return text.empty() ? defaultValue : textToInt(text);
+    }
+    float popFloat(float defaultValue) {
+        if (empty()) return defaultValue;
+        const std::string_view text = fields_[next_++];
+        return text.empty() ? defaultValue : static_cast<float>(textToDouble(text));
+    }
+    std::string_view popText() { return empty() ? std::string_view() : fields_[next_++]; }
+
+  private:
+    std::vector<std::string_view> fields_;
+    std::size_t next_ = 0;
+};
+
+// "%d" and "%1.1f" (never narrower than the width 1) without printf.
+void appendDecimal(std::string& out, int value) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+void appendOneDecimal(std::string& out, float value) {
+    // to_chars with a precision prints what printf prints for the same conversion.
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                   std::chars_format::fixed, 1)
+                         .ptr;
+    out.append(text, static_cast<std::size_t>(end - text));
+}
 
 bool isRailIndex(int i) {
     return i >= 0 && i < ChartRailCount;
@@ -90,7 +143,7 @@ class ChartBuilder {
         rails_[0].shaded = true;
     }
 
-    void handleLine(int code, TokenStack& fields) {
+    void handleLine(int code, LineFields& fields) {
         switch (code) {
             case PositionCode:
                 handlePosition(fields);
@@ -105,9 +158,7 @@ class ChartBuilder {
                 break;
             case StaCode:
             case StationCode:
-                fields.popText(stationLabel_);
-                if (stationLabel_.size() > StationLabelMaxLength)
-                    stationLabel_.resize(StationLabelMaxLength);
+                stationLabel_.assign(fields.popText().substr(0, StationLabelMaxLength));
                 rowPending_ = true;
                 break;
             case PoleCode:
@@ -128,15 +179,38 @@ class ChartBuilder {
 
     std::string& page() { return page_; }
 
+    // Whether lines of the code change anything; the others are only counted for the progress.
+    static bool reactsTo(int code) {
+        switch (code) {
+            case PositionCode:
+            case RailStartCode:
+            case RailCode:
+            case RailEndCode:
+            case RailTypeCode:
+            case StaCode:
+            case StationCode:
+            case PoleCode:
+            case PoleEndCode:
+            case WallCode:
+            case WallEndCode:
+            case DikeCode:
+            case DikeEndCode:
+            case AnnotationCode:
+                return true;
+            default:
+                return false;
+        }
+    }
+
   private:
-    void handlePosition(TokenStack& fields) {
+    void handlePosition(LineFields& fields) {
         if (rowPending_ && rowPosition_ % ChartRowInterval == 0) writeRow();
         for (auto& rail : rails_) rail.pathSetInRow = false;
         rowPosition_ = fields.popInt(0);
         rowPending_ = false;
     }
 
-    void handleRail(int code, TokenStack& fields) {
+    void handleRail(int code, LineFields& fields) {
         const int i = fields.popInt(0);
         if (!isRailIndex(i)) return;
         ChartRail& rail = rails_[static_cast<std::size_t>(i)];
@@ -150,19 +224,21 @@ class ChartBuilder {
         } else {
             rail.present = true;
         }
+        rail.changed = true;
         rowPending_ = true;
     }
 
-    void handleRailType(TokenStack& fields) {
+    void handleRailType(LineFields& fields) {
         const int i = fields.popInt(0);
         if (!fields.empty() && isRailIndex(i)) {
             ChartRail& rail = rails_[static_cast<std::size_t>(i)];
             rail.railType = fields.popInt(rail.railType);
+            rail.changed = true;
         }
         rowPending_ = true;
     }
 
-    void handleStructure(int code, TokenStack& fields) {
+    void handleStructure(int code, LineFields& fields) {
         const int i = fields.popInt(0);
         if (!isRailIndex(i)) return;
         ChartRail& rail = rails_[static_cast<std::size_t>(i)];
@@ -184,26 +260,31 @@ class ChartBuilder {
             default:
                 break;  // poles are not drawn, but they still mark the row as changed
         }
+        rail.changed = true;
         rowPending_ = true;
     }
 
-    void handleAnnotation(TokenStack& fields) {
+    void handleAnnotation(LineFields& fields) {
         const int kind = fields.popInt(0);
         if (kind == PathSwitchKind) {
             const int from = fields.popInt(0);
-            if (isRailIndex(from) && !rails_[static_cast<std::size_t>(from)].pathSetInRow)
+            if (isRailIndex(from) && !rails_[static_cast<std::size_t>(from)].pathSetInRow) {
                 rails_[static_cast<std::size_t>(from)].shaded = false;
+                rails_[static_cast<std::size_t>(from)].changed = true;
+            }
             const int to = fields.popInt(0);
             if (isRailIndex(to)) {
                 rails_[static_cast<std::size_t>(to)].pathSetInRow = true;
                 rails_[static_cast<std::size_t>(to)].shaded = true;
+                rails_[static_cast<std::size_t>(to)].changed = true;
             }
         }
         rowPending_ = true;
     }
 
     void writeRow() {
-        page_ += formatText("<tr><th>%d", rowPosition_);
+        page_ += "<tr><th>";
+        appendDecimal(page_, rowPosition_);
         if (!stationLabel_.empty()) {
             page_ += "<br>";
             appendHtmlText(page_, stationLabel_);
@@ -211,28 +292,56 @@ class ChartBuilder {
         }
         page_ += "</th>";
         for (int i = 0; i < ChartRailCount; ++i) {
-            const ChartRail& rail = rails_[static_cast<std::size_t>(i)];
-            if (!rail.present) {
-                page_ += "<td></td><td></td><td></td>";
-                continue;
+            ChartRail& rail = rails_[static_cast<std::size_t>(i)];
+            if (rail.changed) {
+                rail.cells.clear();
+                appendRailCells(rail.cells, rail, i);
+                rail.changed = false;
             }
-            page_ += "<td>";
-            if (rail.wallStructure != NoStructure && rail.wallSide != 1)
-                page_ += formatText("> W %d<br>", rail.wallStructure);
-            if (rail.dikeStructure != NoStructure && rail.dikeSide != 1)
-                page_ += formatText("> D %d<br>", rail.dikeStructure);
-            page_ += "</td>";
-            page_ += formatText("<td%s>Tr #%d, ty:%d, x:%1.1f, y:%1.1f</td>",
-                                rail.shaded ? " class=\"path\"" : "", i, rail.railType,
-                                static_cast<double>(rail.x), static_cast<double>(rail.y));
-            page_ += "<td>";
-            if (rail.dikeStructure != NoStructure && rail.dikeSide != -1)
-                page_ += formatText("< D %d<br>", rail.dikeStructure);
-            if (rail.wallStructure != NoStructure && rail.wallSide != -1)
-                page_ += formatText("< W %d<br>", rail.wallStructure);
-            page_ += "</td>";
+            page_ += rail.cells;
         }
         page_ += "</tr>";
+    }
+
+    static void appendRailCells(std::string& out, const ChartRail& rail, int i) {
+        if (!rail.present) {
+            out += "<td></td><td></td><td></td>";
+            return;
+        }
+        out += "<td>";
+        if (rail.wallStructure != NoStructure && rail.wallSide != 1) {
+            out += "> W ";
+            appendDecimal(out, rail.wallStructure);
+            out += "<br>";
+        }
+        if (rail.dikeStructure != NoStructure && rail.dikeSide != 1) {
+            out += "> D ";
+            appendDecimal(out, rail.dikeStructure);
+            out += "<br>";
+        }
+        out += "</td>";
+        // "<td%s>Tr #%d, ty:%d, x:%1.1f, y:%1.1f</td>"
+        out += rail.shaded ? "<td class=\"path\">Tr #" : "<td>Tr #";
+        appendDecimal(out, i);
+        out += ", ty:";
+        appendDecimal(out, rail.railType);
+        out += ", x:";
+        appendOneDecimal(out, rail.x);
+        out += ", y:";
+        appendOneDecimal(out, rail.y);
+        out += "</td>";
+        out += "<td>";
+        if (rail.dikeStructure != NoStructure && rail.dikeSide != -1) {
+            out += "< D ";
+            appendDecimal(out, rail.dikeStructure);
+            out += "<br>";
+        }
+        if (rail.wallStructure != NoStructure && rail.wallSide != -1) {
+            out += "< W ";
+            appendDecimal(out, rail.wallStructure);
+            out += "<br>";
+        }
+        out += "</td>";
     }
 
     std::array<ChartRail, ChartRailCount> rails_;
@@ -242,6 +351,8 @@ class ChartBuilder {
     std::string page_;
 };
 
+// The most bytes one read of a listing line returns.
+constexpr std::size_t ListingLinePieceLength = static_cast<std::size_t>(ListingLineMaxSize) - 2;
 // Room reserved for the page, per byte of the listing.
 constexpr std::size_t ChartBytesPerListingByte = 8;
 
@@ -249,30 +360,44 @@ constexpr std::size_t ChartBytesPerListingByte = 8;
 
 bool writeTechChart(AppContext& context, ProgressSink* progress) {
     const std::string listingPath = context.workPath("qel.tmp");
-    TextBuffer listing = TextBuffer::fromFile(listingPath);
-    if (!listing.isValid()) {
+    std::string listing;
+    if (!readWholeFile(listingPath, listing)) {
         context.ui.showError("Could not read file:", listingPath);
         return false;
     }
+    // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
+    // reading stops for good at a byte 0xFF.
+    listing.resize(std::min(listing.size(), listing.find('\0')));
+    const std::string_view text(listing.data(), std::min(listing.size(), listing.find('\xFF')));
 
     ChartBuilder chart;
     // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
     // memory until it is written, and spares the copy that growing a huge page would make, which
     // briefly held the old and the new page together.
-    chart.page().reserve(static_cast<std::size_t>(listing.getLength()) * ChartBytesPerListingByte);
-    for (const char* text : ChartHead) chart.page() += text;
+    chart.page().reserve(listing.size() * ChartBytesPerListingByte);
+    for (const char* head : ChartHead) chart.page() += head;
 
     ProgressReporter reporter(progress);
-    const double length = listing.getLength();
-    std::string line;
-    TokenStack fields;
-    while (listing.readLine(line, ListingLineMaxSize, true)) {
+    const double length = static_cast<double>(listing.size());
+    LineFields fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // One line with its line feed, or the longest piece a line is read in.
+        const std::size_t span = std::min(text.size() - at, ListingLinePieceLength);
+        const void* lineFeed = std::memchr(text.data() + at, '\n', span);
+        const std::size_t next =
+            lineFeed != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1
+                : at + span;
+        const std::string_view line = text.substr(at, next - at);
+        at = next;
         const int code = listingCode(line[0]);
         if (code < AnnotationCode || code > LastPatternCode) continue;
-        fields.clear();
-        readListingFields(line, fields);
-        chart.handleLine(code, fields);
-        reporter.report(static_cast<int>(listing.getPosition() * 100.0 / length));
+        if (chart.reactsTo(code)) {
+            fields.load(line);
+            chart.handleLine(code, fields);
+        }
+        reporter.report(static_cast<int>(static_cast<double>(at) * 100.0 / length));
     }
     chart.page() += ChartTail;
 

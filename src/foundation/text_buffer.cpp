@@ -99,18 +99,26 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
 
 void TextBuffer::putText(std::string_view text) {
     if (reading_ || position_ < 0 || text.empty()) return;
-    // Only line ends and tabs right after a CR LF are dropped; a text that starts with none of
-    // them is appended in one piece.
-    const bool plain = text.find_first_of("\r\n\t") == std::string_view::npos;
-    if (plain) {
-        data_.append(text);
-        position_ = static_cast<int>(data_.size());
-        lastWritten_[0] =
-            text.size() >= 2 ? static_cast<unsigned char>(text[text.size() - 2]) : lastWritten_[1];
-        lastWritten_[1] = static_cast<unsigned char>(text.back());
-        return;
+    // The same rule as putChar, applied in one pass: only a CR, LF or tab right after a CR LF is
+    // dropped, and the runs between dropped characters are appended whole.
+    int older = lastWritten_[0];
+    int newer = lastWritten_[1];
+    std::size_t runStart = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (older == '\r' && newer == '\n' && (c == '\r' || c == '\n' || c == '\t')) {
+            data_.append(text.data() + runStart, i - runStart);
+            runStart = i + 1;
+            continue;
+        }
+        older = newer;
+        newer = c;
     }
-    for (char c : text) putChar(static_cast<unsigned char>(c));
+    data_.append(text.data() + runStart, n - runStart);
+    position_ = static_cast<int>(data_.size());
+    lastWritten_[0] = older;
+    lastWritten_[1] = newer;
 }
 
 bool TextBuffer::saveToFile(const std::string& path) const {

@@ -1,10 +1,42 @@
 #include "preprocessor/command_table.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "preprocessor/computed_commands.h"
 
 namespace zendrik {
+
+namespace {
+
+// For every character, the commands whose name begins with it.
+constexpr std::array<std::uint64_t, 256> FirstCharacterCandidates = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t i = 0; i < CommandNames.size(); ++i)
+        table[static_cast<unsigned char>(CommandNames[i][0])] |= std::uint64_t{1} << i;
+    return table;
+}();
+
+}  // namespace
+
+int stepCommandCandidates(std::uint64_t& candidates, std::size_t matched, int folded) {
+    // The first character rules out most names at once; then only the candidates left are tried.
+    if (matched == 0)
+        candidates &= folded >= 0 && folded < 256
+                          ? FirstCharacterCandidates[static_cast<std::size_t>(folded)]
+                          : 0;
+    for (std::uint64_t remaining = candidates; remaining != 0; remaining &= remaining - 1) {
+        const int i = std::countr_zero(remaining);
+        const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
+        if (static_cast<unsigned char>(name[matched]) != folded) {
+            candidates &= ~(std::uint64_t{1} << i);
+        } else if (matched + 1 == name.size()) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
     const int start = text.getPosition();
@@ -19,17 +51,8 @@ int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
     while (candidates != 0) {
         const int c = text.readChar();
         if (c == EndOfText) break;
-        const int folded = foldCommandNameChar(c);
-        for (int i = 0; i < CommandCount; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if ((candidates & bit) == 0) continue;
-            const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
-            if (static_cast<unsigned char>(name[matched]) != folded) {
-                candidates &= ~bit;
-            } else if (matched + 1 == name.size()) {
-                return i;
-            }
-        }
+        const int found = stepCommandCandidates(candidates, matched, foldCommandNameChar(c));
+        if (found >= 0) return found;
         ++matched;
     }
     if (restore) text.setPosition(start, SeekOrigin::Start);

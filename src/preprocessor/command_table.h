@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,11 @@ constexpr int foldCommandNameChar(int c) {
     if (c == '}') return '>';
     return c;
 }
+
+// One step of matching command names in step: of the candidates (one bit per command index), keeps
+// those whose name character at index matched is the folded character, and returns the index of
+// the one whose name that completes (the lowest, though no name is a prefix of another), or -1.
+int stepCommandCandidates(std::uint64_t& candidates, std::size_t matched, int folded);
 
 // Whether the character that ended an argument also ends the command's argument list: the
 // closing bracket, a line feed, a zero character or the end of the text.

@@ -283,16 +283,8 @@ int matchCommandNameInText(ComputeSource& source) {
         const int folded =
             foldCommandNameChar(static_cast<unsigned char>(source.text[source.at++]));
         if (candidates == 0) continue;  // no name can follow: consume the rest of the text
-        for (int i = 0; i < CommandCount; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if ((candidates & bit) == 0) continue;
-            const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
-            if (static_cast<unsigned char>(name[matched]) != folded) {
-                candidates &= ~bit;
-            } else if (matched + 1 == name.size()) {
-                return i;
-            }
-        }
+        const int found = stepCommandCandidates(candidates, matched, folded);
+        if (found >= 0) return found;
         ++matched;
     }
     return -1;

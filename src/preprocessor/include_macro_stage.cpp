@@ -12,6 +12,7 @@
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/named_tables.h"
+#include "preprocessor/plain_text_run.h"
 #include "reader/command_listing.h"
 #include "reader/pattern_matcher.h"
 #include "shell/app_context.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int RndPattern = 89;
 constexpr int SubAssignPattern = 90;
 constexpr int SubUsePattern = 91;
+
+// The characters this stage acts on; everything else is copied as it stands.
+constexpr PlainRunStops IncludeStageStops("#$");
 
 struct PassResult {
     bool error = false;
@@ -56,6 +60,20 @@ class IncludeMacroPass {
         input_.setPosition(0, SeekOrigin::Start);
         output_.setReading(false);
         while (!result_.error) {
+            // Text up to the next "#" or "$" is copied in pieces, with the progress each of its
+            // characters would have reported.
+            const int position = input_.getPosition();
+            const std::string_view text = input_.text();
+            if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+                const std::size_t end =
+                    IncludeStageStops.copy(text, static_cast<std::size_t>(position), output_);
+                if (end > static_cast<std::size_t>(position)) {
+                    input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
+                    reportRunProgress(progress_, position + 1, static_cast<std::int64_t>(end),
+                                      length);
+                    continue;
+                }
+            }
             const int c = input_.readChar();
             if (c == EndOfText) break;
             if (c == '#') {
@@ -65,7 +83,9 @@ class IncludeMacroPass {
             } else {
                 output_.putChar(c);
             }
-            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+            if (length > 0)
+                progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
+                                                  100 / length));
         }
         return result_;
     }
@@ -201,6 +221,58 @@ class IncludeMacroPass {
     TokenStack tokens_;
 };
 
+// Collects the positions a pass would report, to be sent on only if that pass is not made.
+class PendingProgress : public ProgressSink {
+  public:
+    void setRange(int, int) override {}
+    void setPosition(int position) override { positions.push_back(position); }
+    std::vector<int> positions;
+};
+
+// Whether a pass over text would write it back as it stands: no command that the stage acts on,
+// every other command name already in its table form, no "$" substitution and no 0xFF that would
+// end the reading early. Such a pass inserts and records nothing and so is the last one. Only for
+// a text that an earlier pass wrote: it holds no line end or tab right after a CR LF, so writing it
+// again drops nothing. The positions the pass would report go to progress.
+bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
+    ProgressReporter progress(&progressSink);
+    const std::string_view text = input.text();
+    const auto length = static_cast<std::int64_t>(text.size());
+    input.setReading(true);
+    input.setPosition(0, SeekOrigin::Start);
+    std::string arguments;
+    for (;;) {
+        const int position = input.getPosition();
+        if (static_cast<std::size_t>(position) >= text.size()) break;
+        const std::size_t end = IncludeStageStops.findEnd(text, static_cast<std::size_t>(position));
+        if (end > static_cast<std::size_t>(position)) {
+            input.setPosition(static_cast<int>(end), SeekOrigin::Start);
+            reportRunProgress(progress, position + 1, static_cast<std::int64_t>(end), length);
+            continue;
+        }
+        const int c = input.readChar();
+        if (c == '#') {
+            const int command = matchCommandName(input, -1, true);
+            if (command == IncludeCommand || command == NotesCommand ||
+                command == DefineMacroCommand || command == MacroCommand)
+                return false;
+            if (command >= 0) {
+                const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
+                if (text.substr(static_cast<std::size_t>(position) + 1, name.size()) != name)
+                    return false;
+            }
+        } else if (c == '$') {
+            if (matchCommand(input, false, arguments, RndPattern, SubUsePattern) != NoMatch)
+                return false;
+        } else {
+            return false;  // a 0xFF, read as the end of the text
+        }
+        progress.report(
+            static_cast<int>(static_cast<std::int64_t>(input.getPosition()) * 100 / length));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
@@ -208,6 +280,17 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
     bool ok = false;
     IncludedFiles includedFiles;
     for (int pass = 1;; ++pass) {
+        // A further pass over a text that it would leave unchanged only reports its progress:
+        // the text is already what it would write, down to the state of the buffer.
+        if (pass > 1) {
+            PendingProgress pending;
+            if (passLeavesTextUnchanged(text, pending)) {
+                ProgressReporter reporter(progress);
+                for (const int position : pending.positions) reporter.report(position);
+                ok = true;
+                break;
+            }
+        }
         TextBuffer output(StandardCapacity);
         IncludeMacroPass run(context, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();

@@ -9,6 +9,7 @@
 #include "preprocessor/computed_commands.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/named_tables.h"
+#include "preprocessor/plain_text_run.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -16,6 +17,9 @@ namespace zendrik {
 namespace {
 
 constexpr int RepeatNameLength = 9;  // "#repeat<>"
+
+// The character this stage acts on; everything else is copied as it stands.
+constexpr PlainRunStops TemplateStageStops("#");
 
 class TemplateExpansion {
   public:
@@ -34,6 +38,21 @@ class TemplateExpansion {
         output_.setReading(false);
         const std::int64_t length = input_.getLength();
         while (!error_) {
+            // Text up to the next "#" is copied in pieces (or passed over while removing), with
+            // the progress each of its characters would have reported.
+            const int position = input_.getPosition();
+            const std::string_view text = input_.text();
+            if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+                const auto from = static_cast<std::size_t>(position);
+                const std::size_t end = skipping_ ? TemplateStageStops.findEnd(text, from)
+                                                  : TemplateStageStops.copy(text, from, output_);
+                if (end > from) {
+                    input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
+                    reportRunProgress(progress_, position + 1, static_cast<std::int64_t>(end),
+                                      length);
+                    continue;
+                }
+            }
             const int c = input_.readChar();
             if (c == EndOfText) break;
             if (c == '#') {
@@ -43,7 +62,9 @@ class TemplateExpansion {
             } else if (!skipping_) {
                 output_.putChar(c);
             }
-            if (length > 0) progress_.report(static_cast<int>(input_.getPosition() * 100 / length));
+            if (length > 0)
+                progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
+                                                  100 / length));
         }
     }
 

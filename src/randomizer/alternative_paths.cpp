@@ -69,30 +69,30 @@ bool beginsWithDigit(std::string_view text) {
 
 // Writers of the commands a switch or a refresh adds; values are pushed last one first.
 void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, type);
+    args.pushDecimal(type);
     args.pushFloat(y);
     args.pushFloat(x);
-    pushDecimal(args, rail);
+    args.pushDecimal(rail);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
 
 void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
     args.pushFloat(y);
     args.pushFloat(x);
-    pushDecimal(args, rail);
+    args.pushDecimal(rail);
     writeRouteCommand(state.outputBuffer, cc::RailEnd, args);
     args.clear();
 }
 
 void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int> values) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    for (auto it = std::rbegin(values); it != std::rend(values); ++it) pushDecimal(args, *it);
+    for (auto it = std::rbegin(values); it != std::rend(values); ++it) args.pushDecimal(*it);
     writeRouteCommand(state.outputBuffer, code, args);
     args.clear();
 }
@@ -117,29 +117,26 @@ void restateSideStructures(RandomizerState& state, int source, int rail) {
 
 }  // namespace
 
-void handleFreeObjectDefinition(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) {
     const int index = args.popInt(0);
     const bool flaggable = isFreeObjectIndex(index);
-    TokenStack values;
-    pushDecimal(values, index);
-    std::string name;
+    std::vector<std::string> names;
     while (!args.empty()) {
-        args.popText(name);
+        std::string& name = names.emplace_back(args.popView());
         toLowerAscii(name);
         if (flaggable && namesTrain(name))
             state.staticTrainFlags.set(static_cast<std::size_t>(index));
-        values.pushText(name);
     }
-    values.reverse();
-    args = std::move(values);
+    // The index on top, then the names in their order.
+    args.clear();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) args.pushText(*it);
+    args.pushDecimal(index);
 }
 
-void handleRailCommand(RandomizerState& state, int code) {
-    TokenStack& args = state.lineArgs;
+void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        pushDecimal(args, rail);
+        args.pushDecimal(rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -160,10 +157,10 @@ void handleRailCommand(RandomizerState& state, int code) {
         slot.railType = type;
         x = x - slotOf(state, state.pathRail).x;
     }
-    pushDecimal(args, type);
+    args.pushDecimal(type);
     args.pushFloat(y);
     args.pushFloat(x);
-    pushDecimal(args, rail);
+    args.pushDecimal(rail);
     slot.active = code != cc::RailEnd;
     slot.seenThisBlock = true;
     // A switch in this block has already written the rails it exchanged.
@@ -171,25 +168,23 @@ void handleRailCommand(RandomizerState& state, int code) {
         state.writeThisLine = !state.switchedThisBlock;
 }
 
-void handleRailType(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        pushDecimal(args, rail);
+        args.pushDecimal(rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
     slot.railType = args.popInt(0);
-    pushDecimal(args, slot.railType);
-    pushDecimal(args, rail);
+    args.pushDecimal(slot.railType);
+    args.pushDecimal(rail);
     // On a side path the rail refresh restates the types of the rails that matter.
     if (isSidePathInvolved(state) &&
         (!slot.seenThisBlock || rail == state.pathRail || rail == state.previousPathRail))
         state.writeThisLine = false;
 }
 
-void handleFormOrCrack(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
     const int first = mapRail(state, args.popInt(0));
     std::string second;
     args.popText(second);
@@ -202,23 +197,22 @@ void handleFormOrCrack(RandomizerState& state) {
         // The smaller rail number is written first.
         if (first <= textToInt(second)) {
             args.pushText(second);
-            pushDecimal(args, first);
+            args.pushDecimal(first);
         } else {
-            pushDecimal(args, first);
+            args.pushDecimal(first);
             args.pushText(second);
         }
     } else {
         // A side letter or a sign: the first rail stays first.
         args.pushText(second);
-        pushDecimal(args, first);
+        args.pushDecimal(first);
     }
 }
 
-void handleSideStructure(RandomizerState& state, int code) {
-    TokenStack& args = state.lineArgs;
+void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
-        pushDecimal(args, rail);
+        args.pushDecimal(rail);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -228,10 +222,10 @@ void handleSideStructure(RandomizerState& state, int code) {
             slot.pole2 = args.popInt(0);
             slot.pole3 = args.popInt(50);
             slot.pole4 = args.popInt(0);
-            pushDecimal(args, slot.pole4);
-            pushDecimal(args, slot.pole3);
-            pushDecimal(args, slot.pole2);
-            pushDecimal(args, slot.pole1);
+            args.pushDecimal(slot.pole4);
+            args.pushDecimal(slot.pole3);
+            args.pushDecimal(slot.pole2);
+            args.pushDecimal(slot.pole1);
             break;
         case cc::PoleEnd:
             slot.pole4 = -1;
@@ -239,8 +233,8 @@ void handleSideStructure(RandomizerState& state, int code) {
         case cc::Wall:
             slot.wall1 = args.popInt(0);
             slot.wall2 = args.popInt(0);
-            pushDecimal(args, slot.wall2);
-            pushDecimal(args, slot.wall1);
+            args.pushDecimal(slot.wall2);
+            args.pushDecimal(slot.wall1);
             break;
         case cc::WallEnd:
             slot.wall2 = -1;
@@ -248,8 +242,8 @@ void handleSideStructure(RandomizerState& state, int code) {
         case cc::Dike:
             slot.dike1 = args.popInt(0);
             slot.dike2 = args.popInt(0);
-            pushDecimal(args, slot.dike2);
-            pushDecimal(args, slot.dike1);
+            args.pushDecimal(slot.dike2);
+            args.pushDecimal(slot.dike1);
             break;
         case cc::DikeEnd:
             slot.dike2 = -1;
@@ -257,11 +251,10 @@ void handleSideStructure(RandomizerState& state, int code) {
         default:
             break;
     }
-    pushDecimal(args, mapRail(state, rail));
+    args.pushDecimal(mapRail(state, rail));
 }
 
-void handleFreeObject(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
     int rail = args.popInt(0);
     if (state.pathRail != 0) {
         const int object = args.popInt(0);
@@ -283,16 +276,15 @@ void handleFreeObject(RandomizerState& state) {
                     state.writeThisLine = false;
                 }
             }
-            pushDecimal(args, 0);
+            args.pushDecimal(0);
             args.pushFloat(x);
         }
-        pushDecimal(args, object);
+        args.pushDecimal(object);
     }
-    pushDecimal(args, mapRail(state, rail));
+    args.pushDecimal(mapRail(state, rail));
 }
 
-void handleDoppler(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleDopplerFields(RandomizerState& state, FieldStack& args) {
     std::string sound;
     args.popText(sound);
     const float x = args.popFloat(0.0f) - state.slots[0].x;
@@ -301,6 +293,37 @@ void handleDoppler(RandomizerState& state) {
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushText(sound);
+}
+
+void handleFreeObjectDefinition(RandomizerState& state) {
+    onLineArgs(state.lineArgs,
+               [&](FieldStack& args) { handleFreeObjectDefinitionFields(state, args); });
+}
+
+void handleRailCommand(RandomizerState& state, int code) {
+    onLineArgs(state.lineArgs,
+               [&](FieldStack& args) { handleRailCommandFields(state, args, code); });
+}
+
+void handleRailType(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRailTypeFields(state, args); });
+}
+
+void handleFormOrCrack(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFormOrCrackFields(state, args); });
+}
+
+void handleSideStructure(RandomizerState& state, int code) {
+    onLineArgs(state.lineArgs,
+               [&](FieldStack& args) { handleSideStructureFields(state, args, code); });
+}
+
+void handleFreeObject(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFreeObjectFields(state, args); });
+}
+
+void handleDoppler(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleDopplerFields(state, args); });
 }
 
 void insertBlockBoundary(RandomizerState& state) {
@@ -336,7 +359,8 @@ void decidePath(RandomizerState& state) {
     if (state.candidateRails.empty() || state.pendingPosition != -1) return;
     const int oldRail = state.pathRail;
     bool stayPossible = false;
-    std::vector<int> candidates;
+    std::vector<int>& candidates = state.candidateScratch;
+    candidates.clear();
     while (!state.candidateRails.empty()) {
         const int rail = state.candidateRails.popInt(0);
         if (rail == state.pathRail || !isModelledRail(rail))

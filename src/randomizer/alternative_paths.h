@@ -8,19 +8,28 @@
 
 namespace zendrik {
 
+// The handlers take the line's values from args and leave there the values to be written; their
+// one-argument forms do the same on lineArgs.
 // Code 49: free-object definition.
+void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args);
 void handleFreeObjectDefinition(RandomizerState& state);
 // Codes 52, 53, 54: rail start, rail, rail end.
+void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code);
 void handleRailCommand(RandomizerState& state, int code);
 // Code 55: rail type.
+void handleRailTypeFields(RandomizerState& state, FieldStack& args);
 void handleRailType(RandomizerState& state);
 // Codes 70 and 80: form, crack.
+void handleFormOrCrackFields(RandomizerState& state, FieldStack& args);
 void handleFormOrCrack(RandomizerState& state);
 // Codes 71 to 76: pole, pole end, wall, wall end, dike, dike end.
+void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code);
 void handleSideStructure(RandomizerState& state, int code);
 // Code 81: free object.
+void handleFreeObjectFields(RandomizerState& state, FieldStack& args);
 void handleFreeObject(RandomizerState& state);
 // Code 84: doppler.
+void handleDopplerFields(RandomizerState& state, FieldStack& args);
 void handleDoppler(RandomizerState& state);
 
 // Inside the position handler, after currentPosition was set: may hold the position back in

@@ -33,18 +33,6 @@ ListingLines::ListingLines(std::string text) : text_(std::move(text)) {
     starts_.push_back(static_cast<std::uint32_t>(length));
 }
 
-std::string_view ListingLines::line(int index) const {
-    const std::size_t start = starts_[static_cast<std::size_t>(index)];
-    const std::size_t end = starts_[static_cast<std::size_t>(index) + 1];
-    // A blanked line keeps only its first byte, now a line feed.
-    if (text_[start] == '\n') return std::string_view(text_).substr(start, 1);
-    return std::string_view(text_).substr(start, end - start);
-}
-
-int ListingLines::code(int index) const {
-    return listingCode(text_[starts_[static_cast<std::size_t>(index)]]);
-}
-
 void ListingLines::readFields(std::string_view line, TokenStack& stack) {
     scratch_.clear();
     ListingFieldCursor cursor(line);
@@ -64,18 +52,13 @@ void ListingLines::removeLine(int index) {
         const std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
         const bool endsLine = text_[end - 1] == '\n';
         text_[start] = '\n';
+        blanked_.push_back(i);
         if (endsLine) break;
     }
 }
 
 void ListingLines::setPosition(int index) {
     next_ = std::clamp(index, 0, lineCount());
-}
-
-bool ListingLines::readLine(std::string_view& line) {
-    if (next_ >= lineCount()) return false;
-    line = this->line(next_++);
-    return true;
 }
 
 }  // namespace zendrik

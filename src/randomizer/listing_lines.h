@@ -23,20 +23,34 @@ class ListingLines {
 
     int lineCount() const { return static_cast<int>(starts_.size()) - 1; }
     // Line `index` (0 .. lineCount() - 1) with its line end.
-    std::string_view line(int index) const;
+    std::string_view line(int index) const {
+        const std::size_t start = starts_[static_cast<std::size_t>(index)];
+        const std::size_t end = starts_[static_cast<std::size_t>(index) + 1];
+        // A blanked line keeps only its first byte, now a line feed.
+        if (text_[start] == '\n') return std::string_view(text_).substr(start, 1);
+        return std::string_view(text_).substr(start, end - start);
+    }
     // The listing code of the line: its first byte minus 32 (an empty line gives -22).
-    int code(int index) const;
+    int code(int index) const {
+        return static_cast<unsigned char>(text_[starts_[static_cast<std::size_t>(index)]]) - 32;
+    }
     // Pushes every field of the line, first on top.
     void readFields(int index, TokenStack& stack);
     void readFields(std::string_view line, TokenStack& stack);
     // Removes the line's characters up to its line feed; it then reads as an empty line.
     void removeLine(int index);
+    // Every line (or piece of one) removeLine has blanked, in the order it did.
+    const std::vector<int>& blankedLines() const { return blanked_; }
 
     // The reading cursor: the index of the next line to be read.
     int position() const { return next_; }
     void setPosition(int index);
     // The next line, or false at the end of the text.
-    bool readLine(std::string_view& line);
+    bool readLine(std::string_view& line) {
+        if (next_ >= lineCount()) return false;
+        line = this->line(next_++);
+        return true;
+    }
     // Puts the cursor back at the start of the line just read.
     void rewindToLineStart() {
         if (next_ > 0) --next_;
@@ -50,6 +64,7 @@ class ListingLines {
     // Where each line starts, and the text length after the last one.
     std::vector<std::uint32_t> starts_;
     std::vector<std::string_view> scratch_;
+    std::vector<int> blanked_;
     int next_ = 0;
 };
 

@@ -9,14 +9,13 @@ namespace zendrik {
 
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
     ListingLines& listing = state.listing;
-    TokenStack& args = state.lookaheadArgs;
+    FieldStack& args = state.lookaheadArgs;
     int result = -1;
     for (int i = listing.position(); i < listing.lineCount(); ++i) {
         const int code = listing.code(i);
         if (code == command_code::Position) break;
         if (code < command_code::RailStart || code > command_code::RailType) continue;
-        args.clear();
-        listing.readFields(i, args);
+        args.loadFields(listing.line(i));
         if (args.empty() || args.popInt(-1) != rail) continue;
         if (args.empty() && code != command_code::RailEnd) continue;
         if (code == command_code::RailType) {
@@ -33,19 +32,18 @@ int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allComm
     return result;
 }
 
-bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool remove,
+bool findCommandAhead(RandomizerState& state, int code, FieldStack& output, bool remove,
                       int firstValue) {
     ListingLines& listing = state.listing;
-    TokenStack& args = state.lookaheadArgs;
-    TokenStack& collected = state.lookaheadValues;
+    FieldStack& args = state.lookaheadArgs;
+    FieldStack& collected = state.lookaheadValues;
     collected.clear();
     bool found = false;
     for (int i = listing.position(); i < listing.lineCount(); ++i) {
         const int lineCode = listing.code(i);
         if (lineCode == command_code::Position) break;
         if (lineCode != code) continue;
-        args.clear();
-        listing.readFields(i, args);
+        args.loadFields(listing.line(i));
         const bool matches =
             firstValue == AnyFirstValue ||
             (!args.empty() && (args.top().empty() ? 0 : textToInt(args.top())) == firstValue);
@@ -58,13 +56,17 @@ bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool
     }
     // The first value has to end on top of output.
     collected.reverse();
-    std::string value;
-    while (!collected.empty()) {
-        collected.popText(value);
-        output.pushText(value);
-    }
+    while (!collected.empty()) output.pushText(collected.popView());
     args.clear();
     return found;
+}
+
+bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool remove,
+                      int firstValue) {
+    FieldStack found;
+    const bool result = findCommandAhead(state, code, found, remove, firstValue);
+    found.giveTokens(output);
+    return result;
 }
 
 }  // namespace zendrik

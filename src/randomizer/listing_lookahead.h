@@ -19,6 +19,8 @@ int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allComm
 // puts its values on top of output, first value on top. With remove, every line of the code up
 // to the next position line is removed from the listing, matching or not, and the values of the
 // first match are returned.
+bool findCommandAhead(RandomizerState& state, int code, FieldStack& output, bool remove,
+                      int firstValue);
 bool findCommandAhead(RandomizerState& state, int code, TokenStack& output, bool remove,
                       int firstValue);
 

@@ -30,33 +30,33 @@ constexpr float NoticeableTurn = 0.01f;
 constexpr double HalfBlock = BlockLength / 2.0;
 
 void writePosition(RandomizerState& state, int position) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, position);
+    args.pushDecimal(position);
     writeRouteCommand(state.outputBuffer, cc::Position, args);
     args.clear();
 }
 
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, distance);
+    args.pushDecimal(distance);
     args.pushText(file);
     writeRouteCommand(state.outputBuffer, cc::Marker, args);
     args.clear();
 }
 
 void writeCurve(RandomizerState& state, int radius, int cant) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
-    pushDecimal(args, cant);
-    pushDecimal(args, radius);
+    args.pushDecimal(cant);
+    args.pushDecimal(radius);
     writeRouteCommand(state.outputBuffer, cc::Curve, args);
     args.clear();
 }
 
 void writeTurn(RandomizerState& state, float turn) {
-    TokenStack& args = state.commandArgs;
+    FieldStack& args = state.commandArgs;
     args.clear();
     args.pushFloat(turn);
     writeRouteCommand(state.outputBuffer, cc::Turn, args);
@@ -109,21 +109,80 @@ void writeTurnoutMarkers(RandomizerState& state, float turn) {
 
 }  // namespace
 
-void handleMarker(RandomizerState& state) {
+void handleMarkerFields(RandomizerState& state, FieldStack& args) {
     if (state.options.pathChancePercent <= 0) return;
-    std::string file;
-    state.lineArgs.popText(file);
-    const int distance = state.lineArgs.popInt(0);
+    const std::string_view file = args.popView();
+    const int distance = args.popInt(0);
     state.deferredMarkers.pushText(file);
     pushDecimal(state.deferredMarkers, state.currentPosition);
     pushDecimal(state.deferredMarkers, distance);
     state.writeThisLine = false;
 }
 
+void handleMarker(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleMarkerFields(state, args); });
+}
+
+namespace {
+
+// A block-turn lookahead reads at most this many lines before it asks the index instead; the
+// index is built once this has happened LongScansBeforeIndex times.
+constexpr int PlainScanLines = 512;
+constexpr int LongScansBeforeIndex = 4;
+
+bool isRailOffsetCode(int code) {
+    return code >= cc::RailStart && code <= cc::RailEnd;
+}
+
+// The offset a rail command gives, with the lookahead's default.
+float railOffset(RandomizerState& state, int line, float current) {
+    FieldStack& args = state.lookaheadArgs;
+    args.loadFields(state.listing.line(line));
+    args.popInt(0);
+    const float x = args.popFloat(current);
+    args.clear();
+    return x;
+}
+
+// The lookahead by the index, with the same result as reading the lines: the old rail's first
+// offset comes before the first boundary at or beyond the next one (where the next block's
+// lookahead begins), the new rail's first offset after it and before the first boundary beyond
+// the next one (where the reading stops).
+float blockTurnByIndex(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
+                       float toX) {
+    BlockTurnIndex& index = state.blockTurnIndex;
+    index.update(state.listing);
+    const int from = state.listing.position();
+    const int end = state.listing.lineCount();
+    const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
+    const int nextBlock = index.firstBoundaryAtLeast(from, nextBoundary).value_or(end);
+    const int stop = index.firstBoundaryAtLeast(from, nextBoundary + 1).value_or(end);
+    float xFrom = fromX;
+    float xTo = toX;
+    if (const auto line = index.firstRailLine(fromRail, from, nextBlock)) {
+        xFrom = railOffset(state, *line, xFrom);
+        if (fromRail == toRail) xTo = xFrom;
+    }
+    if (nextBlock < end) {
+        if (const auto line = index.firstRailLine(toRail, nextBlock + 1, stop))
+            xTo = railOffset(state, *line, xTo);
+    }
+    return (xTo - xFrom) / static_cast<float>(BlockLength);
+}
+
+bool isIndexedRail(int rail) {
+    return rail >= 0 && rail < BlockTurnIndex::RailCount;
+}
+
+}  // namespace
+
 float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
                        float toX) {
     ListingLines& listing = state.listing;
-    TokenStack& args = state.lookaheadArgs;
+    const bool indexable = isIndexedRail(fromRail) && isIndexedRail(toRail);
+    if (indexable && state.blockTurnIndex.built())
+        return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
+    FieldStack& args = state.lookaheadArgs;
     // 0: looking for the old rail's offset in this block; 1: found; 2: in the next block, looking
     // for the new rail's offset; 3: found, nothing can change any more.
     int stage = 0;
@@ -131,11 +190,20 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     float xTo = toX;
     std::int64_t position = boundary;
     const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
-    for (int i = listing.position(); i < listing.lineCount() && stage < 3; ++i) {
+    const int first = listing.position();
+    for (int i = first; i < listing.lineCount() && stage < 3; ++i) {
+        if (indexable && i - first == PlainScanLines) {
+            // A long way to the next boundary: once that has happened a few times, the index
+            // answers from now on.
+            if (++state.longBlockTurnScans >= LongScansBeforeIndex) {
+                state.blockTurnIndex.build(listing);
+                args.clear();
+                return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
+            }
+        }
         const int code = listing.code(i);
-        if (code != cc::Position && (code < cc::RailStart || code > cc::RailEnd)) continue;
-        args.clear();
-        listing.readFields(i, args);
+        if (code != cc::Position && !isRailOffsetCode(code)) continue;
+        args.loadFields(listing.line(i));
         if (code == cc::Position) {
             position = args.popInt(static_cast<int>(position));
             if (position % BlockLength != 0) continue;
@@ -161,7 +229,8 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
 
 void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
-    TokenStack found;
+    FieldStack& found = state.foundValues;
+    found.clear();
     if (state.pathRail != 0 || state.previousPathRail != 0) {
         const int from = state.previousPathRail;
         const int to = state.pathRail;

@@ -27,14 +27,14 @@ constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
 constexpr int MissingAnnotationKind = 4;
 
-void handleAnnotation(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleAnnotation(RandomizerState& state, FieldStack& args) {
     switch (args.popInt(MissingAnnotationKind)) {
         case SignalSpacingKind:
             state.lastSignalSpacing = args.popInt(0);
             break;
         case PathSwitchKind:
-            if (args.popInt(-1) == state.pathRail) state.candidateRails.pushInt(args.popInt(-1));
+            if (args.popInt(-1) == state.pathRail)
+                pushDecimal(state.candidateRails, args.popInt(-1));
             break;
         case StationTimingKind:
             // The annotation stands before the station's own position line, so the position in
@@ -50,8 +50,7 @@ void handleAnnotation(RandomizerState& state) {
     state.writeThisLine = false;
 }
 
-void handlePosition(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handlePosition(RandomizerState& state, FieldStack& args) {
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
         state.currentPosition = args.popInt(state.currentPosition);
@@ -61,22 +60,22 @@ void handlePosition(RandomizerState& state) {
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
-    pushDecimal(args, state.currentPosition);
+    args.pushDecimal(state.currentPosition);
 }
 
-void handleTrainFolder(RandomizerState& state) {
-    state.lineArgs.popInt(0);
-    state.lineArgs.pushText(state.context.settings.shell.selectedTrain);
+void handleTrainFolder(RandomizerState& state, FieldStack& args) {
+    args.popInt(0);
+    args.pushText(state.context.settings.shell.selectedTrain);
 }
 
-void runHandler(RandomizerState& state, int code) {
+void runHandler(RandomizerState& state, FieldStack& args, int code) {
     namespace cc = command_code;
     switch (code) {
         case AnnotationCode:
-            handleAnnotation(state);
+            handleAnnotation(state, args);
             break;
         case cc::Position:
-            handlePosition(state);
+            handlePosition(state, args);
             break;
         case cc::SignalDefinition:
             handleSignalDefinition(state);
@@ -85,42 +84,42 @@ void runHandler(RandomizerState& state, int code) {
             handleRunInterval(state);
             break;
         case cc::TrainFolder:
-            handleTrainFolder(state);
+            handleTrainFolder(state, args);
             break;
         case cc::FreeObjectDefinition:
-            handleFreeObjectDefinition(state);
+            handleFreeObjectDefinitionFields(state, args);
             break;
         case cc::RailStart:
         case cc::Rail:
         case cc::RailEnd:
-            handleRailCommand(state, code);
+            handleRailCommandFields(state, args, code);
             break;
         case cc::RailType:
-            handleRailType(state);
+            handleRailTypeFields(state, args);
             break;
         case cc::Accuracy:
-            handleAccuracy(state);
+            handleAccuracyFields(state, args);
             break;
         case cc::Curve:
-            handleCurve(state);
+            handleCurveFields(state, args);
             break;
         case cc::Adhesion:
-            handleAdhesion(state);
+            handleAdhesionFields(state, args);
             break;
         case cc::Signal:
         case cc::Sig:
-            handleSignal(state);
+            handleSignalFields(state, args);
             break;
         case cc::Relay:
-            handleRelay(state);
+            handleRelayFields(state, args);
             break;
         case cc::Sta:
         case cc::Station:
-            handleStation(state);
+            handleStationFields(state, args);
             break;
         case cc::Form:
         case cc::Crack:
-            handleFormOrCrack(state);
+            handleFormOrCrackFields(state, args);
             break;
         case cc::Pole:
         case cc::PoleEnd:
@@ -128,16 +127,16 @@ void runHandler(RandomizerState& state, int code) {
         case cc::WallEnd:
         case cc::Dike:
         case cc::DikeEnd:
-            handleSideStructure(state, code);
+            handleSideStructureFields(state, args, code);
             break;
         case cc::Marker:
-            handleMarker(state);
+            handleMarkerFields(state, args);
             break;
         case cc::FreeObject:
-            handleFreeObject(state);
+            handleFreeObjectFields(state, args);
             break;
         case cc::Doppler:
-            handleDoppler(state);
+            handleDopplerFields(state, args);
             break;
         case cc::PrecedingTrain:
             handlePrecedingTrain(state);
@@ -158,14 +157,14 @@ void startBlock(RandomizerState& state) {
 // decision and the block geometry write continues the same output line.
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     state.writeThisLine = true;
-    state.lineArgs.clear();
-    state.listing.readFields(line, state.lineArgs);
-    runHandler(state, code);
+    FieldStack& args = state.lineFields;
+    args.loadFields(line);
+    runHandler(state, args, code);
     const bool isPosition = code == command_code::Position;
     const bool onSidePath = state.pathRail != 0 || state.previousPathRail != 0;
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
-    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, state.lineArgs);
+    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, args);
     if (code != AnnotationCode && !state.candidateRails.empty() && state.pendingPosition == -1)
         decidePath(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
@@ -173,7 +172,7 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
         state.turnSlope = 0.0f;
         state.lastTurnSlope = 0.0f;
     }
-    state.lineArgs.clear();
+    args.clear();
 }
 
 void walkListing(RandomizerState& state, ProgressSink* progress) {

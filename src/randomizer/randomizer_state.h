@@ -1,16 +1,22 @@
 // RandomizerState: everything one run of the randomizer knows while it walks the command listing.
 // The driver creates one per run; the option handlers read and change it, pop the line's values
-// from lineArgs, push the values to be written and write extra commands into outputBuffer.
+// from the line's values, push the values to be written and write extra commands into
+// outputBuffer.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "randomizer/block_turn_index.h"
+#include "randomizer/field_stack.h"
 #include "randomizer/listing_lines.h"
+#include "randomizer/route_text.h"
 #include "shell/app_context.h"
 #include "shell/settings.h"
 
@@ -54,6 +60,16 @@ inline void pushDecimal(TokenStack& stack, int value) {
     stack.pushText(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+// Runs a handler written for a FieldStack on the values in lineArgs and puts what it leaves back
+// into lineArgs: the handlers' one-argument forms, for callers that hand a line over as tokens.
+template <typename Handler>
+void onLineArgs(TokenStack& lineArgs, Handler&& handler) {
+    FieldStack args;
+    args.takeTokens(lineArgs);
+    handler(args);
+    args.giveTokens(lineArgs);
+}
+
 constexpr bool isBlockBoundary(int position) {
     return position % BlockLength == 0;
 }
@@ -74,16 +90,23 @@ struct RandomizerState {
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;
     // The route text being built.
-    TextBuffer outputBuffer;
-    // The values of the line being handled, first value on top.
+    RouteText outputBuffer;
+    // The values of the line being handled, first value on top, as the driver hands them to the
+    // handlers.
+    FieldStack lineFields;
+    // The same for callers that hand a line over as tokens; the handlers' one-argument forms
+    // work on it (see onLineArgs).
     TokenStack lineArgs;
     // Whether the line is written after its handler ran; true at the start of each line.
     bool writeThisLine = true;
     // For commands a handler builds and writes itself; clear it before use.
-    TokenStack commandArgs;
-    // Scratch of the lookahead helpers (listing_lookahead.h).
-    TokenStack lookaheadArgs;
-    TokenStack lookaheadValues;
+    FieldStack commandArgs;
+    // Scratch of the lookahead helpers (listing_lookahead.h) and of the block geometry.
+    FieldStack lookaheadArgs;
+    FieldStack lookaheadValues;
+    FieldStack foundValues;
+    // Scratch of the path decision.
+    std::vector<int> candidateScratch;
 
     int currentPosition = 0;   // metres, from the latest position line
     int previousPosition = 0;  // the position line before it
@@ -94,6 +117,10 @@ struct RandomizerState {
     bool switchedThisBlock = false;  // a path switch was written since the block began
     TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
     TokenStack deferredMarkers;      // held-back markers: file name, position, distance
+
+    // Built once block-turn lookaheads have run long several times (path_turns.h).
+    BlockTurnIndex blockTurnIndex;
+    int longBlockTurnScans = 0;
 
     float turnSlope = 0.0f;      // lateral slope of the path in this block
     float lastTurnSlope = 0.0f;  // ... and in the previous block

@@ -1,7 +1,7 @@
 #include "randomizer/route_writer.h"
 
-#include <algorithm>
-#include <string>
+#include <array>
+#include <cstddef>
 
 #include "randomizer/command_codes.h"
 #include "randomizer/output_templates.h"
@@ -11,37 +11,109 @@ namespace zendrik {
 
 namespace {
 
-void putLineBreak(TextBuffer& output) {
-    output.putChar('\r');
-    output.putChar('\n');
+// A template cut at its places: literal texts around `places` values.
+struct TemplatePieces {
+    // No template has more than three places.
+    static constexpr std::size_t MaxPlaces = 4;
+    std::array<std::string_view, MaxPlaces + 1> literals{};
+    int places = 0;
+    int length = 0;
+};
+
+std::array<TemplatePieces, command_code::Count> cutTemplates() {
+    std::array<TemplatePieces, command_code::Count> all{};
+    for (int code = 0; code < command_code::Count; ++code) {
+        std::string_view pattern = outputTemplate(code);
+        TemplatePieces& pieces = all[static_cast<std::size_t>(code)];
+        pieces.length = static_cast<int>(pattern.size());
+        for (std::size_t place = pattern.find('+'); place != std::string_view::npos;
+             place = pattern.find('+')) {
+            pieces.literals[static_cast<std::size_t>(pieces.places++)] = pattern.substr(0, place);
+            pattern.remove_prefix(place + 1);
+        }
+        pieces.literals[static_cast<std::size_t>(pieces.places)] = pattern;
+    }
+    return all;
 }
 
-}  // namespace
+const TemplatePieces& templatePieces(int code) {
+    static const std::array<TemplatePieces, command_code::Count> pieces = cutTemplates();
+    return pieces[static_cast<std::size_t>(code)];
+}
 
-int writeRouteCommand(TextBuffer& output, int code, TokenStack& values) {
-    if (code <= command_code::LastLineStarting) putLineBreak(output);
-    const std::string_view pattern = outputTemplate(code);
-    const auto placeCount = static_cast<int>(std::count(pattern.begin(), pattern.end(), '+'));
-    std::string value;
-    int place = 0;
-    for (const char c : pattern) {
-        if (c != '+') {
-            output.putChar(static_cast<unsigned char>(c));
-            continue;
+// The plain form, into a TextBuffer, value by value.
+int writeCommand(TextBuffer& output, int code, FieldStack& values) {
+    if (code <= command_code::LastLineStarting) {
+        output.putChar('\r');
+        output.putChar('\n');
+    }
+    std::string_view pattern = outputTemplate(code);
+    const auto length = static_cast<int>(pattern.size());
+    for (;;) {
+        const std::size_t place = pattern.find('+');
+        if (place == std::string_view::npos) {
+            output.putText(pattern);
+            break;
         }
-        if (++place < placeCount) {
-            values.popText(value);
-            output.putText(value);
+        output.putText(pattern.substr(0, place));
+        pattern.remove_prefix(place + 1);
+        if (pattern.find('+') != std::string_view::npos) {
+            output.putText(values.popView());
             continue;
         }
         // The last place takes every value left.
         for (bool first = true; !values.empty(); first = false) {
             if (!first) output.putChar(';');
-            values.popText(value);
-            output.putText(value);
+            output.putText(values.popView());
         }
     }
-    return static_cast<int>(pattern.size());
+    return length;
+}
+
+}  // namespace
+
+int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
+    if (code <= command_code::LastLineStarting) {
+        output.putChar('\r');
+        output.putChar('\n');
+    }
+    if (code < 0 || code >= command_code::Count) return 0;
+    const TemplatePieces& pieces = templatePieces(code);
+    // The command goes in whole and is settled once: the same text as writing it character by
+    // character.
+    const std::size_t start = output.mark();
+    output.append(pieces.literals[0]);
+    if (pieces.places > 0) {
+        for (int place = 1; place < pieces.places; ++place) {
+            output.append(values.popView());
+            output.append(pieces.literals[static_cast<std::size_t>(place)]);
+        }
+        // The last place takes every value left.
+        for (bool first = true; !values.empty(); first = false) {
+            if (!first) output.append(';');
+            output.append(values.popView());
+        }
+        output.append(pieces.literals[static_cast<std::size_t>(pieces.places)]);
+    }
+    output.settle(start);
+    return pieces.length;
+}
+
+int writeRouteCommand(RouteText& output, int code, TokenStack& values) {
+    FieldStack fields;
+    fields.takeTokens(values);
+    const int length = writeRouteCommand(output, code, fields);
+    fields.giveTokens(values);
+    return length;
+}
+
+int writeRouteCommand(TextBuffer& output, int code, TokenStack& values) {
+    FieldStack fields;
+    fields.takeTokens(values);
+    const int length = writeCommand(output, code, fields);
+    // Values the template had no place for stay where they were.
+    fields.giveTokens(values);
+    return length;
 }
 
 }  // namespace zendrik

@@ -4,6 +4,8 @@
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "randomizer/field_stack.h"
+#include "randomizer/route_text.h"
 
 namespace zendrik {
 
@@ -11,6 +13,8 @@ namespace zendrik {
 // ones included) start a new line first; code -1 and codes without a template write only that.
 // The values are taken from the stack, first value on top; the last "+" of a template takes every
 // value left, separated by ";". Values a template has no place for stay on the stack.
+int writeRouteCommand(RouteText& output, int code, FieldStack& values);
+int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 
 }  // namespace zendrik

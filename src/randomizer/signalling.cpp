@@ -25,6 +25,8 @@ constexpr int ClosingDistance = 2000;
 constexpr int ClosingDelay = 60;
 // Usable size of the scratch buffer a custom signal is built in.
 constexpr int SnippetSize = 4094;
+// Initial size of the buffer a custom signal is expanded into.
+constexpr int ExpansionSize = 256;
 
 bool randomSignalling(const StartOptions& options) {
     return options.signallingEffect != NoSignallingEffect;
@@ -77,11 +79,30 @@ void writePrecedingTrain(RandomizerState& state) {
         state.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
-    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
+    writePrecedingTrainCommand(state, timeOfDayText(static_cast<int>(clamped)));
 }
 
-void appendNumber(TextBuffer& buffer, const char* format, double value) {
-    buffer.putText(formatText(format, value));
+// The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
+std::string labelWithDistance(std::string_view label, int distance) {
+    // "%s" ends at a zero byte.
+    label = label.substr(0, label.find('\0'));
+    std::string text(label);
+    text += "$chr(13)";
+    appendDecimal(text, distance);
+    text += "m >";
+    return text;
+}
+
+void appendNumber(TextBuffer& buffer, float value) {
+    std::string text;
+    appendFixedSix(text, value);
+    buffer.putText(text);
+}
+
+void appendInteger(TextBuffer& buffer, int value) {
+    std::string text;
+    appendDecimal(text, value);
+    buffer.putText(text);
 }
 
 }  // namespace
@@ -101,14 +122,12 @@ void handlePrecedingTrain(RandomizerState& state) {
         state.writeThisLine = false;
 }
 
-void handleSignal(RandomizerState& state) {
+void handleSignalFields(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
-    TokenStack& args = state.lineArgs;
     if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
         std::string label = args.popText();
-        if (options.signalDistances)
-            label = formatText("%s$chr(13)%dm >", label.c_str(), state.lastSignalSpacing);
+        if (options.signalDistances) label = labelWithDistance(label, state.lastSignalSpacing);
         // The label as written: a token holds no more than this.
         if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
         float x = args.popFloat(0.0f);
@@ -129,8 +148,7 @@ void handleSignal(RandomizerState& state) {
     if (randomSignalling(options)) writePrecedingTrain(state);
 }
 
-void handleRelay(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleRelayFields(RandomizerState& state, FieldStack& args) {
     float x = args.popFloat(0.0f);
     float y = args.popFloat(NoHeight);
     makeOffsetsRelative(state, x, y);
@@ -142,6 +160,14 @@ void handleRelay(RandomizerState& state) {
     }
 }
 
+void handleSignal(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleSignalFields(state, args); });
+}
+
+void handleRelay(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRelayFields(state, args); });
+}
+
 void writeClosingPrecedingTrain(RandomizerState& state) {
     if (!randomSignalling(state.options)) return;
     state.commandArgs.clear();
@@ -151,9 +177,9 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, command_code::Position, state.commandArgs);
     writePrecedingTrainCommand(
-        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
-                                                 state.stationRunningTime + ClosingDelay) %
-                                                SecondsPerDay)));
+        state, timeOfDayText(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                               state.stationRunningTime + ClosingDelay) %
+                                              SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {
@@ -161,7 +187,7 @@ void writeSignalSystemClosingText(RandomizerState& state) {
     state.outputBuffer.putText(state.context.signalSystem.speedsText);
 }
 
-void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSignalValues& values) {
+void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values) {
     const SignalSystemDefinition& system = context.signalSystem;
     const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
     TextBuffer snippet(SnippetSize);
@@ -174,19 +200,19 @@ void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSign
         if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
         switch (pattern[i]) {
             case 'a':
-                snippet.putText(formatText("%d", values.first));
+                appendInteger(snippet, values.first);
                 break;
             case 'n':
                 snippet.putText(values.label);
                 break;
             case 'x':
-                appendNumber(snippet, "%f", values.x);
+                appendNumber(snippet, values.x);
                 break;
             case 'y':
-                appendNumber(snippet, "%f", values.y);
+                appendNumber(snippet, values.y);
                 break;
             case 't':
-                snippet.putText(formatText("%d", values.fifth));
+                appendInteger(snippet, values.fifth);
                 break;
             case 's':
                 snippet.putText(".sig ");
@@ -204,9 +230,22 @@ void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSign
                 break;  // no such placeholder: the letter is dropped
         }
     }
+    const std::string_view filled = snippet.text();
+    if (filled.find('#') == std::string_view::npos) {
+        // Without a template command the expansion copies the text as it is, up to the end or a
+        // byte 0xFF, which reads as the end.
+        output.putText(filled.substr(0, filled.find('\xFF')));
+        return;
+    }
     snippet.setReading(true);
     snippet.setPosition(0, SeekOrigin::Start);
-    expandTemplate(context, snippet, output, nullptr);
+    // The expansion goes into a buffer that starts with the route's last two characters: it then
+    // drops exactly the line ends that the route would drop, and its growth is the route's.
+    const std::string_view lineEnd = output.lineEndState();
+    TextBuffer expanded(ExpansionSize);
+    expanded.putText(lineEnd);
+    expandTemplate(context, snippet, expanded, nullptr);
+    output.appendWritten(expanded.text().substr(lineEnd.size()));
 }
 
 }  // namespace zendrik

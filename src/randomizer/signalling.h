@@ -1,5 +1,5 @@
 // Signalling: random signalling with preceding trains, signal distance labels and the custom
-// signal system. The driver calls these handlers with the line's values in lineArgs, and the two
+// signal system. The driver calls these handlers with the line's values, and the two
 // closing writes at the end of the listing.
 #pragma once
 
@@ -19,9 +19,11 @@ void handleSignalDefinition(RandomizerState& state);
 void handleRunInterval(RandomizerState& state);
 // Code 85: preceding train of the route.
 void handlePrecedingTrain(RandomizerState& state);
-// Codes 62 and 63: signal.
+// Codes 62 and 63: signal (values in args; the one-argument form takes them from lineArgs).
+void handleSignalFields(RandomizerState& state, FieldStack& args);
 void handleSignal(RandomizerState& state);
 // Code 64: relay.
+void handleRelayFields(RandomizerState& state, FieldStack& args);
 void handleRelay(RandomizerState& state);
 // End of the listing: the preceding train after the last station.
 void writeClosingPrecedingTrain(RandomizerState& state);
@@ -39,6 +41,6 @@ struct CustomSignalValues {
 };
 // Fills the system's signal or relay template with the values and appends its expansion by the
 // template stage to output.
-void writeCustomSignal(AppContext& context, TextBuffer& output, const CustomSignalValues& values);
+void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values);
 
 }  // namespace zendrik

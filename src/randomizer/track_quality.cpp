@@ -18,14 +18,13 @@ constexpr int MaxTiltingCant = 140;
 
 }  // namespace
 
-void handleAccuracy(RandomizerState& state) {
+void handleAccuracyFields(RandomizerState& state, FieldStack& args) {
     if (!state.options.randomizeTrackQuality) return;
-    state.lineArgs.popText();
-    state.lineArgs.pushInt(state.drawRandom(AccuracyChoices) + 1);
+    args.popView();
+    args.pushInt(state.drawRandom(AccuracyChoices) + 1);
 }
 
-void handleCurve(RandomizerState& state) {
-    TokenStack& args = state.lineArgs;
+void handleCurveFields(RandomizerState& state, FieldStack& args) {
     const int radius = args.popInt(0);
     state.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
@@ -38,7 +37,7 @@ void handleCurve(RandomizerState& state) {
     args.pushInt(radius);
 }
 
-void handleAdhesion(RandomizerState& state) {
+void handleAdhesionFields(RandomizerState& state, FieldStack& args) {
     int value = 0;
     switch (state.options.adhesionMode) {
         case RandomAdhesion:
@@ -53,8 +52,20 @@ void handleAdhesion(RandomizerState& state) {
         default:
             return;  // no effect: the command stays as read
     }
-    state.lineArgs.popText();
-    state.lineArgs.pushInt(value);
+    args.popView();
+    args.pushInt(value);
+}
+
+void handleAccuracy(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAccuracyFields(state, args); });
+}
+
+void handleCurve(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleCurveFields(state, args); });
+}
+
+void handleAdhesion(RandomizerState& state) {
+    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAdhesionFields(state, args); });
 }
 
 }  // namespace zendrik

@@ -1,0 +1,46 @@
+// Plain runs: the stretches of a stage's input that hold no character the stage acts on. Both
+// preprocessor stages copy such a run to their output in a few pieces instead of one character at
+// a time, with the same result as writing every character with putChar, and report the progress
+// positions that reading it character by character would have reported.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/text_buffer.h"
+#include "platform/user_interface.h"
+
+namespace zendrik {
+
+// The characters that end a plain run for one stage (at most three). The byte 0xFF always ends a
+// run too: it reads as EndOfText.
+class PlainRunStops {
+  public:
+    explicit constexpr PlainRunStops(std::string_view stops) {
+        stops_.fill(0xFF);
+        for (std::size_t i = 0; i < stops.size() && i < 3; ++i)
+            stops_[i] = static_cast<unsigned char>(stops[i]);
+    }
+
+    // Index of the first character at or after from that ends a run, or text.size().
+    std::size_t findEnd(std::string_view text, std::size_t from) const;
+
+    // Copies the run that starts at from to the output and returns the index where it ends. The
+    // pieces between line ends and tabs go in one piece each (putText appends a piece free of them
+    // whole); the line ends and tabs themselves go through putChar, which drops them after CR LF.
+    std::size_t copy(std::string_view text, std::size_t from, TextBuffer& output) const;
+
+  private:
+    // The stops, then 0xFF in the places left.
+    std::array<unsigned char, 4> stops_{};
+};
+
+// Reports the positions first..last (inclusive) of an input of the given length, each as
+// position * 100 / length, in that order; the reporter drops the repeats. Over a run the values
+// only grow, so only the first position of each value needs computing.
+void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
+                       std::int64_t length);
+
+}  // namespace zendrik

@@ -1,0 +1,128 @@
+// RouteText: the route text the randomizer builds. It is written exactly as a TextBuffer in
+// writing mode is written (after CR LF, any CR, LF and tab is dropped until another character
+// comes, so the text holds no empty lines), but a piece without CR, LF or tab, which loses
+// nothing to that rule, goes in as one copy instead of character by character; a large route
+// spends most of its writing time on that difference.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/text_buffer.h"
+
+namespace zendrik {
+
+class RouteText {
+  public:
+    // An empty text with room for reservedSize bytes.
+    explicit RouteText(int reservedSize = StandardCapacity);
+    // Takes over what was written into a buffer, as if it had been written here.
+    RouteText(TextBuffer&& buffer);  // NOLINT(google-explicit-constructor): a buffer is a text
+
+    std::string_view text() const { return std::string_view(data_.get(), size_); }
+    int getLength() const { return static_cast<int>(size_); }
+
+    void putChar(int c) {
+        if (isDroppedAfterLineEnd(c) && endsWithLineEnd()) return;
+        append(static_cast<char>(c));
+    }
+    void putText(std::string_view piece) {
+        if (!holdsLineEndOrTab(piece.data(), piece.size())) {
+            append(piece);
+            return;
+        }
+        for (const char c : piece) putChar(static_cast<unsigned char>(c));
+    }
+
+    // Writing in one go: mark() where a piece starts, append its parts as they are, then settle()
+    // it, which applies the rule to what was appended (rewriting it only when it holds a CR, LF
+    // or tab).
+    std::size_t mark() const { return size_; }
+    void append(std::string_view part) {
+        const std::size_t n = part.size();
+        if (n > capacity_ - size_) grow(n);
+        copyBytes(data_.get() + size_, part.data(), n);
+        size_ += n;
+    }
+    void append(char c) {
+        if (size_ == capacity_) grow(1);
+        data_[size_++] = c;
+    }
+    void settle(std::size_t start) {
+        if (holdsLineEndOrTab(data_.get() + start, size_ - start)) rewrite(start);
+    }
+
+    // Appends bytes that were already written under this text's rule, from a state that ends
+    // with the same characters (see lineEndState).
+    void appendWritten(std::string_view piece) { append(piece); }
+    // The last (up to) two characters written: what the rule looks at.
+    std::string_view lineEndState() const { return text().substr(size_ < 2 ? 0 : size_ - 2); }
+
+    // Writes the text in one piece; whether the file was written whole.
+    bool saveToFile(const std::string& path) const;
+
+  private:
+    static bool isDroppedAfterLineEnd(int c) { return c == '\r' || c == '\n' || c == '\t'; }
+    bool endsWithLineEnd() const {
+        return size_ >= 2 && data_[size_ - 2] == '\r' && data_[size_ - 1] == '\n';
+    }
+    // Whether the bytes hold a CR, LF or tab; eight bytes at a time (a word has a zero byte
+    // exactly when (v - 0x01..01) & ~v & 0x80..80 is not 0).
+    static bool holdsLineEndOrTab(const char* bytes, std::size_t count) {
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        const auto hasZeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+        const auto holds = [&](std::uint64_t word) {
+            return hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n')) |
+                   hasZeroByte(word ^ (Ones * '\t'));
+        };
+        std::uint64_t found = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= count; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            found |= holds(word);
+        }
+        if (at < count) {
+            // The missing bytes stay 0, which none of the three is.
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, count - at);
+            found |= holds(word);
+        }
+        return found != 0;
+    }
+    // Most pieces are a few bytes long: copied by fixed-size moves rather than a call.
+    static void copyBytes(char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head = 0;
+            std::uint32_t tail = 0;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+    void grow(std::size_t needed);
+    void rewrite(std::size_t start);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace zendrik

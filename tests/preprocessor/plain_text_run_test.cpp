@@ -1,0 +1,185 @@
+// The shortcuts of the preprocessor stages against the slow ways they stand for: plain runs
+// against putChar per character, run progress against one division per position, the stepped
+// name match against trying every name, and the skipped unchanged pass against making it.
+#include "preprocessor/plain_text_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "include_stage_fixture.h"
+#include "platform/recording_user_interface.h"
+#include "preprocessor/command_table.h"
+
+namespace zendrik::testing {
+namespace {
+
+const std::string LongLine = "0123456789abcdefghijklmnopqrstuvwxyz.,;:";  // past 16 characters
+
+// Texts with line ends, tabs, blank lines and high bytes at every kind of place.
+std::vector<std::string> runTexts() {
+    return {
+        "",
+        "a",
+        "\r\n",
+        "\r\n\r\n\t\tx",
+        "\t\r\n",
+        "ab\r",
+        "\n\n\r\r\n\t\n",
+        LongLine + "\r\n" + LongLine + "\r\n\r\n\t" + LongLine + "\t" + LongLine,
+        LongLine + LongLine + "\r\n",
+        "\xC3\xA9\x80 " + LongLine + "\r\n\t\r\n",
+        std::string("z\0y\r\n", 5),
+    };
+}
+
+TEST(PlainRunTest, CopyWritesWhatPutCharWouldAndStopsAtTheFirstStop) {
+    const PlainRunStops stops("#$");
+    const char* prefixes[] = {"", "x\r\n", "\r", "\r\n\t", "ab"};
+    const char* stoppers[] = {"", "#", "$", "\xFF", "#\r\n"};
+    for (const std::string& run : runTexts()) {
+        for (const char* stopper : stoppers) {
+            for (const char* prefix : prefixes) {
+                const std::string text = run + stopper + "tail\r\n";
+                const std::size_t expectedEnd = *stopper != '\0' ? run.size() : text.size();
+                TextBuffer fast(64);
+                TextBuffer slow(64);
+                fast.putText(prefix);
+                slow.putText(prefix);
+                EXPECT_EQ(stops.copy(text, 0, fast), expectedEnd) << text;
+                for (std::size_t i = 0; i < expectedEnd; ++i) slow.putChar(text[i]);
+                // What follows is written after the same last characters.
+                for (TextBuffer* buffer : {&fast, &slow}) {
+                    buffer->putChar('\r');
+                    buffer->putChar('\n');
+                    buffer->putChar('\t');
+                    buffer->putChar('e');
+                }
+                EXPECT_EQ(fast.text(), slow.text()) << "prefix " << prefix << " text " << text;
+            }
+        }
+    }
+}
+
+TEST(PlainRunTest, FindEndFindsEveryStopAtEveryPlace) {
+    const PlainRunStops includeStops("#$");
+    const PlainRunStops templateStops("#");
+    for (std::size_t length = 0; length < 40; ++length) {
+        for (const char stop : {'#', '$', '\xFF'}) {
+            for (std::size_t from = 0; from <= length; from += 3) {
+                const std::string text = std::string(length, 'a') + stop + LongLine;
+                EXPECT_EQ(includeStops.findEnd(text, from), length) << length << stop;
+                const std::size_t templateEnd = stop == '$' ? text.size() : length;
+                EXPECT_EQ(templateStops.findEnd(text, from), templateEnd) << length << stop;
+            }
+            EXPECT_EQ(includeStops.findEnd(std::string(length, 'b'), 0), length);
+        }
+    }
+}
+
+TEST(PlainRunTest, RunProgressReportsWhatEveryPositionWould) {
+    struct Case {
+        std::int64_t length;
+        std::int64_t first;
+        std::int64_t last;
+    };
+    const Case cases[] = {
+        {1, 1, 1},
+        {3, 1, 3},
+        {7, 2, 6},
+        {99, 1, 99},
+        {100, 1, 100},
+        {101, 1, 101},
+        {250, 10, 240},
+        {12345, 1, 12345},
+        {12345, 6000, 6001},
+        {25000000, 1, 25000000},
+        {25000000, 21474830, 21474840},
+    };
+    for (const auto& c : cases) {
+        RecordingProgressSink fastSink;
+        RecordingProgressSink slowSink;
+        ProgressReporter fast(&fastSink);
+        ProgressReporter slow(&slowSink);
+        fast.report(5);  // a value reported before the run
+        slow.report(5);
+        reportRunProgress(fast, c.first, c.last, c.length);
+        for (std::int64_t p = c.first; p <= c.last; ++p)
+            slow.report(static_cast<int>(p * 100 / c.length));
+        EXPECT_EQ(fastSink.positions, slowSink.positions) << c.length << " " << c.first;
+    }
+}
+
+// Matching by trying every name at every character, as the table is written.
+int matchTryingEveryName(std::string_view text) {
+    std::uint64_t candidates = (std::uint64_t{1} << CommandCount) - 1;
+    for (std::size_t matched = 0; matched < text.size() && candidates != 0; ++matched) {
+        const int folded = foldCommandNameChar(static_cast<signed char>(text[matched]));
+        for (int i = 0; i < CommandCount; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((candidates & bit) == 0) continue;
+            const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
+            if (static_cast<unsigned char>(name[matched]) != folded)
+                candidates &= ~bit;
+            else if (matched + 1 == name.size())
+                return i;
+        }
+    }
+    return -1;
+}
+
+TEST(PlainRunTest, SteppedNameMatchAgreesWithTryingEveryName) {
+    std::vector<std::string> texts;
+    for (const std::string_view name : CommandNames) {
+        std::string upper(name);
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+            return c == '<' ? '{' : c == '>' ? '}' : static_cast<char>(std::toupper(c));
+        });
+        texts.emplace_back(name);
+        texts.push_back(upper + "x");
+        texts.emplace_back(name.substr(0, name.size() - 1));
+        texts.push_back(std::string(name.substr(0, name.size() - 1)) + "\xE9");
+        texts.push_back(std::string(name.substr(0, 2)) + "q");
+    }
+    for (const std::string& text : texts) {
+        TextBuffer buffer = TextBuffer::fromText(text);
+        EXPECT_EQ(matchCommandName(buffer, -1, true), matchTryingEveryName(text)) << text;
+    }
+}
+
+// A further pass that would leave the text as it stands is not made, yet reports its progress.
+TEST_F(IncludeMacroStageTest, SecondPassOnlyWhereItChangesTheText) {
+    struct Case {
+        const char* included;
+        const char* expected;
+        int passes;
+    };
+    const Case cases[] = {
+        {"plain\r\n\r\ntext #if<1> #else<> $Chr(65) #nothing",
+         "[plain\r\ntext #if<1> #else<> "
+         "$Chr(65) #nothing]",
+         2},
+        {"#IF{1}", "[#if<1}]", 2},  // names come out in their table form in the second pass
+        {"#Else{}", "[#else<>]", 2},
+        {"$Sub(1)=v,$Sub(1)", "[v]", 2},
+        {"$Rnd(4;4)", "[4]", 2},
+        {"a#notes<>b#endnotes<>c", "[ac]", 2},
+        {"x\xFFy", "[x", 1},  // the second pass reads 0xFF as the end and never reaches 100
+        {"#definemacro<m>M#endmacro<>#macro<m>", "[M]", 3},
+    };
+    for (const auto& c : cases) {
+        folder.write("part.txt", c.included);
+        std::string out;
+        int passes = 0;
+        EXPECT_TRUE(run("[#include<part.txt>]", out, &passes)) << c.included;
+        EXPECT_EQ(out, c.expected) << c.included;
+        EXPECT_EQ(passes, c.passes) << c.included;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace zendrik::testing

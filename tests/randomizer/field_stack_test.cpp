@@ -1,0 +1,190 @@
+#include "randomizer/field_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/token_stack.h"
+#include "reader/command_listing.h"
+
+namespace zendrik {
+namespace {
+
+// Texts that the number readers treat differently: signs, spaces, fractions, exponents, values
+// beyond an int, and texts longer than a token.
+const std::vector<std::string> AwkwardTexts = {"",
+                                               "0",
+                                               "7",
+                                               " 7",
+                                               "-",
+                                               "-0",
+                                               "+5",
+                                               "12abc",
+                                               "3.",
+                                               ".5",
+                                               "-.5",
+                                               "-3.25",
+                                               "1e3",
+                                               "2.5E-2",
+                                               "1e400",
+                                               "-1e400",
+                                               "1e-400",
+                                               "0x10",
+                                               "007",
+                                               "2147483647",
+                                               "-2147483648",
+                                               "2147483648",
+                                               "-2147483649",
+                                               "99999999999",
+                                               "123456789",
+                                               "1234567890",
+                                               "-123456789",
+                                               "0.1",
+                                               "3.8",
+                                               "1234567890.12345",
+                                               "12345678901234567",
+                                               "123456789012345.6",
+                                               "\t-4",
+                                               "4;5",
+                                               std::string(300, '9'),
+                                               std::string(254, ' ') + "42",
+                                               "1." + std::string(40, '3')};
+
+std::string fieldsLine(const std::vector<std::string>& fields) {
+    TextBuffer listing(1024);
+    listing.putChar(static_cast<unsigned char>(listingCodeByte(81)));
+    for (const std::string& field : fields) writeListingField(listing, field);
+    listing.putText("\r\n");
+    return std::string(listing.text());
+}
+
+// Pops both stacks the same way and expects the same values throughout.
+void expectSamePops(FieldStack& fields, TokenStack& tokens, std::mt19937& random) {
+    while (!tokens.empty() || !fields.empty()) {
+        ASSERT_EQ(fields.count(), tokens.count());
+        ASSERT_EQ(fields.top(), tokens.top());
+        switch (random() % 3) {
+            case 0: {
+                const int fallback = static_cast<int>(random() % 100) - 50;
+                EXPECT_EQ(fields.popInt(fallback), tokens.popInt(fallback));
+                break;
+            }
+            case 1: {
+                const float fallback = static_cast<float>(random() % 100) / 8.0f;
+                const float a = fields.popFloat(fallback);
+                const float b = tokens.popFloat(fallback);
+                EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << a << " " << b;
+                break;
+            }
+            default:
+                EXPECT_EQ(fields.popText(), tokens.popText());
+                break;
+        }
+    }
+    EXPECT_EQ(fields.popInt(9), 9);
+    EXPECT_EQ(fields.popText(), "");
+}
+
+TEST(FieldStack, ReadsAndPopsListingFieldsAsTheTokenStackDoes) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> values(random() % 7);
+        for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
+        const std::string line = fieldsLine(values);
+        SCOPED_TRACE(line);
+        FieldStack fields;
+        fields.loadFields(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        expectSamePops(fields, tokens, random);
+    }
+}
+
+TEST(FieldStack, ReadsDamagedLinesAsTheListingCursorDoes) {
+    std::mt19937 random(11);
+    const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(random() % 40, ' ');
+        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        if (random() % 2 == 0) line += "\r\n";
+        FieldStack fields;
+        fields.loadFields(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        expectSamePops(fields, tokens, random);
+    }
+}
+
+TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
+    std::mt19937 random(3);
+    std::vector<float> floats = {0.0f,
+                                 -0.0f,
+                                 3.8f,
+                                 -3.8f,
+                                 0.0000005f,
+                                 0.0000015f,
+                                 -0.0000004f,
+                                 1e-45f,
+                                 4294967296.0f,
+                                 -4294967040.0f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 0; i < 200000; ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(random());
+        // Half of them of the sizes routes have.
+        if (i % 2 == 0) bits = (bits & 0x807FFFFFu) | ((100u + bits % 60u) << 23);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        floats.push_back(value);
+    }
+    for (const float value : floats) {
+        FieldStack fields;
+        TokenStack tokens;
+        fields.pushFloat(value);
+        tokens.pushFloat(value);
+        ASSERT_EQ(fields.popText(), tokens.popText()) << value;
+    }
+    for (const int value : {0, -1, 7, 25, INT_MAX, INT_MIN, 123456789, -987654321}) {
+        FieldStack fields;
+        TokenStack tokens;
+        fields.pushDecimal(value);
+        tokens.pushInt(value);
+        EXPECT_EQ(fields.popText(), tokens.popText());
+    }
+}
+
+TEST(FieldStack, TokensGoAcrossAndBackInTheirOrder) {
+    TokenStack tokens;
+    tokens.pushText("third");
+    tokens.pushText(std::string(300, 'x'));
+    tokens.pushText("first");
+    FieldStack fields;
+    fields.takeTokens(tokens);
+    EXPECT_TRUE(tokens.empty());
+    ASSERT_EQ(fields.count(), 3);
+    EXPECT_EQ(fields.top(), "first");
+    fields.pushText("zeroth");
+    TokenStack back;
+    back.pushText("below");
+    fields.giveTokens(back);
+    EXPECT_TRUE(fields.empty());
+    EXPECT_EQ(back.popText(), "zeroth");
+    EXPECT_EQ(back.popText(), "first");
+    EXPECT_EQ(back.popText(), std::string(TokenMaxLength, 'x'));
+    EXPECT_EQ(back.popText(), "third");
+    EXPECT_EQ(back.popText(), "below");
+}
+
+}  // namespace
+}  // namespace zendrik
