@@ -319,7 +319,7 @@ struct MatcherTables {
     CompiledTable rw = compileTable(RwPatterns);
 };
 
-const MatcherTables& matcherTables() {
+[[gnu::always_inline]] inline const MatcherTables& matcherTables() {
     static const MatcherTables tables;
     return tables;
 }
@@ -517,7 +517,7 @@ void finishMatch(TextBuffer& text, const TextCursor& cursor) {
 }
 
 // Bits lo..hi (inclusive) of a word; none when lo > hi.
-std::uint64_t bitRange(int lo, int hi) {
+[[gnu::always_inline]] inline std::uint64_t bitRange(int lo, int hi) {
     if (lo > hi) return 0;
     const std::uint64_t upTo = hi >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1;
     return upTo & ~((std::uint64_t{1} << lo) - 1);
@@ -534,7 +534,7 @@ bool keywordFits(const CompiledPattern& p, const TextCursor& cursor, int offset)
     return true;
 }
 
-EntrySet rangeSet(int first, int last) {
+[[gnu::always_inline]] inline EntrySet rangeSet(int first, int last) {
     EntrySet set;
     set.low = bitRange(first, last < 63 ? last : 63);
     set.high = bitRange(first > 64 ? first - 64 : 0, last - 64);
