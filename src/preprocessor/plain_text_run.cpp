@@ -11,9 +11,6 @@ namespace zendrik {
 
 namespace {
 
-constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
-constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-
 // The first of four byte values (repeat one to look for fewer) in data[from, to), or to.
 std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
                         const std::array<unsigned char, 4>& values) {
@@ -37,6 +34,8 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
     // stands, and (x - LowBits) & ~x & HighBits marks the lowest zero byte exactly (a borrow can
     // only mark bytes above it), so the lowest mark over all values is the first match.
     if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
+        constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
         for (; i + 8 <= to; i += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, data + i, sizeof word);
