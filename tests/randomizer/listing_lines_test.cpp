@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/recording_user_interface.h"
+#include "randomizer/listing_builder.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/randomizer_state.h"
 #include "reader/command_listing.h"
@@ -13,16 +14,8 @@
 namespace zendrik {
 namespace {
 
-struct Line {
-    int code;
-    std::string arguments;
-};
-
-std::string listingOf(const std::vector<Line>& lines) {
-    TextBuffer listing(1024);
-    for (Line line : lines) writeListingLine(listing, line.code, line.arguments);
-    return std::string(listing.text());
-}
+using testing::Line;
+using testing::listingOf;
 
 std::vector<std::string> popAll(TokenStack& stack) {
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/recording_user_interface.h"
+#include "randomizer/listing_builder.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
@@ -20,16 +21,8 @@
 
 namespace zendrik::path_test {
 
-struct Line {
-    int code;
-    std::string arguments;
-};
-
-inline std::string listingOf(const std::vector<Line>& lines) {
-    TextBuffer listing(1024);
-    for (Line line : lines) writeListingLine(listing, line.code, line.arguments);
-    return std::string(listing.text());
-}
+using testing::Line;
+using testing::listingOf;
 
 // The generator's next result from its formula: state * 214013 + 2531011, bits 16 to 30.
 inline int nextDraw(std::uint32_t& seed) {

@@ -7,6 +7,7 @@
 
 #include "foundation/random_generator.h"
 #include "platform/recording_user_interface.h"
+#include "randomizer/listing_builder.h"
 #include "randomizer/randomizer_state.h"
 #include "reader/command_listing.h"
 #include "shell/app_context.h"
@@ -15,16 +16,8 @@
 namespace zendrik {
 namespace {
 
-struct Line {
-    int code;
-    std::string arguments;
-};
-
-std::string listingOf(const std::vector<Line>& lines) {
-    TextBuffer listing(1024);
-    for (Line line : lines) writeListingLine(listing, line.code, line.arguments);
-    return std::string(listing.text());
-}
+using testing::Line;
+using testing::listingOf;
 
 constexpr const char* DeveloperLine = "\r\nroute.developerid 52807346";
 
