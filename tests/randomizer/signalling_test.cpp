@@ -15,7 +15,6 @@ namespace {
 using testing::FormulaDraws;
 using testing::HandlerFixture;
 
-
 // A snippet of a signal system's template: '~' stands for the placeholder escape.
 std::string snippet(std::string text) {
     for (char& c : text)

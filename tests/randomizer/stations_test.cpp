@@ -15,7 +15,6 @@ namespace {
 using testing::FormulaDraws;
 using testing::HandlerFixture;
 
-
 class TimetableTime : public HandlerFixture {
   protected:
     std::string adjust(std::string text) {
