@@ -12,6 +12,7 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 #include "platform/files.h"
 #include "shell/app_context.h"
 
@@ -351,8 +352,6 @@ class ChartBuilder {
     std::string page_;
 };
 
-// The most bytes one read of a listing line returns.
-constexpr std::size_t ListingLinePieceLength = static_cast<std::size_t>(ListingLineMaxSize) - 2;
 // Room reserved for the page, per byte of the listing.
 constexpr std::size_t ChartBytesPerListingByte = 8;
 
@@ -368,7 +367,7 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
     // reading stops for good at a byte 0xFF.
     listing.resize(std::min(listing.size(), listing.find('\0')));
-    const std::string_view text(listing.data(), std::min(listing.size(), listing.find('\xFF')));
+    ListingLineCursor lines(listing);
 
     ChartBuilder chart;
     // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
@@ -380,24 +379,15 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // One line with its line feed, or the longest piece a line is read in.
-        const std::size_t span = std::min(text.size() - at, ListingLinePieceLength);
-        const void* lineFeed = std::memchr(text.data() + at, '\n', span);
-        const std::size_t next =
-            lineFeed != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1
-                : at + span;
-        const std::string_view line = text.substr(at, next - at);
-        at = next;
+    std::string_view line;
+    while (lines.next(line)) {
         const int code = listingCode(line[0]);
         if (code < AnnotationCode || code > LastPatternCode) continue;
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
         }
-        reporter.report(static_cast<int>(static_cast<double>(at) * 100.0 / length));
+        reporter.report(static_cast<int>(static_cast<double>(lines.position()) * 100.0 / length));
     }
     chart.page() += ChartTail;
 

@@ -15,6 +15,7 @@
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
@@ -57,39 +58,6 @@ bool signalCounts(std::string_view line) {
     return !(truncateToInt(listingFieldAsFloat(line, 3)) == 0 &&
              truncateToInt(listingFieldAsFloat(line, 4)) == -1);
 }
-
-// Walks the lines of a listing as readLine with the line end kept and the listing line size
-// does, without copying them: a line ends after its LF, in front of a NUL or 0xFF byte, or at
-// the size limit; a NUL or 0xFF byte where a line would start ends the listing.
-class ListingLineReader {
-  public:
-    explicit ListingLineReader(std::string_view text) : text_(text) {}
-
-    bool next(std::string_view& line) {
-        if (at_ >= text_.size()) return false;
-        if (isStop(text_[at_])) return false;
-        const std::size_t stop =
-            std::min(text_.size(), at_ + static_cast<std::size_t>(ListingLineMaxSize - 2));
-        std::size_t end = at_;
-        while (end < stop) {
-            const char c = text_[end];
-            if (isStop(c)) break;
-            ++end;
-            if (c == '\n') break;
-        }
-        line = text_.substr(at_, end - at_);
-        at_ = end;
-        return true;
-    }
-    void rewind() { at_ = 0; }
-    std::size_t position() const { return at_; }
-
-  private:
-    static bool isStop(char c) { return c == '\0' || c == static_cast<char>(0xFF); }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
 
 struct RailState {
     float x = 0.0f;
@@ -180,7 +148,7 @@ class LayoutAnalysis {
 
     AppContext& context_;
     TextBuffer& input_;
-    ListingLineReader lines_;
+    ListingLineCursor lines_;
     ProgressSteps reporter_;
     std::string scratch_;
 
