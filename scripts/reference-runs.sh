@@ -61,7 +61,7 @@ run_all() {  # LABEL CLI
     for entry in "${cases[@]}"; do
         name=${entry%%:*}
         route=${entry#*:}
-        for run in plain every every-seed2 chart listing; do
+        for run in plain every every-seed2 chart listing out-listing; do
             tree=$out/$label/$name/$run
             mkdir -p "$tree"
             cp -R "$inputs/$name"/. "$tree"/
@@ -79,6 +79,9 @@ run_all() {  # LABEL CLI
                 chart) args=(chart "../routes/$route" --train DemoTrain --seed 3 --choice yes
                     "${every[@]}" --set "signalSystemName=$system") ;;
                 listing) args=() ;;
+                # The temporary route named as the listing file itself.
+                out-listing) args=(process "../routes/$route" --train DemoTrain --seed 2
+                    --choice yes --out qel.tmp) ;;
             esac
             if [ "$run" = listing ]; then
                 # The listing printer over the listing a plain run wrote.

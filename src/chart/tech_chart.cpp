@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/string_helpers.h"
@@ -363,6 +364,11 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
         ui.showError("Could not read file:", listingPath);
         return false;
     }
+    return writeTechChartFromText(std::move(listing), chartPath, ui, progress);
+}
+
+bool writeTechChartFromText(std::string listing, const std::string& chartPath, UserInterface& ui,
+                            ProgressSink* progress) {
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
     // reading stops for good at a byte 0xFF.
     listing.resize(std::min(listing.size(), listing.find('\0')));

@@ -209,6 +209,11 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
         input.templates.ui.showError("Could not read file:", listingPath);
         return false;
     }
+    return randomizeListingText(input, std::move(listingText), outputPath, progress);
+}
+
+bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                          const std::string& outputPath, ProgressSink* progress) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
     randomizeListing(*state, progress);

@@ -236,7 +236,9 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return saveTextFile(listing, reading.listingPath);
+    if (!saveTextFile(listing, reading.listingPath)) return false;
+    if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
+    return true;
 }
 
 }  // namespace zendrik

@@ -1,5 +1,9 @@
 #include "shell/run_sequence.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
 #include "platform/files.h"
@@ -51,6 +55,21 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 
 RunStages pipelineStages() {
     RunStages stages;
+    // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
+    // file only when it is gone (the run deletes the temporary route before that stage, and that
+    // may be the listing file itself), as it then must fail as before.
+    struct HandedListing {
+        std::string text;
+        bool ready = false;
+    };
+    auto handed = std::make_shared<HandedListing>();
+    auto takeHanded = [handed](const std::string& listingPath, std::string& text) {
+        const bool ready = handed->ready && fileExists(listingPath);
+        handed->ready = false;
+        if (ready) text = std::move(handed->text);
+        handed->text = std::string();
+        return ready;
+    };
     stages.engageSignalSystem = [](AppContext& context) {
         SignalSystemContext signals = signalSystemContext(context);
         engageSignalSystem(signals);
@@ -59,23 +78,32 @@ RunStages pipelineStages() {
         SignalSystemContext signals = signalSystemContext(context);
         return loadChosenSignalSystem(signals);
     };
-    stages.readRoute = [](AppContext& context, const std::string& routePath,
-                          ProgressSink* progress) {
+    stages.readRoute = [handed](AppContext& context, const std::string& routePath,
+                                ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RouteReading reading{routePath, context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName)};
-        return readRoute(env, reading, progress);
+                                   context.workPath(ListingFileName), &handed->text};
+        handed->ready = readRoute(env, reading, progress);
+        return handed->ready;
     };
-    stages.randomizeRoute = [](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RandomizerInput input{context.settings.options, context.signalSystem, env};
-        return randomizeRoute(input, context.workPath(ListingFileName),
-                              context.settings.shell.outputCsvPath, progress);
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return randomizeListingText(input, std::move(listing),
+                                        context.settings.shell.outputCsvPath, progress);
+        return randomizeRoute(input, listingPath, context.settings.shell.outputCsvPath, progress);
     };
-    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
-        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
-                              context.ui, progress);
+    stages.writeTechChart = [takeHanded](AppContext& context, ProgressSink* progress) {
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
+                                          context.ui, progress);
+        return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     return stages;
 }
