@@ -32,6 +32,14 @@ constexpr float MaxBendChange = 3.5f;
 // Rails start 100 apart vertically, so a rail never given a vertical offset never connects.
 constexpr float InitialRailSpacing = 100.0f;
 constexpr int NoSection = 255;
+// The most bytes an annotation line of n values takes: its code byte, each value with its length
+// byte (at most 11 characters, "-2147483648"), and CR LF.
+constexpr std::size_t annotationMaxSize(std::size_t values) {
+    return 1 + values * 12 + 2;
+}
+// A prefix line is not copied, but may bring a section line (code byte, CR LF) before the next
+// copied line and another after it.
+constexpr std::size_t SectionLinesPerPrefixLine = 2 * 3;
 constexpr int RailEnded = -1;
 
 // Truncates toward zero into the int range; not-a-number reads as 0.
@@ -103,6 +111,7 @@ class NumberStack {
         if (!values_.empty()) values_.pop_back();
     }
     bool empty() const { return values_.empty(); }
+    std::size_t size() const { return values_.size(); }
     void reverse() { std::reverse(values_.begin(), values_.end()); }
 
   private:
@@ -157,6 +166,7 @@ class LayoutAnalysis {
     // Pass 1.
     int currentPosition_ = 0;
     int lastSignalPosition_ = 0;
+    std::size_t prefixLines_ = 0;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -270,6 +280,7 @@ void LayoutAnalysis::analyseGroup(int position) {
 
 void LayoutAnalysis::gatherLine(std::string_view line) {
     const int code = lineCode(line);
+    if (code >= FirstPrefixCode && code <= LastPrefixCode) ++prefixLines_;
     switch (code) {
         case TrackPositionCode: {
             const int p = positionValue(line);
@@ -369,8 +380,16 @@ TextBuffer LayoutAnalysis::run() {
     buildSwitchTable();
 
     // Pass 2: writing.
+    // Room for everything pass 2 can write, so that the output is never grown (which would hold
+    // the old and the new copy of it at once, beside the input).
+    const std::size_t stationCount = stationPositions_.size();
+    const std::size_t outputBound = static_cast<std::size_t>(input_.getLength()) +
+                                    prefixLines_ * SectionLinesPerPrefixLine +
+                                    (distances_.size() + 1) * annotationMaxSize(2) +
+                                    switches_.size() * annotationMaxSize(3) +
+                                    stationCount * annotationMaxSize(4);
     std::string output;
-    output.reserve(static_cast<std::size_t>(std::max(StandardCapacity, input_.getLength())));
+    output.reserve(std::max(static_cast<std::size_t>(StandardCapacity), outputBound));
     currentPosition_ = -1;
     lines_.rewind();
     while (lines_.next(line)) {
