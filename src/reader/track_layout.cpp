@@ -383,11 +383,10 @@ TextBuffer LayoutAnalysis::run() {
     // Room for everything pass 2 can write, so that the output is never grown (which would hold
     // the old and the new copy of it at once, beside the input).
     const std::size_t stationCount = stationPositions_.size();
-    const std::size_t outputBound = static_cast<std::size_t>(input_.getLength()) +
-                                    prefixLines_ * SectionLinesPerPrefixLine +
-                                    (distances_.size() + 1) * annotationMaxSize(2) +
-                                    switches_.size() * annotationMaxSize(3) +
-                                    stationCount * annotationMaxSize(4);
+    const std::size_t outputBound =
+        static_cast<std::size_t>(input_.getLength()) + prefixLines_ * SectionLinesPerPrefixLine +
+        (distances_.size() + 1) * annotationMaxSize(2) + switches_.size() * annotationMaxSize(3) +
+        stationCount * annotationMaxSize(4);
     std::string output;
     output.reserve(std::max(static_cast<std::size_t>(StandardCapacity), outputBound));
     currentPosition_ = -1;
