@@ -377,6 +377,7 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     chart.page().reserve(listing.size() * ChartBytesPerListingByte);
     for (const char* head : ChartHead) chart.page() += head;
 
+    beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;

@@ -214,6 +214,7 @@ bool randomizeRoute(AppContext& context, ProgressSink* progress) {
     }
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
 
     const std::string& outputPath = context.settings.shell.outputCsvPath;

@@ -226,13 +226,19 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
     TextBuffer routeText = TextBuffer::fromFile(routePath);
     if (!routeText.isValid()) return false;
+    beginStage(progress, "Expanding includes and macros");
     if (!expandIncludesAndMacros(context, routeText, progress))
         context.ui.showError(PreprocessingErrorMessage);
     const RouteKind kind = context.settings.shell.routeKind;
-    if (kind == RouteKind::Kvt) runTemplateStage(context, routeText, progress);
+    if (kind == RouteKind::Kvt) {
+        beginStage(progress, "Expanding the template");
+        runTemplateStage(context, routeText, progress);
+    }
+    beginStage(progress, "Reading the route");
     TextBuffer listing = listRouteCommands(routeText, kind, progress);
     routeText = TextBuffer(0);
 
+    beginStage(progress, "Analysing the track layout");
     analyseTrackLayout(context, listing, progress);
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
