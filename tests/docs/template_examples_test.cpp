@@ -70,12 +70,11 @@ ExampleRun runTemplateExample(const MarkdownExample& example) {
     context.settings.shell.routeKind = RouteKind::Kvt;
     context.settings.shell.selectedTrain =
         attributes.count("train") != 0 ? attributes.at("train") : "DemoTrain";
-    context.random.seed(
-        static_cast<std::uint32_t>(std::stoul(attributes.count("seed") != 0 ? attributes.at("seed") : "1")));
+    context.random.seed(static_cast<std::uint32_t>(
+        std::stoul(attributes.count("seed") != 0 ? attributes.at("seed") : "1")));
 
     TextBuffer text = TextBuffer::fromText(withCrLf(example.start.text));
-    if (expandIncludesAndMacros(context, text, nullptr))
-        runTemplateStage(context, text, nullptr);
+    if (expandIncludesAndMacros(context, text, nullptr)) runTemplateStage(context, text, nullptr);
 
     ExampleRun run;
     run.text = withoutCr(std::string(text.text()));
