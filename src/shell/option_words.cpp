@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace zendrik {
 

@@ -8,8 +8,8 @@
 
 #include "foundation/random_generator.h"
 #include "foundation/string_helpers.h"
+#include "model/settings.h"
 #include "shell/option_words.h"
-#include "shell/settings.h"
 
 namespace zendrik {
 

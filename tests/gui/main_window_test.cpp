@@ -105,7 +105,7 @@ class MainWindowTest : public ::testing::Test {
             .save(QString::fromStdString(work.file("trains/Express/panel.bmp")));
         work.makeFolder("vorn");
         Settings settings;
-        settings.config = {work.file("vorn"), work.file("routes"), work.file("trains")};
+        settings.config = {work.file("vorn"), work.file("routes"), work.file("trains"), ""};
         work.write(ConfigFileName, formatConfigText(settings));
         startUpShell(context);
     }

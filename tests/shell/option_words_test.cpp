@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/start_options_rules.h"
 
 namespace zendrik {

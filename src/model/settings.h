@@ -65,6 +65,11 @@ struct AppConfig {
     std::string simulatorFolder;
     std::string routeFolder;
     std::string trainFolder;
+    // The program (with its leading arguments) that starts the simulator's executable, such as a
+    // runtime the simulator needs; empty starts the executable directly. Not part of qel10.cfg:
+    // the desktop program keeps it in its own settings, the command line takes it from an option
+    // or the environment.
+    std::string simulatorLauncher;
 };
 
 enum class RouteKind : std::uint8_t { None = 0, Rw = 1, Csv = 2, Kvt = 3 };
@@ -85,10 +90,5 @@ struct Settings {
     // Every option to its default, the folders and selections to empty text, no route kind.
     void resetToDefaults();
 };
-
-// The folders used when no configuration file can be read: on Windows those under
-// "c:\program files\vorn", elsewhere vorn, vorn/railway/route and vorn/train under the home
-// folder.
-AppConfig builtInAppConfig();
 
 }  // namespace zendrik
