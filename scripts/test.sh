@@ -19,6 +19,19 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZENDRIK_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
+echo "== package"
+# The .deb is unpacked into a scratch root (nothing is installed on this machine) and its
+# zendrik-cli must run from there.
+(cd build/release && cpack -G DEB -B package >/dev/null)
+root=build/release/package/root
+rm -rf "$root"
+dpkg -x build/release/package/zendrik_*.deb "$root"
+dpkg-deb -f build/release/package/zendrik_*.deb Depends
+"$root/usr/bin/zendrik-cli" --help >/dev/null
+test -s "$root/usr/share/man/man1/zendrik-cli.1.gz" -o -s "$root/usr/share/man/man1/zendrik-cli.1"
+test -s "$root/usr/share/applications/zendrik.desktop"
+test -s "$root/usr/share/doc/zendrik/guide.md"
+
 echo "== sanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZENDRIK_SANITIZE=ON -DZENDRIK_GUI=OFF \
     -DZENDRIK_WERROR=ON
