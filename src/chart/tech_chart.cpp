@@ -381,6 +381,7 @@ bool writeTechChartFromText(std::string listing, const std::string& chartPath, U
     chart.page().reserve(listing.size() * ChartBytesPerListingByte);
     for (const char* head : ChartHead) chart.page() += head;
 
+    beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;

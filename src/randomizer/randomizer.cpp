@@ -216,6 +216,7 @@ bool randomizeListingText(const RandomizerInput& input, std::string listingText,
                           const std::string& outputPath, ProgressSink* progress) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
