@@ -15,6 +15,7 @@
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
+#include "model/rails.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
 #include "randomizer/randomizer.h"
@@ -22,8 +23,6 @@
 
 namespace zendrik {
 
-// Rails 0..15 are followed; commands for other rails are written as read.
-inline constexpr int RailSlotCount = 16;
 // Free-object indices 0..65535 can be marked as static trains.
 inline constexpr int FreeObjectIndexCount = 65536;
 // Track is handled in blocks of this many metres; a block boundary is a multiple of it.
@@ -140,7 +139,7 @@ struct RandomizerState {
     // Distance from the latest SignalSpacing annotation.
     int lastSignalSpacing = 0;
 
-    std::array<RailSlot, RailSlotCount> slots{};
+    std::array<RailSlot, RailCount> slots{};
     // Per free-object index: its file name names a train.
     std::bitset<FreeObjectIndexCount> staticTrainFlags;
 };

@@ -138,7 +138,7 @@ TEST_F(AlternativePathsHandlers, RailTypeIsDroppedOnASidePathUnlessARailOfItsOwn
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(s.writeThisLine, c.writeLine);
         const int rail = textToInt(c.arguments);
-        if (rail < RailSlotCount) {
+        if (rail < RailCount) {
             EXPECT_EQ(s.slots[static_cast<std::size_t>(rail)].railType, 7);
         }
     }
