@@ -1,17 +1,24 @@
 // The run sequence's platform on the terminal: no dialog (the action comes from the command),
-// no progress bar (stderr carries the error messages), programs started detached.
+// no progress bar (stderr carries the error messages and the status lines), programs started
+// detached.
 #pragma once
 
 #include "shell/run_sequence.h"
 
 namespace zendrik {
 
+// What the command line tells a user whose simulator needs a launcher.
+inline constexpr const char* CommandLineLauncherAdvice =
+    "Set the simulator launcher with --launcher \"CMD [ARGS]\" or the environment variable "
+    "ZENDRIK_LAUNCHER, for example: mono";
+
 class CliRunPlatform : public RunPlatform {
   public:
     explicit CliRunPlatform(StartAction action) : action_(action) {}
     StartAction showStartingOptions() override { return action_; }
     std::unique_ptr<ProgressSink> createProgress() override;
-    bool startProgram(const std::vector<std::string>& arguments) override;
+    void showStatus(std::string_view text) override;
+    std::string launcherAdvice() const override { return CommandLineLauncherAdvice; }
     void requestClose() override {}
 
   private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,31 @@ class FakeRunPlatform : public RunPlatform {
         log.push_back("progress created");
         return std::make_unique<FakeProgress>(log);
     }
-    bool startProgram(const std::vector<std::string>& arguments) override {
+    // Every start is recorded; the next of the planned results answers it (else success, or
+    // the failure of startWorks).
+    StartResult startProgram(const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) override {
         started.push_back(arguments);
+        workingFolders.push_back(workingFolder);
         log.push_back("start");
-        return startWorks;
+        if (started.size() <= results.size()) return results[started.size() - 1];
+        return startWorks ? StartResult{} : StartResult{StartFailure::NotFound, 2};
     }
+    std::optional<std::string> findProgram(std::string_view name) override {
+        const auto found = onPath.find(std::string(name));
+        if (found == onPath.end()) return std::nullopt;
+        return found->second;
+    }
+    void showStatus(std::string_view text) override { statusLines.emplace_back(text); }
     void requestClose() override { log.push_back("close"); }
 
     StartAction action = StartAction::ProcessOnly;
     bool startWorks = true;
+    std::vector<StartResult> results;
+    std::map<std::string, std::string> onPath;
     std::vector<std::vector<std::string>> started;
+    std::vector<std::string> workingFolders;
+    std::vector<std::string> statusLines;
     std::vector<std::string> log;
 };
 
