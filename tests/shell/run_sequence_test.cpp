@@ -230,5 +230,107 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
               std::vector<std::string>{"Could not start the simulator:\n\n" + commandLine});
 }
 
+// The launch through the simulator launcher of the settings, and the runtimes of the PATH.
+class SimulatorLaunchTest : public RunSequenceTest {
+  protected:
+    void SetUp() override {
+        RunSequenceTest::SetUp();
+        platform.action = StartAction::Start;
+        executable = folder.write("vorn/vornnet.exe", "MZ");
+        route = context.settings.shell.outputCsvPath;
+        simulatorFolder = folder.file("vorn");
+    }
+
+    std::string executable;
+    std::string route;
+    std::string simulatorFolder;
+};
+
+TEST_F(SimulatorLaunchTest, TheLauncherSettingLeadsTheCommandInTheSimulatorsFolder) {
+    context.settings.config.simulatorLauncher = "mono \"--config=a b\"";
+    platform.onPath["mono"] = "/usr/bin/mono";
+    EXPECT_TRUE(run());
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0],
+              (std::vector<std::string>{"/usr/bin/mono", "--config=a b", executable, route}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>{simulatorFolder});
+    EXPECT_TRUE(platform.statusLines.empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts) {
+    platform.onPath = {{"mono", "/opt/mono/bin/mono"}, {"wine", "/usr/bin/wine"}};
+    // Refused as not native, then mono fails to start, then wine starts it.
+    platform.results = {{StartFailure::NotNative, 8}, {StartFailure::Other, 13}, {}};
+    context.settings.options.developerMode = 1;
+    EXPECT_TRUE(run());
+    const std::vector<std::string> command = {executable, route, "/d=52807346"};
+    ASSERT_EQ(platform.started.size(), 3u);
+    EXPECT_EQ(platform.started[0], command);
+    EXPECT_EQ(platform.started[1][0], "/opt/mono/bin/mono");
+    EXPECT_EQ(platform.started[2],
+              (std::vector<std::string>{"/usr/bin/wine", executable, route, "/d=52807346"}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>(3, simulatorFolder));
+    EXPECT_EQ(
+        platform.statusLines,
+        std::vector<std::string>{
+            "Started the simulator with wine (/usr/bin/wine), as it is not a native program."});
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
+    platform.onPath["wine"] = "/usr/bin/wine";
+    struct Case {
+        StartFailure failure;
+        const char* bytes;
+        bool tried;
+    };
+    const Case cases[] = {{StartFailure::NotNative, "#!", true},
+                          {StartFailure::Other, "MZ", true},
+                          {StartFailure::Other,
+                           "\x7f"
+                           "ELF",
+                           false},
+                          {StartFailure::NotFound, "MZ", false}};
+    for (const Case& c : cases) {
+        folder.write("vorn/vornnet.exe", c.bytes);
+        platform.started.clear();
+        platform.workingFolders.clear();
+        platform.results = {{c.failure, 0}};
+        ui.messages.clear();
+        EXPECT_EQ(run(), c.tried) << c.bytes;
+        EXPECT_EQ(platform.started.size(), c.tried ? 2u : 1u) << c.bytes;
+        EXPECT_EQ(ui.errors().size(), c.tried ? 0u : 1u) << c.bytes;
+    }
+}
+
+TEST_F(SimulatorLaunchTest, NoRuntimeFoundAsksForTheLauncherInConfigure) {
+    platform.results = {{StartFailure::NotNative, 8}};
+    EXPECT_FALSE(run());
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{
+                               "Could not start the simulator:\n\n" + executable + " \"" + route +
+                               "\"\nIt is not a native program, and no runtime for it was found "
+                               "on the PATH (mono, wine).\nSet the simulator launcher in "
+                               "Configure, for example: mono"});
+    EXPECT_NE(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, RelativeFoldersBecomeAbsolute) {
+    context.settings.config.simulatorFolder = "some/../vorn";
+    context.settings.shell.outputCsvPath = "./routes/qeltemp.csv";
+    const SimulatorCommand command = simulatorCommand(context);
+    const std::string here = currentDirectory();
+    EXPECT_EQ(command.workingFolder, here + "/some/../vorn");
+    EXPECT_EQ(command.arguments, (std::vector<std::string>{here + "/some/../vorn/vorn.exe",
+                                                           here + "/routes/qeltemp.csv"}));
+}
+
+TEST(FallbackRuntimes, TheDotNetBuildsTryTheDotNetRuntimeFirst) {
+    EXPECT_EQ(fallbackRuntimes("vornnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorndotnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorn.exe"), std::vector<std::string>{"wine"});
+}
+
 }  // namespace
 }  // namespace zendrik
