@@ -2,10 +2,9 @@
 // to the tech chart.
 #include <cstdint>
 
-#include "chart/tech_chart.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
-#include "randomizer/randomizer.h"
+#include "shell/run_sequence.h"
 
 using namespace zendrik;
 
@@ -14,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::InputSplitter input(data, size);
     fuzzing::chooseOptions(fuzz.context.settings.options, input);
     writeWholeFile(fuzz.context.workPath("qel.tmp"), input.rest());
-    randomizeRoute(fuzz.context, nullptr);
-    writeTechChart(fuzz.context, nullptr);
+    const RunStages stages = pipelineStages();
+    stages.randomizeRoute(fuzz.context, nullptr);
+    stages.writeTechChart(fuzz.context, nullptr);
     return 0;
 }

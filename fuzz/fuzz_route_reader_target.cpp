@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "platform/files.h"
-#include "reader/route_reader.h"
+#include "shell/run_sequence.h"
 
 using namespace zendrik;
 
@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz.context.settings.shell.selectedRouteFile = names[pick];
     const std::string path = joinPath(fuzzing::workFolder(), names[pick]);
     writeWholeFile(path, input.rest());
-    readRoute(fuzz.context, path, nullptr);
+    pipelineStages().readRoute(fuzz.context, path, nullptr);
     return 0;
 }

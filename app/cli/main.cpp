@@ -18,7 +18,6 @@
 #include "shell/config_file.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
-#include "signals/signal_swap.h"
 
 namespace zendrik {
 namespace {
@@ -162,7 +161,7 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
 
     // Every start of the desktop program puts back the bitmaps a previous start swapped in;
     // without this a start with the simulator's own signals would run it on the custom ones.
-    if (action == StartAction::Start) restoreSignalSwap(context);
+    if (action == StartAction::Start) restoreSignalBitmaps(context);
 
     if (options.launcher) {
         context.settings.config.simulatorLauncher = *options.launcher;
@@ -261,7 +260,7 @@ int run(int argc, char** argv) {
         AppContext context(ui, ".");
         initShellState(context.settings);
         readConfig(context);
-        restoreSignalSwap(context);
+        restoreSignalBitmaps(context);
         return ExitDone;
     }
     return ExitUsage;

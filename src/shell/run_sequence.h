@@ -73,6 +73,10 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
                const RunStages& stages);
 
+// Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
+// the programs do when they start.
+void restoreSignalBitmaps(AppContext& context);
+
 // Starts the simulator on the temporary route, through the simulator launcher of the settings
 // (see startSimulator), and asks the front end to close; a failed start is reported and the
 // front end stays open.

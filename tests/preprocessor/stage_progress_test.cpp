@@ -31,11 +31,11 @@ TEST_F(IncludeMacroStageTest, ProgressCountsEveryPercentageOfALongText) {
     folder.write("part.txt", "end");
     TextBuffer text = TextBuffer::fromText(source);
     RecordingProgressSink progress;
-    EXPECT_TRUE(expandIncludesAndMacros(context, text, &progress));
+    EXPECT_TRUE(expandIncludesAndMacros(env, text, &progress));
     EXPECT_EQ(progress.positions, everyPercentage(2));
 
     RecordingProgressSink templateProgress;
-    runTemplateStage(context, text, &templateProgress);
+    runTemplateStage(env, text, &templateProgress);
     EXPECT_EQ(templateProgress.positions, everyPercentage(1));
     EXPECT_TRUE(ui.messages.empty());
 }
