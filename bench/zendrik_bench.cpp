@@ -146,11 +146,13 @@ void generateCase(BenchCase& c) {
     if (!fs::exists(c.routePath, error)) {
         const std::string route =
             generateRoute(c.dialect, static_cast<std::size_t>(c.mib) * 1024 * 1024, RouteSeed);
-        writeWholeFile(c.routePath, route);
+        if (!writeWholeFile(c.routePath, route)) std::abort();
     }
-    writeWholeFile(joinPath(c.folder, IncludeFileName), generateIncludeFile(c.dialect));
-    writeWholeFile(joinPath(joinPath(c.folder, BenchSignalSystemName), SignalSystemFileName),
-                   benchSignalSystemText());
+    if (!writeWholeFile(joinPath(c.folder, IncludeFileName), generateIncludeFile(c.dialect)))
+        std::abort();
+    if (!writeWholeFile(joinPath(joinPath(c.folder, BenchSignalSystemName), SignalSystemFileName),
+                        benchSignalSystemText()))
+        std::abort();
     c.routeMiB = static_cast<double>(fs::file_size(c.routePath)) / MiB;
 }
 

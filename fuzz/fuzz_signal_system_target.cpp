@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppContext& context = fuzz.context;
     const std::string folder = context.workPath(SystemFolder);
     std::filesystem::create_directories(folder);
-    writeWholeFile(joinPath(folder, SignalSystemFileName),
-                   std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!writeWholeFile(joinPath(folder, SignalSystemFileName),
+                        std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
 
     context.signalSystem = {};
     context.settings.options.signalSystemName.clear();

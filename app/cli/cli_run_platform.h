@@ -1,8 +1,9 @@
 // The run sequence's platform on the terminal: no dialog (the action comes from the command),
-// no progress bar (stderr carries the error messages and the status lines), programs started
-// detached.
+// a progress line on the terminal when one is given, programs started detached; standard
+// error carries the error messages and the status lines.
 #pragma once
 
+#include "platform/terminal_progress.h"
 #include "shell/run_sequence.h"
 
 namespace zendrik {
@@ -14,7 +15,9 @@ inline constexpr const char* CommandLineLauncherAdvice =
 
 class CliRunPlatform : public RunPlatform {
   public:
-    explicit CliRunPlatform(StartAction action) : action_(action) {}
+    // Without a progress line the stages report to nothing.
+    CliRunPlatform(StartAction action, TerminalProgressLine* progressLine)
+        : action_(action), progressLine_(progressLine) {}
     StartAction showStartingOptions() override { return action_; }
     std::unique_ptr<ProgressSink> createProgress() override;
     void showStatus(std::string_view text) override;
@@ -23,6 +26,7 @@ class CliRunPlatform : public RunPlatform {
 
   private:
     StartAction action_;
+    TerminalProgressLine* progressLine_;
 };
 
 }  // namespace zendrik

@@ -376,6 +376,7 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
     chart.page().reserve(listing.size() * ChartBytesPerListingByte);
     for (const char* head : ChartHead) chart.page() += head;
 
+    beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;

@@ -211,6 +211,7 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
     }
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);

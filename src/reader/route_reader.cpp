@@ -226,12 +226,18 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
     TextBuffer routeText = loadTextFile(reading.routePath);
     if (!routeText.isValid()) return false;
+    beginStage(progress, "Expanding includes and macros");
     if (!expandIncludesAndMacros(env, routeText, progress))
         env.ui.showError(PreprocessingErrorMessage);
-    if (reading.kind == RouteKind::Kvt) runTemplateStage(env, routeText, progress);
+    if (reading.kind == RouteKind::Kvt) {
+        beginStage(progress, "Expanding the template");
+        runTemplateStage(env, routeText, progress);
+    }
+    beginStage(progress, "Reading the route");
     TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
     routeText = TextBuffer(0);
 
+    beginStage(progress, "Analysing the track layout");
     analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be

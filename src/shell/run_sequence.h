@@ -80,7 +80,7 @@ void restoreSignalBitmaps(AppContext& context);
 // Starts the simulator on the temporary route, through the simulator launcher of the settings
 // (see startSimulator), and asks the front end to close; a failed start is reported and the
 // front end stays open.
-LaunchResult launchSimulator(AppContext& context, RunPlatform& platform);
+[[nodiscard]] LaunchResult launchSimulator(AppContext& context, RunPlatform& platform);
 
 // The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
 // vorn.exe in the simulator folder, the temporary route, and the developer switch when asked;

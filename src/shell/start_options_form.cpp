@@ -143,7 +143,7 @@ void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form, 
         form.customTimeText.substr(0, std::min(form.customTimeText.size(), CustomTimeTextLength));
     confirmStartOptions(options, timeText, context.random, now);
     // A file that cannot be written is not reported: the options in memory serve the run.
-    writeConfig(context);
+    (void)writeConfig(context);
 }
 
 void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,

@@ -228,7 +228,8 @@ bool loadChosenSignalSystem(SignalSystemContext& context) {
 
 void engageSignalSystem(SignalSystemContext& context, SignalFileOperations& files) {
     if (!loadChosenSignalSystem(context)) return;
-    swapSignalBitmaps(context, files);
+    // A swap that fails has been reported and leaves the folders as they were.
+    (void)swapSignalBitmaps(context, files);
 }
 
 void engageSignalSystem(SignalSystemContext& context) {

@@ -46,11 +46,11 @@ void engageSignalSystem(SignalSystemContext& context);
 void engageSignalSystem(SignalSystemContext& context, SignalFileOperations& files);
 // Loads the chosen system's sections only (finding its folder first). False without a custom
 // system, or after showing "Could not load signal system:" when it cannot be loaded.
-bool loadChosenSignalSystem(SignalSystemContext& context);
+[[nodiscard]] bool loadChosenSignalSystem(SignalSystemContext& context);
 // Undoes a recorded swap, exchanges the bitmaps of signalSystemFolder and writes the record.
 // True when the new swap is in force.
-bool swapSignalBitmaps(SignalSystemContext& context);
-bool swapSignalBitmaps(SignalSystemContext& context, SignalFileOperations& files);
+[[nodiscard]] bool swapSignalBitmaps(SignalSystemContext& context);
+[[nodiscard]] bool swapSignalBitmaps(SignalSystemContext& context, SignalFileOperations& files);
 // Puts the simulator's own bitmaps back when a swap record was left by an earlier run.
 void restoreSignalSwap(SignalSystemContext& context);
 RestoreResult restoreSignalSwap(SignalSystemContext& context, SignalFileOperations& files);

@@ -24,7 +24,7 @@ Snapshot snapshot(const std::string& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::string bytes;
-        readWholeFile(entry.path().string(), bytes);
+        EXPECT_TRUE(readWholeFile(entry.path().string(), bytes));
         files[fs::relative(entry.path(), root).string()] = bytes;
     }
     return files;
