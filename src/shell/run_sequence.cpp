@@ -25,32 +25,29 @@ constexpr const char* FallbackExecutable = "vorn.exe";
 
 }  // namespace
 
-std::vector<std::string> simulatorArguments(const AppContext& context) {
+SimulatorCommand simulatorCommand(const AppContext& context) {
     const Settings& settings = context.settings;
-    std::string executable = joinPath(settings.config.simulatorFolder, FallbackExecutable);
+    const std::string folder = absolutePath(settings.config.simulatorFolder);
+    std::string executable = joinPath(folder, FallbackExecutable);
     for (const char* name : PreferredExecutables) {
-        std::string candidate = joinPath(settings.config.simulatorFolder, name);
+        std::string candidate = joinPath(folder, name);
         if (fileExists(candidate)) {
             executable = std::move(candidate);
             break;
         }
     }
-    std::vector<std::string> arguments{std::move(executable), settings.shell.outputCsvPath};
+    std::vector<std::string> arguments{std::move(executable),
+                                       absolutePath(settings.shell.outputCsvPath)};
     if (settings.options.developerMode != 0) arguments.emplace_back(DeveloperSwitch);
-    return arguments;
+    return {std::move(arguments), folder};
+}
+
+std::vector<std::string> simulatorArguments(const AppContext& context) {
+    return simulatorCommand(context).arguments;
 }
 
 std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) line += ' ';
-        if (i == 1) {
-            line += '"' + arguments[i] + '"';
-        } else {
-            line += arguments[i];
-        }
-    }
-    return line;
+    return commandLineText(arguments, 1);
 }
 
 RunStages pipelineStages() {
@@ -113,14 +110,11 @@ void restoreSignalBitmaps(AppContext& context) {
     restoreSignalSwap(signals);
 }
 
-bool launchSimulator(AppContext& context, RunPlatform& platform) {
-    const std::vector<std::string> arguments = simulatorArguments(context);
-    if (!platform.startProgram(arguments)) {
-        context.ui.showError("Could not start the simulator:", simulatorCommandLine(arguments));
-        return false;
-    }
-    platform.requestClose();
-    return true;
+LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
+    LaunchResult result = startSimulator(
+        simulatorCommand(context), context.settings.config.simulatorLauncher, platform, context.ui);
+    if (result.started) platform.requestClose();
+    return result;
 }
 
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform) {
@@ -160,7 +154,7 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     // Without a temporary route there is nothing to start the simulator on; the stage has
     // already said why.
     if (action != StartAction::Start || !written) return written;
-    return launchSimulator(context, platform);
+    return launchSimulator(context, platform).started;
 }
 
 bool runSelectedRoute(AppContext& context, RunPlatform& platform) {
