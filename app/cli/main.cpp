@@ -153,7 +153,7 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     if (action == StartAction::Start) restoreSignalSwap(context);
 
     CliRunPlatform platform(action);
-    if (!runAction(context, action, platform)) return ExitFailed;
+    if (!runAction(context, action, platform).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");

@@ -9,12 +9,17 @@
 
 namespace zendrik {
 
-// A progress bar with a range and a position. Stages send a position only when it changes.
+// The parts of a run whose progress a front end names; each may make several passes.
+enum class ProgressStage { ReadingRoute, LayingOutTrack, Randomizing, WritingChart };
+
+// A progress bar with a range and a position. Stages send a position only when it changes, and
+// announce the part of the run that follows (a bar that shows no stage names ignores it).
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
     virtual void setRange(int low, int high) = 0;
     virtual void setPosition(int position) = 0;
+    virtual void beginStage(ProgressStage /*stage*/) {}
 };
 
 // Forwards positions to a sink, dropping repeats; a null sink swallows everything.

@@ -234,6 +234,7 @@ bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* 
     TextBuffer listing = listRouteCommands(routeText, kind, progress);
     routeText = TextBuffer(0);
 
+    if (progress != nullptr) progress->beginStage(ProgressStage::LayingOutTrack);
     analyseTrackLayout(context, listing, progress);
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be

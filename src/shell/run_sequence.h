@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/user_interface.h"
+#include "shell/run_outcome.h"
 
 namespace zendrik {
 
@@ -17,6 +18,10 @@ struct AppContext;
 
 // The result of the Starting options dialog: the id of the button that closed it.
 enum class StartAction : int { Start = 1, Cancel = 2, ProcessOnly = 6, TechChart = 7 };
+
+// The files a run leaves in the working folder: the command listing and the tech chart.
+inline constexpr const char* RunListingFileName = "qel.tmp";
+inline constexpr const char* ChartFileName = "chart.html";
 
 // The developer switch appended to the simulator's command line in developer mode.
 inline constexpr const char* DeveloperSwitch = "/d=52807346";
@@ -33,11 +38,13 @@ class RunPlatform {
     virtual bool startProgram(const std::vector<std::string>& arguments) = 0;
     // Asks the front end to close once the sequence has returned (after a successful start).
     virtual void requestClose() = 0;
+    // The route's listing lays no track. Before a start (beforeStart set) the answer decides
+    // whether the simulator is started on it; otherwise the warning is only passed on.
+    virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
-// Runs the whole sequence. True when the action's output was written (the temporary route or
-// the chart) and, for Start, the simulator was started.
-bool runSelectedRoute(AppContext& context, RunPlatform& platform);
+// Runs the whole sequence and says what it did.
+RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
@@ -52,9 +59,9 @@ RunStages pipelineStages();
 
 // Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
 // temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
-               const RunStages& stages);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     const RunStages& stages);
 
 // Starts the simulator on the temporary route and asks the front end to close; a failed start
 // is reported and the front end stays open.
