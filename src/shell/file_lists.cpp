@@ -235,7 +235,7 @@ bool activateRouteEntry(AppContext& context, FileLists& lists, int index) {
 
 bool isSecondClickOfActivation(long long millisecondsSinceActivation,
                                long long doubleClickInterval) {
-    return millisecondsSinceActivation >= 0 && millisecondsSinceActivation <= doubleClickInterval;
+    return millisecondsSinceActivation >= 0 && millisecondsSinceActivation < doubleClickInterval;
 }
 
 void selectTrainEntry(AppContext& context, FileLists& lists, int index) {

@@ -59,6 +59,13 @@ void saveScreenshot(QWidget* widget, const char* name) {
 }
 
 // Runs the action on the next modal dialog once it is shown (the dialogs run their own loops).
+// Lets the event loop run until the window's run has ended (false after a minute).
+bool waitForRun(const MainWindow& window) {
+    for (int i = 0; i < 6000 && window.isRunning(); ++i) QTest::qWait(10);
+    QApplication::processEvents();
+    return !window.isRunning();
+}
+
 template <typename Dialog>
 void onNextDialog(std::function<void(Dialog*)> action) {
     auto poll = std::make_shared<std::function<void()>>();
@@ -140,17 +147,23 @@ TEST_F(MainWindowTest, WindowShowsTheListsAndSelectWaitsForBoth) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Zendrik 10.1");
-    EXPECT_LE(window.width(), MainWindowWidth);
-    EXPECT_LE(window.height(), MainWindowHeight);
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes"));
+    EXPECT_EQ(window.size(), QSize(MainWindowWidth, MainWindowHeight));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    // Resizable, and the lists grow with the window.
+    const int listHeight = window.routeList()->height();
+    window.resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_GT(window.routeList()->height(), listHeight + 100);
+    window.resize(MainWindowWidth, MainWindowHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
     QStringList routes;
     for (int i = 0; i < window.routeList()->count(); ++i)
         routes << window.routeList()->item(i)->text();
     EXPECT_EQ(routes, (QStringList{"  (..)", "  (old)", "demo.csv", "hills.kvt"}));
     EXPECT_EQ(window.trainList()->count(), 2);
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "&Menu");
     QStringList items;
     for (QAction* action : menus[0]->menu()->actions()) items << action->text();
@@ -166,11 +179,12 @@ TEST_F(MainWindowTest, WindowShowsTheListsAndSelectWaitsForBoth) {
 
     click(window.routeList(), "  (old)");
     EXPECT_FALSE(window.selectButton()->isEnabled());
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes/old"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes/old"));
+    EXPECT_EQ(window.folderLine()->toolTip().toStdString(), work.file("routes/old"));
     EXPECT_EQ(window.routeList()->count(), 2);
     EXPECT_TRUE(window.routeList()->selectedItems().isEmpty());
     click(window.routeList(), "  (..)");
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
 }
 
 TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
@@ -199,6 +213,7 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     });
     QTest::mouseClick(window.selectButton(), Qt::LeftButton);
     EXPECT_TRUE(sawDialog);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_EQ(ui.errors(), std::vector<std::string>{});
     EXPECT_EQ(context.settings.options.tiltingTrain, 1);
     EXPECT_EQ(context.settings.options.adhesionMode, 655);
@@ -208,7 +223,12 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     EXPECT_NE(route, "stale");
     EXPECT_NE(route.find("Alpha"), std::string::npos) << route;
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.progressBar(), nullptr);
+    EXPECT_TRUE(window.progressBar()->isHidden());
+    EXPECT_EQ(window.statusLine()->fullText().toStdString(),
+              "Temporary route written: " + work.file("routes/qeltemp.csv"));
+    EXPECT_FALSE(window.showFolderButton()->isHidden());
+    EXPECT_TRUE(window.openChartButton()->isHidden());
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
 }
 
 TEST_F(MainWindowTest, CancelledStartingOptionsChangeNothing) {
@@ -241,7 +261,7 @@ TEST_F(MainWindowTest, ConfigureOpensAndSaves) {
     EXPECT_EQ(context.settings.config.routeFolder, work.file("other"));
     EXPECT_EQ(context.settings.config.trainFolder, work.file("trains"));
     EXPECT_EQ(context.settings.shell.browseFolder, work.file("other"));
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("other"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("other"));
     EXPECT_EQ(rowOf(window.routeList(), "x.rw"), 1);
     EXPECT_NE(work.read(ConfigFileName).find(work.file("other") + "\n"), std::string::npos);
     EXPECT_FALSE(window.selectButton()->isEnabled());
@@ -364,6 +384,7 @@ TEST_F(DemoSetupTest, DemoRouteIsProcessedFromTheWindow) {
         dialog->button(static_cast<int>(StartAction::ProcessOnly))->click();
     });
     QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_EQ(ui.errors(), std::vector<std::string>{});
     EXPECT_TRUE(fileExists("../routes/qeltemp.csv"));
 
