@@ -578,6 +578,8 @@ void doubleClickAsTheSystemDoes(QWidget* widget, QPoint at) {
                           Qt::NoModifier);
         event.setTimestamp(time);
         QApplication::sendEvent(widget, &event);
+        // The list lays out its new entries between the clicks, as it would in 150 ms.
+        QApplication::processEvents();
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton, clock);
     send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 60);
