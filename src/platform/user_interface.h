@@ -9,18 +9,20 @@
 
 namespace zendrik {
 
-// The parts of a run whose progress a front end names; each may make several passes.
-enum class ProgressStage { ReadingRoute, LayingOutTrack, Randomizing, WritingChart };
-
-// A progress bar with a range and a position. Stages send a position only when it changes, and
-// announce the part of the run that follows (a bar that shows no stage names ignores it).
+// A progress bar with a range and a position. Stages send a position only when it changes.
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
     virtual void setRange(int low, int high) = 0;
     virtual void setPosition(int position) = 0;
-    virtual void beginStage(ProgressStage /*stage*/) {}
+    // Names the stage whose positions follow ("Reading the route"); a bar may ignore it.
+    virtual void beginStage(std::string_view /*name*/) {}
 };
+
+// Names the stage on a sink that may be null.
+inline void beginStage(ProgressSink* sink, std::string_view name) {
+    if (sink != nullptr) sink->beginStage(name);
+}
 
 // Forwards positions to a sink, dropping repeats; a null sink swallows everything.
 class ProgressReporter {

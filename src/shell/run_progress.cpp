@@ -51,7 +51,20 @@ void RunProgress::setRange(int low, int high) {
     high_ = high > low ? high : low + 1;
 }
 
-void RunProgress::beginStage(ProgressStage stage) {
+ProgressStage progressStageOf(std::string_view stepName, ProgressStage current) {
+    if (stepName == "Expanding includes and macros" || stepName == "Expanding the template" ||
+        stepName == "Reading the route")
+        return ProgressStage::ReadingRoute;
+    if (stepName == "Analysing the track layout") return ProgressStage::LayingOutTrack;
+    if (stepName == "Writing the temporary route") return ProgressStage::Randomizing;
+    if (stepName == "Drawing the tech chart") return ProgressStage::WritingChart;
+    return current;
+}
+
+void RunProgress::beginStage(std::string_view stepName) {
+    const ProgressStage stage = progressStageOf(stepName, stage_);
+    // The steps of reading are passes of one part: the bar goes on where it is.
+    if (stage == stage_ && stageShown_) return;
     stage_ = stage;
     pass_ = 0;
     lastPosition_ = -1;

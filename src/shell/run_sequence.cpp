@@ -1,6 +1,7 @@
 #include "shell/run_sequence.h"
 
 #include "chart/tech_chart.h"
+#include "listing/command_listing.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
@@ -51,9 +52,39 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 }
 
 RunStages pipelineStages() {
-    return {[](AppContext& context) { engageSignalSystem(context); },
-            [](AppContext& context) { return loadChosenSignalSystem(context); }, readRoute,
-            randomizeRoute, writeTechChart};
+    RunStages stages;
+    stages.engageSignalSystem = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        engageSignalSystem(signals);
+    };
+    stages.loadSignalSystemTexts = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        return loadChosenSignalSystem(signals);
+    };
+    stages.readRoute = [](AppContext& context, const std::string& routePath,
+                          ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RouteReading reading{routePath, context.settings.shell.routeKind,
+                                   context.settings.options.showRouteErrors != 0,
+                                   context.workPath(ListingFileName)};
+        return readRoute(env, reading, progress);
+    };
+    stages.randomizeRoute = [](AppContext& context, ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RandomizerInput input{context.settings.options, context.signalSystem, env};
+        return randomizeRoute(input, context.workPath(ListingFileName),
+                              context.settings.shell.outputCsvPath, progress);
+    };
+    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
+        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
+                              context.ui, progress);
+    };
+    return stages;
+}
+
+void restoreSignalBitmaps(AppContext& context) {
+    SignalSystemContext signals = signalSystemContext(context);
+    restoreSignalSwap(signals);
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {
@@ -91,14 +122,13 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
-    if (progress) progress->beginStage(ProgressStage::ReadingRoute);
     if (!stages.readRoute(context, routePath, progress.get())) {
         // Going on would randomize whatever listing an earlier run left behind. A route that
         // reads but whose listing cannot be saved is a different failure, named as such.
         const std::string problem = fileReadProblem(routePath);
         if (problem.empty()) {
             outcome.result = RunResult::ListingNotWritten;
-            outcome.detail = context.workPath(RunListingFileName);
+            outcome.detail = context.workPath(ListingFileName);
             context.ui.showError("Could not write file:", outcome.detail);
         } else {
             outcome.result = RunResult::RouteNotRead;
@@ -107,15 +137,13 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
         }
         return outcome;
     }
-    outcome.warning = trackWarningOf(context.workPath(RunListingFileName), routePath);
+    outcome.warning = trackWarningOf(context.workPath(ListingFileName), routePath);
 
     deleteFile(settings.shell.outputCsvPath);
     bool written = false;
     if (action == StartAction::TechChart) {
-        if (progress) progress->beginStage(ProgressStage::WritingChart);
         written = stages.writeTechChart(context, progress.get());
     } else {
-        if (progress) progress->beginStage(ProgressStage::Randomizing);
         written = stages.randomizeRoute(context, progress.get());
     }
     progress.reset();

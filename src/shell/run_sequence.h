@@ -19,10 +19,6 @@ struct AppContext;
 // The result of the Starting options dialog: the id of the button that closed it.
 enum class StartAction : int { Start = 1, Cancel = 2, ProcessOnly = 6, TechChart = 7 };
 
-// The files a run leaves in the working folder: the command listing and the tech chart.
-inline constexpr const char* RunListingFileName = "qel.tmp";
-inline constexpr const char* ChartFileName = "chart.html";
-
 // The developer switch appended to the simulator's command line in developer mode.
 inline constexpr const char* DeveloperSwitch = "/d=52807346";
 
@@ -63,9 +59,13 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
                      const RunStages& stages);
 
+// Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
+// the programs do when they start.
+void restoreSignalBitmaps(AppContext& context);
+
 // Starts the simulator on the temporary route and asks the front end to close; a failed start
 // is reported and the front end stays open.
-bool launchSimulator(AppContext& context, RunPlatform& platform);
+[[nodiscard]] bool launchSimulator(AppContext& context, RunPlatform& platform);
 
 // The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
 // vorn.exe in the simulator folder, the temporary route, and the developer switch when asked.

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,11 +18,11 @@
 
 #include "configure_dialog.h"
 #include "gui_thread_user_interface.h"
-#include "qt_text.h"
-#include "qt_user_interface.h"
 #include "information_dialogs.h"
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
+#include "qt_text.h"
+#include "qt_user_interface.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
 #include "shell/configure_form.h"
@@ -45,7 +45,7 @@ class WorkFolder {
     }
     std::string read(std::string_view name) const {
         std::string text;
-        readWholeFile(file(name), text);
+        EXPECT_TRUE(readWholeFile(file(name), text));
         return text;
     }
     void makeFolder(std::string_view name) const {
@@ -233,6 +233,7 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     EXPECT_FALSE(window.showFolderButton()->isHidden());
     EXPECT_TRUE(window.openChartButton()->isHidden());
     EXPECT_TRUE(window.centralWidget()->isEnabled());
+    saveScreenshot(&window, "main_window_after_run");
 }
 
 TEST_F(MainWindowTest, CancelledStartingOptionsChangeNothing) {
@@ -458,8 +459,7 @@ TEST_F(MainWindowTest, TechChartWritesTheChartAndOffersToOpenIt) {
     click(window.trainList(), "Express");
     click(window.routeList(), "demo.csv");
     onNextDialog<StartOptionsDialog>([](StartOptionsDialog* dialog) {
-        QTest::mouseClick(dialog->button(static_cast<int>(StartAction::TechChart)),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog->button(static_cast<int>(StartAction::TechChart)), Qt::LeftButton);
     });
     QTest::mouseClick(window.selectButton(), Qt::LeftButton);
     EXPECT_FALSE(window.centralWidget()->isEnabled() && window.isRunning());
@@ -524,7 +524,8 @@ TEST_F(MainWindowTest, ErrorBoxOfTheWorkerIsShownByTheWindow) {
     const std::string detail =
         work.file("routes/link.csv") + " (it is a link to a file that does not exist)";
     EXPECT_EQ(boxText.toStdString(), "Could not read route file:\n\n" + detail);
-    EXPECT_EQ(window.statusLine()->fullText().toStdString(), "Could not read route file: " + detail);
+    EXPECT_EQ(window.statusLine()->fullText().toStdString(),
+              "Could not read route file: " + detail);
 }
 
 TEST_F(MainWindowTest, KeyboardWalksTheListsAndEnterActs) {
@@ -652,15 +653,15 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.routeHint()->isVisible());
-    EXPECT_EQ(window.routeHint()->text(), QString::fromUtf8("No route folder set: open Menu \u203a Configure"));
+    EXPECT_EQ(window.routeHint()->text(),
+              QString::fromUtf8("No route folder set: open Menu \u203a Configure"));
     ASSERT_TRUE(window.hintConfigureButton()->isVisible());
     bool sawConfigure = false;
     onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
         sawConfigure = true;
         EXPECT_EQ(dialog->browseButtons().size(), 3u);
-        dialog->setFolderPicker([&](QWidget*, const QString&, const QString&) {
-            return folder.path();
-        });
+        dialog->setFolderPicker(
+            [&](QWidget*, const QString&, const QString&) { return folder.path(); });
         QTest::mouseClick(dialog->browseButtons()[1], Qt::LeftButton);
         EXPECT_EQ(dialog->folderField(RouteFolderField)->text(), folder.path());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);

@@ -24,12 +24,14 @@ TEST(RunProgress, OneBarThatNeverRunsBackAndNamesTheStage) {
     RecordingDisplay display;
     RunProgress progress(display);
     progress.setRange(0, 100);
-    progress.beginStage(ProgressStage::ReadingRoute);
+    progress.beginStage("Expanding includes and macros");
     for (int pass = 0; pass < 2; ++pass)
         for (int p = 0; p <= 100; ++p) progress.setPosition(p);
-    progress.beginStage(ProgressStage::LayingOutTrack);
+    progress.beginStage("Reading the route");
     for (int p = 0; p <= 100; ++p) progress.setPosition(p);
-    progress.beginStage(ProgressStage::Randomizing);
+    progress.beginStage("Analysing the track layout");
+    for (int p = 0; p <= 100; ++p) progress.setPosition(p);
+    progress.beginStage("Writing the temporary route");
     for (int p = 0; p <= 100; ++p) progress.setPosition(p);
 
     ASSERT_FALSE(display.percents.empty());
@@ -47,6 +49,12 @@ TEST(RunProgress, OneBarThatNeverRunsBackAndNamesTheStage) {
 }
 
 TEST(RunProgress, StageNames) {
+    EXPECT_EQ(progressStageOf("Expanding the template", ProgressStage::Randomizing),
+              ProgressStage::ReadingRoute);
+    EXPECT_EQ(progressStageOf("Drawing the tech chart", ProgressStage::ReadingRoute),
+              ProgressStage::WritingChart);
+    EXPECT_EQ(progressStageOf("Something new", ProgressStage::LayingOutTrack),
+              ProgressStage::LayingOutTrack);
     EXPECT_EQ(progressStageName(ProgressStage::ReadingRoute), "Reading route");
     EXPECT_EQ(progressStageName(ProgressStage::LayingOutTrack), "Laying out track");
     EXPECT_EQ(progressStageName(ProgressStage::Randomizing), "Randomizing");
