@@ -23,4 +23,9 @@ void CliRunPlatform::showStatus(std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
+bool CliRunPlatform::confirmNoTrack(const std::string& warning, bool) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+    return true;
+}
+
 }  // namespace zendrik

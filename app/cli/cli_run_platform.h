@@ -23,6 +23,9 @@ class CliRunPlatform : public RunPlatform {
     void showStatus(std::string_view text) override;
     std::string launcherAdvice() const override { return CommandLineLauncherAdvice; }
     void requestClose() override {}
+    // Prints the warning to standard error and goes on: the command's files and exit status do
+    // not depend on it.
+    bool confirmNoTrack(const std::string& warning, bool beforeStart) override;
 
   private:
     StartAction action_;

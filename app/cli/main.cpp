@@ -184,7 +184,7 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     }
 
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform)) return ExitFailed;
+    if (!runAction(context, action, platform).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");
