@@ -32,6 +32,7 @@
 #include "foundation/text_buffer.h"
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
+#include "platform/text_file.h"
 #include "preprocessor/include_macro_stage.h"
 #include "preprocessor/template_stage.h"
 #include "randomizer/randomizer.h"
@@ -225,7 +226,7 @@ std::size_t countLineFeeds(const std::string& path) {
 // The route text as the walk sees it: loaded, through the include and macro stage and, for
 // templates, the template stage.
 TextBuffer expandedRoute(BenchContext& bench, const BenchCase& c, bool throughTemplate) {
-    TextBuffer text = TextBuffer::fromFile(c.routePath);
+    TextBuffer text = loadTextFile(c.routePath);
     expandIncludesAndMacros(bench.context, text, nullptr);
     if (throughTemplate && c.dialect == RouteDialect::Kvt)
         runTemplateStage(bench.context, text, nullptr);
@@ -236,7 +237,7 @@ StageInput prepareInput(Stage stage, BenchContext& bench, const BenchCase& c) {
     StageInput input;
     switch (stage) {
         case Stage::IncludeMacro:
-            input.text = TextBuffer::fromFile(c.routePath);
+            input.text = loadTextFile(c.routePath);
             break;
         case Stage::Template:
             input.text = expandedRoute(bench, c, false);

@@ -1,6 +1,6 @@
 #include "listing_printer.h"
 
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 

@@ -11,8 +11,8 @@
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "listing/command_listing.h"
 #include "platform/files.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 
 namespace zendrik {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <utility>
-
-#include "platform/files.h"
 
 namespace zendrik {
 
@@ -33,19 +30,20 @@ TextBuffer TextBuffer::fromOwnedText(std::string text) {
     return buffer;
 }
 
-TextBuffer TextBuffer::fromFile(const std::string& path) {
+TextBuffer TextBuffer::fromFileContent(std::string content) {
     TextBuffer buffer(0);
-    buffer.fileName_ = path;
     buffer.reading_ = true;
-    std::string content;
-    if (!readWholeFile(path, content)) {
-        buffer.valid_ = false;
-        return buffer;
-    }
     buffer.usableSize_ = static_cast<int>(content.size());
     const auto zero = content.find('\0');
     if (zero != std::string::npos) content.resize(zero);
     buffer.data_ = std::move(content);
+    return buffer;
+}
+
+TextBuffer TextBuffer::unreadable() {
+    TextBuffer buffer(0);
+    buffer.reading_ = true;
+    buffer.valid_ = false;
     return buffer;
 }
 
@@ -119,11 +117,6 @@ void TextBuffer::putText(std::string_view text) {
     position_ = static_cast<int>(data_.size());
     lastWritten_[0] = older;
     lastWritten_[1] = newer;
-}
-
-bool TextBuffer::saveToFile(const std::string& path) const {
-    if (reading_) return false;
-    return writeWholeFile(path, data_);
 }
 
 void TextBuffer::setPosition(int offset, SeekOrigin origin) {

@@ -24,9 +24,11 @@ class TextBuffer {
     // An empty buffer in writing mode with the given initial usable size.
     explicit TextBuffer(int usableSize = StandardCapacity);
 
-    // A buffer in reading mode holding the file's text up to its first zero byte; invalid when the
-    // file cannot be read whole.
-    static TextBuffer fromFile(const std::string& path);
+    // A buffer in reading mode holding a file's whole content up to its first zero byte; the
+    // initial usable size is the size of the whole content.
+    static TextBuffer fromFileContent(std::string content);
+    // An invalid, empty buffer in reading mode: what a file that cannot be read gives.
+    static TextBuffer unreadable();
     // A buffer in reading mode holding the given text up to its first zero byte.
     static TextBuffer fromText(std::string_view text);
     // The same, taking over the string's storage instead of copying it.
@@ -37,7 +39,6 @@ class TextBuffer {
     int getPosition() const { return position_; }
     bool isReading() const { return reading_; }
     void setReading(bool reading) { reading_ = reading; }
-    const std::string& fileName() const { return fileName_; }
 
     // The whole text; stays valid until the buffer changes.
     std::string_view text() const { return data_; }
@@ -74,9 +75,6 @@ class TextBuffer {
         lastWritten_[1] = static_cast<unsigned char>(c);
     }
     void putText(std::string_view text);
-    // Writes the text in one piece; does nothing in reading mode. Returns whether the file was
-    // written whole.
-    bool saveToFile(const std::string& path) const;
 
     // Moving, in either mode. The position is clamped to -1 .. max(initial usable size, length).
     void setPosition(int offset, SeekOrigin origin);
@@ -89,7 +87,6 @@ class TextBuffer {
 
   private:
     std::string data_;
-    std::string fileName_;
     int usableSize_ = 0;
     int position_ = 0;
     bool reading_ = false;

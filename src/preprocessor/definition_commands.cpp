@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "foundation/token_stack.h"
+#include "model/named_tables.h"
 #include "preprocessor/command_table.h"
-#include "preprocessor/named_tables.h"
 #include "shell/app_context.h"
 
 namespace zendrik {

@@ -8,13 +8,14 @@
 
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
+#include "listing/command_listing.h"
+#include "matcher/pattern_matcher.h"
+#include "model/named_tables.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
-#include "preprocessor/named_tables.h"
 #include "preprocessor/plain_text_run.h"
-#include "reader/command_listing.h"
-#include "reader/pattern_matcher.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -128,7 +129,7 @@ class IncludeMacroPass {
         result_.morePasses = true;
         auto known = includedFiles_.find(path);
         if (known == includedFiles_.end()) {
-            TextBuffer file = TextBuffer::fromFile(path);
+            TextBuffer file = loadTextFile(path);
             if (!file.isValid()) {
                 context_.ui.showError("#include command, file not found.", path);
                 result_.error = true;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "foundation/token_stack.h"
+#include "model/named_tables.h"
 #include "preprocessor/command_table.h"
 #include "preprocessor/computed_commands.h"
 #include "preprocessor/definition_commands.h"
-#include "preprocessor/named_tables.h"
 #include "preprocessor/plain_text_run.h"
 #include "shell/app_context.h"
 

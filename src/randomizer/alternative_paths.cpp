@@ -8,15 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
 
 namespace zendrik {
 
 namespace {
-
-namespace cc = command_code;
 
 // Words that mark a free object as a train standing on the track, tested in this order against
 // the lower-cased file name.
@@ -85,7 +83,7 @@ void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushDecimal(rail);
-    writeRouteCommand(state.outputBuffer, cc::RailEnd, args);
+    writeRouteCommand(state.outputBuffer, RailEndCode, args);
     args.clear();
 }
 
@@ -102,17 +100,17 @@ void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int
 void restateSideStructures(RandomizerState& state, int source, int rail) {
     const RailSlot slot = slotOf(state, source);
     if (slot.wall2 != -1)
-        writeIntCommand(state, cc::Wall, {rail, slot.wall1, slot.wall2});
+        writeIntCommand(state, WallCode, {rail, slot.wall1, slot.wall2});
     else
-        writeIntCommand(state, cc::WallEnd, {rail});
+        writeIntCommand(state, WallEndCode, {rail});
     if (slot.dike2 != -1)
-        writeIntCommand(state, cc::Dike, {rail, slot.dike1, slot.dike2});
+        writeIntCommand(state, DikeCode, {rail, slot.dike1, slot.dike2});
     else
-        writeIntCommand(state, cc::DikeEnd, {rail});
+        writeIntCommand(state, DikeEndCode, {rail});
     if (slot.pole4 != -1)
-        writeIntCommand(state, cc::Pole, {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
+        writeIntCommand(state, PoleCode, {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
     else
-        writeIntCommand(state, cc::PoleEnd, {rail});
+        writeIntCommand(state, PoleEndCode, {rail});
 }
 
 }  // namespace
@@ -161,7 +159,7 @@ void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code)
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushDecimal(rail);
-    slot.active = code != cc::RailEnd;
+    slot.active = code != RailEndCode;
     slot.seenThisBlock = true;
     // A switch in this block has already written the rails it exchanged.
     if (rail == state.pathRail || rail == state.previousPathRail)
@@ -217,7 +215,7 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
     }
     RailSlot& slot = slotOf(state, rail);
     switch (code) {
-        case cc::Pole:
+        case PoleCode:
             slot.pole1 = args.popInt(0);
             slot.pole2 = args.popInt(0);
             slot.pole3 = args.popInt(50);
@@ -227,25 +225,25 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
             args.pushDecimal(slot.pole2);
             args.pushDecimal(slot.pole1);
             break;
-        case cc::PoleEnd:
+        case PoleEndCode:
             slot.pole4 = -1;
             break;
-        case cc::Wall:
+        case WallCode:
             slot.wall1 = args.popInt(0);
             slot.wall2 = args.popInt(0);
             args.pushDecimal(slot.wall2);
             args.pushDecimal(slot.wall1);
             break;
-        case cc::WallEnd:
+        case WallEndCode:
             slot.wall2 = -1;
             break;
-        case cc::Dike:
+        case DikeCode:
             slot.dike1 = args.popInt(0);
             slot.dike2 = args.popInt(0);
             args.pushDecimal(slot.dike2);
             args.pushDecimal(slot.dike1);
             break;
-        case cc::DikeEnd:
+        case DikeEndCode:
             slot.dike2 = -1;
             break;
         default:
@@ -347,12 +345,12 @@ void refreshRails(RandomizerState& state) {
         if (rail == state.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
         if (slot.active && !slot.seenThisBlock)
-            writeRailCommand(state, cc::Rail, rail, slot.x - path.x, slot.y - path.y,
+            writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }
-    writeIntCommand(state, cc::RailType, {0, path.railType});
+    writeIntCommand(state, RailTypeCode, {0, path.railType});
     if (!path.seenThisBlock)
-        writeIntCommand(state, cc::RailType, {state.pathRail, state.slots[0].railType});
+        writeIntCommand(state, RailTypeCode, {state.pathRail, state.slots[0].railType});
 }
 
 void decidePath(RandomizerState& state) {
@@ -386,7 +384,7 @@ void decidePath(RandomizerState& state) {
         writeRailEnd(state, newRail, side.x - old.x, side.y - old.y);
         scanRailAhead(state, 0, state.slots[0], true);
         scanRailAhead(state, newRail, side, true);
-        writeRailCommand(state, cc::RailStart, newRail, -side.x, -side.y, state.slots[0].railType);
+        writeRailCommand(state, RailStartCode, newRail, -side.x, -side.y, state.slots[0].railType);
         side.seenThisBlock = true;
     }
     if (oldRail != 0 && oldRail != newRail) {
@@ -394,11 +392,11 @@ void decidePath(RandomizerState& state) {
         // under its own number unless it ends here too.
         RailSlot& left = slotOf(state, oldRail);
         writeRailEnd(state, oldRail, -left.x, -left.y);
-        if (scanRailAhead(state, oldRail, left, true) == cc::RailEnd) {
+        if (scanRailAhead(state, oldRail, left, true) == RailEndCode) {
             left.active = false;
         } else {
             const RailSlot& path = slotOf(state, newRail);
-            writeRailCommand(state, cc::RailStart, oldRail, left.x - path.x, left.y - path.y,
+            writeRailCommand(state, RailStartCode, oldRail, left.x - path.x, left.y - path.y,
                              left.railType);
         }
         left.seenThisBlock = true;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "randomizer/command_codes.h"
-#include "randomizer/field_stack.h"
+#include "listing/field_stack.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 
@@ -54,11 +54,9 @@ void BlockTurnIndex::build(ListingLines& listing) {
     std::vector<std::int64_t> present[RailCount];
     for (int i = 0; i < listing.lineCount(); ++i) {
         const int code = listing.code(i);
-        if (code != command_code::Position &&
-            (code < command_code::RailStart || code > command_code::RailEnd))
-            continue;
+        if (code != TrackPositionCode && (code < RailStartCode || code > RailEndCode)) continue;
         fields.loadFields(listing.line(i));
-        if (code == command_code::Position) {
+        if (code == TrackPositionCode) {
             // A position line without a value repeats the one before it, which was seen first;
             // only values that are boundaries can start or end a block's lookahead.
             if (fields.empty() || fields.top().empty()) continue;

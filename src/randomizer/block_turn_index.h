@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "randomizer/listing_lines.h"
+#include "listing/listing_lines.h"
 
 namespace zendrik {
 

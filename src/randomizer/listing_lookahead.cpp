@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 
@@ -13,12 +13,12 @@ int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allComm
     int result = -1;
     for (int i = listing.position(); i < listing.lineCount(); ++i) {
         const int code = listing.code(i);
-        if (code == command_code::Position) break;
-        if (code < command_code::RailStart || code > command_code::RailType) continue;
+        if (code == TrackPositionCode) break;
+        if (code < RailStartCode || code > RailTypeCode) continue;
         args.loadFields(listing.line(i));
         if (args.empty() || args.popInt(-1) != rail) continue;
-        if (args.empty() && code != command_code::RailEnd) continue;
-        if (code == command_code::RailType) {
+        if (args.empty() && code != RailEndCode) continue;
+        if (code == RailTypeCode) {
             slot.railType = args.popInt(slot.railType);
         } else {
             slot.x = args.popFloat(slot.x);
@@ -26,7 +26,7 @@ int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allComm
             if (!args.empty()) slot.railType = args.popInt(slot.railType);
         }
         result = code;
-        if (!allCommands && code != command_code::RailType) break;
+        if (!allCommands && code != RailTypeCode) break;
     }
     args.clear();
     return result;
@@ -41,7 +41,7 @@ bool findCommandAhead(RandomizerState& state, int code, FieldStack& output, bool
     bool found = false;
     for (int i = listing.position(); i < listing.lineCount(); ++i) {
         const int lineCode = listing.code(i);
-        if (lineCode == command_code::Position) break;
+        if (lineCode == TrackPositionCode) break;
         if (lineCode != code) continue;
         args.loadFields(listing.line(i));
         const bool matches =

@@ -2,7 +2,7 @@
 
 namespace zendrik {
 
-const std::array<std::string_view, command_code::Count> OutputTemplates = {
+const std::array<std::string_view, CommandCodeCount> OutputTemplates = {
     "+,",                        // 0 position
     "\r\nwith route\r\n",        // 1 sections
     "\r\nwith train\r\n",        // 2
@@ -98,7 +98,7 @@ const std::array<std::string_view, command_code::Count> OutputTemplates = {
 };
 
 std::string_view outputTemplate(int code) {
-    if (code < 0 || code >= command_code::Count) return {};
+    if (code < 0 || code >= CommandCodeCount) return {};
     return OutputTemplates[static_cast<std::size_t>(code)];
 }
 

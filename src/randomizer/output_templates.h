@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 
 // A template holds at most this many characters.
 inline constexpr std::size_t OutputTemplateMaxLength = 31;
 
-extern const std::array<std::string_view, command_code::Count> OutputTemplates;
+extern const std::array<std::string_view, CommandCodeCount> OutputTemplates;
 
 // The template of a code; empty for codes outside 0..91.
 std::string_view outputTemplate(int code);

@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
 
 namespace zendrik {
 
 namespace {
-
-namespace cc = command_code;
 
 // The turnout marker images, named as the simulator finds them relative to the route folder.
 constexpr std::string_view TurnoutAheadLeft = "QEL\\objs\\turnout3.gif";
@@ -33,7 +31,7 @@ void writePosition(RandomizerState& state, int position) {
     FieldStack& args = state.commandArgs;
     args.clear();
     args.pushDecimal(position);
-    writeRouteCommand(state.outputBuffer, cc::Position, args);
+    writeRouteCommand(state.outputBuffer, TrackPositionCode, args);
     args.clear();
 }
 
@@ -42,7 +40,7 @@ void writeMarker(RandomizerState& state, std::string_view file, int distance) {
     args.clear();
     args.pushDecimal(distance);
     args.pushText(file);
-    writeRouteCommand(state.outputBuffer, cc::Marker, args);
+    writeRouteCommand(state.outputBuffer, MarkerCode, args);
     args.clear();
 }
 
@@ -51,7 +49,7 @@ void writeCurve(RandomizerState& state, int radius, int cant) {
     args.clear();
     args.pushDecimal(cant);
     args.pushDecimal(radius);
-    writeRouteCommand(state.outputBuffer, cc::Curve, args);
+    writeRouteCommand(state.outputBuffer, CurveCode, args);
     args.clear();
 }
 
@@ -59,7 +57,7 @@ void writeTurn(RandomizerState& state, float turn) {
     FieldStack& args = state.commandArgs;
     args.clear();
     args.pushFloat(turn);
-    writeRouteCommand(state.outputBuffer, cc::Turn, args);
+    writeRouteCommand(state.outputBuffer, TurnCode, args);
     args.clear();
 }
 
@@ -131,7 +129,7 @@ constexpr int PlainScanLines = 512;
 constexpr int LongScansBeforeIndex = 4;
 
 bool isRailOffsetCode(int code) {
-    return code >= cc::RailStart && code <= cc::RailEnd;
+    return code >= RailStartCode && code <= RailEndCode;
 }
 
 // The offset a rail command gives, with the lookahead's default.
@@ -202,9 +200,9 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
             }
         }
         const int code = listing.code(i);
-        if (code != cc::Position && !isRailOffsetCode(code)) continue;
+        if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
         args.loadFields(listing.line(i));
-        if (code == cc::Position) {
+        if (code == TrackPositionCode) {
             position = args.popInt(static_cast<int>(position));
             if (position % BlockLength != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
@@ -238,7 +236,7 @@ void writeBlockGeometry(RandomizerState& state) {
                                            state.slots[static_cast<std::size_t>(from)].x, to,
                                            state.slots[static_cast<std::size_t>(to)].x);
         scanRailAhead(state, to, state.slots[static_cast<std::size_t>(to)], true);
-        if (findCommandAhead(state, cc::RailType, found, false, 0) && found.count() == 2) {
+        if (findCommandAhead(state, RailTypeCode, found, false, 0) && found.count() == 2) {
             found.popInt(0);
             state.slots[0].railType = found.popInt(state.slots[0].railType);
         }
@@ -248,10 +246,10 @@ void writeBlockGeometry(RandomizerState& state) {
     if (change != 0.0f || (state.turnSlope != 0.0f && state.turnActive)) {
         float turn = change;
         // The route's own turns and curves at this position are folded into the turn.
-        if (findCommandAhead(state, cc::Turn, found, true, AnyFirstValue) && found.count() == 1)
+        if (findCommandAhead(state, TurnCode, found, true, AnyFirstValue) && found.count() == 1)
             turn = turn + found.popFloat(0.0f);
         found.clear();
-        if (findCommandAhead(state, cc::Curve, found, true, AnyFirstValue)) {
+        if (findCommandAhead(state, CurveCode, found, true, AnyFirstValue)) {
             if (!found.empty()) {
                 const int radius = found.popInt(0);
                 if (state.curveRadius != 0) turn = addHalfBlockOfCurve(turn, state.curveRadius);
@@ -274,7 +272,7 @@ void writeBlockGeometry(RandomizerState& state) {
         state.lastTurnSlope = state.turnSlope;
     } else if (state.turnSlope == 0.0f && state.turnActive) {
         // Back in line: the running curve is restored unless the route sets a new one here.
-        if (!findCommandAhead(state, cc::Curve, found, false, AnyFirstValue))
+        if (!findCommandAhead(state, CurveCode, found, false, AnyFirstValue))
             writeCurve(state, state.curveRadius, state.curveCant);
         found.clear();
         state.turnActive = false;

@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "listing/command_listing.h"
+#include "listing/listing_lines.h"
+#include "model/command_codes.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
-#include "randomizer/command_codes.h"
-#include "randomizer/listing_lines.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/signalling.h"
 #include "randomizer/stations.h"
 #include "randomizer/track_quality.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -69,76 +69,75 @@ void handleTrainFolder(RandomizerState& state, FieldStack& args) {
 }
 
 void runHandler(RandomizerState& state, FieldStack& args, int code) {
-    namespace cc = command_code;
     switch (code) {
         case AnnotationCode:
             handleAnnotation(state, args);
             break;
-        case cc::Position:
+        case TrackPositionCode:
             handlePosition(state, args);
             break;
-        case cc::SignalDefinition:
+        case SignalDefinitionCode:
             handleSignalDefinition(state);
             break;
-        case cc::RunInterval:
+        case RunIntervalCode:
             handleRunInterval(state);
             break;
-        case cc::TrainFolder:
+        case FolderCode:
             handleTrainFolder(state, args);
             break;
-        case cc::FreeObjectDefinition:
+        case FreeObjDefinitionCode:
             handleFreeObjectDefinitionFields(state, args);
             break;
-        case cc::RailStart:
-        case cc::Rail:
-        case cc::RailEnd:
+        case RailStartCode:
+        case RailCode:
+        case RailEndCode:
             handleRailCommandFields(state, args, code);
             break;
-        case cc::RailType:
+        case RailTypeCode:
             handleRailTypeFields(state, args);
             break;
-        case cc::Accuracy:
+        case AccuracyCode:
             handleAccuracyFields(state, args);
             break;
-        case cc::Curve:
+        case CurveCode:
             handleCurveFields(state, args);
             break;
-        case cc::Adhesion:
+        case AdhesionCode:
             handleAdhesionFields(state, args);
             break;
-        case cc::Signal:
-        case cc::Sig:
+        case SignalCode:
+        case SigCode:
             handleSignalFields(state, args);
             break;
-        case cc::Relay:
+        case RelayCode:
             handleRelayFields(state, args);
             break;
-        case cc::Sta:
-        case cc::Station:
+        case StaCode:
+        case StationCode:
             handleStationFields(state, args);
             break;
-        case cc::Form:
-        case cc::Crack:
+        case FormCode:
+        case CrackCode:
             handleFormOrCrackFields(state, args);
             break;
-        case cc::Pole:
-        case cc::PoleEnd:
-        case cc::Wall:
-        case cc::WallEnd:
-        case cc::Dike:
-        case cc::DikeEnd:
+        case PoleCode:
+        case PoleEndCode:
+        case WallCode:
+        case WallEndCode:
+        case DikeCode:
+        case DikeEndCode:
             handleSideStructureFields(state, args, code);
             break;
-        case cc::Marker:
+        case MarkerCode:
             handleMarkerFields(state, args);
             break;
-        case cc::FreeObject:
+        case FreeObjCode:
             handleFreeObjectFields(state, args);
             break;
-        case cc::Doppler:
+        case DopplerCode:
             handleDopplerFields(state, args);
             break;
-        case cc::PrecedingTrain:
+        case PreTrainCode:
             handlePrecedingTrain(state);
             break;
         default:
@@ -160,7 +159,7 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     FieldStack& args = state.lineFields;
     args.loadFields(line);
     runHandler(state, args, code);
-    const bool isPosition = code == command_code::Position;
+    const bool isPosition = code == TrackPositionCode;
     const bool onSidePath = state.pathRail != 0 || state.previousPathRail != 0;
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
@@ -191,7 +190,7 @@ void walkListing(RandomizerState& state, ProgressSink* progress) {
 void writeClosingCommands(RandomizerState& state) {
     state.commandArgs.clear();
     state.commandArgs.pushInt(DeveloperId);
-    writeRouteCommand(state.outputBuffer, command_code::DeveloperId, state.commandArgs);
+    writeRouteCommand(state.outputBuffer, DeveloperIdCode, state.commandArgs);
     state.commandArgs.clear();
     writeClosingPrecedingTrain(state);
     writeRemainingMarkers(state);

@@ -13,12 +13,12 @@
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "listing/field_stack.h"
+#include "listing/listing_lines.h"
+#include "model/settings.h"
 #include "randomizer/block_turn_index.h"
-#include "randomizer/field_stack.h"
-#include "randomizer/listing_lines.h"
 #include "randomizer/route_text.h"
 #include "shell/app_context.h"
-#include "shell/settings.h"
 
 namespace zendrik {
 

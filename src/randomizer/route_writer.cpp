@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "randomizer/command_codes.h"
+#include "listing/command_listing.h"
+#include "model/command_codes.h"
 #include "randomizer/output_templates.h"
-#include "reader/command_listing.h"
 
 namespace zendrik {
 
@@ -20,9 +20,9 @@ struct TemplatePieces {
     int length = 0;
 };
 
-std::array<TemplatePieces, command_code::Count> cutTemplates() {
-    std::array<TemplatePieces, command_code::Count> all{};
-    for (int code = 0; code < command_code::Count; ++code) {
+std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
+    std::array<TemplatePieces, CommandCodeCount> all{};
+    for (int code = 0; code < CommandCodeCount; ++code) {
         std::string_view pattern = outputTemplate(code);
         TemplatePieces& pieces = all[static_cast<std::size_t>(code)];
         pieces.length = static_cast<int>(pattern.size());
@@ -37,13 +37,13 @@ std::array<TemplatePieces, command_code::Count> cutTemplates() {
 }
 
 const TemplatePieces& templatePieces(int code) {
-    static const std::array<TemplatePieces, command_code::Count> pieces = cutTemplates();
+    static const std::array<TemplatePieces, CommandCodeCount> pieces = cutTemplates();
     return pieces[static_cast<std::size_t>(code)];
 }
 
 // The plain form, into a TextBuffer, value by value.
 int writeCommand(TextBuffer& output, int code, FieldStack& values) {
-    if (code <= command_code::LastLineStarting) {
+    if (code <= LastLineStartingCode) {
         output.putChar('\r');
         output.putChar('\n');
     }
@@ -73,11 +73,11 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 }  // namespace
 
 int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
-    if (code <= command_code::LastLineStarting) {
+    if (code <= LastLineStartingCode) {
         output.putChar('\r');
         output.putChar('\n');
     }
-    if (code < 0 || code >= command_code::Count) return 0;
+    if (code < 0 || code >= CommandCodeCount) return 0;
     const TemplatePieces& pieces = templatePieces(code);
     // The command goes in whole and is settled once: the same text as writing it character by
     // character.

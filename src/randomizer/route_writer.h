@@ -4,7 +4,7 @@
 
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
-#include "randomizer/field_stack.h"
+#include "listing/field_stack.h"
 #include "randomizer/route_text.h"
 
 namespace zendrik {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/string_helpers.h"
+#include "model/command_codes.h"
 #include "preprocessor/template_stage.h"
-#include "randomizer/command_codes.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/stations.h"
 
@@ -59,7 +59,7 @@ void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
     adjustTimetableTime(time, state.firstTimetableTime, state.options);
     state.commandArgs.clear();
     state.commandArgs.pushText(time);
-    writeRouteCommand(state.outputBuffer, command_code::PrecedingTrain, state.commandArgs);
+    writeRouteCommand(state.outputBuffer, PreTrainCode, state.commandArgs);
     state.commandArgs.clear();
 }
 
@@ -171,11 +171,11 @@ void handleRelay(RandomizerState& state) {
 void writeClosingPrecedingTrain(RandomizerState& state) {
     if (!randomSignalling(state.options)) return;
     state.commandArgs.clear();
-    writeRouteCommand(state.outputBuffer, command_code::TrackSection, state.commandArgs);
+    writeRouteCommand(state.outputBuffer, TrackSectionCode, state.commandArgs);
     state.commandArgs.clear();
     state.commandArgs.pushText(
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
-    writeRouteCommand(state.outputBuffer, command_code::Position, state.commandArgs);
+    writeRouteCommand(state.outputBuffer, TrackPositionCode, state.commandArgs);
     writePrecedingTrainCommand(
         state, timeOfDayText(static_cast<int>((static_cast<long long>(state.stationStartTime) +
                                                state.stationRunningTime + ClosingDelay) %

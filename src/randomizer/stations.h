@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/settings.h"
 #include "randomizer/randomizer_state.h"
-#include "shell/settings.h"
 
 namespace zendrik {
 

@@ -7,11 +7,12 @@
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
+#include "listing/command_listing.h"
+#include "matcher/pattern_matcher.h"
+#include "model/command_codes.h"
+#include "platform/text_file.h"
 #include "preprocessor/include_macro_stage.h"
 #include "preprocessor/template_stage.h"
-#include "reader/command_codes.h"
-#include "reader/command_listing.h"
-#include "reader/pattern_matcher.h"
 #include "reader/progress_steps.h"
 #include "reader/track_layout.h"
 #include "shell/app_context.h"
@@ -224,7 +225,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 }
 
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
-    TextBuffer routeText = TextBuffer::fromFile(routePath);
+    TextBuffer routeText = loadTextFile(routePath);
     if (!routeText.isValid()) return false;
     if (!expandIncludesAndMacros(context, routeText, progress))
         context.ui.showError(PreprocessingErrorMessage);
@@ -237,7 +238,7 @@ bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* 
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return listing.saveToFile(context.workPath(ListingFileName));
+    return saveTextFile(listing, context.workPath(ListingFileName));
 }
 
 }  // namespace zendrik

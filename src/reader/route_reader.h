@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/text_buffer.h"
+#include "model/settings.h"
 #include "platform/user_interface.h"
-#include "shell/settings.h"
 
 namespace zendrik {
 

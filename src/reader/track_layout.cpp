@@ -14,8 +14,8 @@
 
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
-#include "reader/command_codes.h"
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
+#include "model/command_codes.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
 #include "shell/app_context.h"

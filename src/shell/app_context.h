@@ -5,11 +5,11 @@
 #include <string>
 
 #include "foundation/random_generator.h"
+#include "model/named_tables.h"
+#include "model/settings.h"
+#include "model/signal_system_definition.h"
 #include "platform/files.h"
 #include "platform/user_interface.h"
-#include "preprocessor/named_tables.h"
-#include "shell/settings.h"
-#include "signals/signal_system_definition.h"
 
 namespace zendrik {
 

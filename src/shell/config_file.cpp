@@ -4,15 +4,27 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
 #include "foundation/string_helpers.h"
+#include "model/settings.h"
 #include "platform/files.h"
 #include "shell/app_context.h"
-#include "shell/settings.h"
 
 namespace zendrik {
+
+AppConfig builtInAppConfig() {
+#ifdef _WIN32
+    return {"c:\\program files\\vorn", "c:\\program files\\vorn\\railway\\route",
+            "c:\\program files\\vorn\\train"};
+#else
+    const char* home = std::getenv("HOME");
+    const std::string simulator = joinPath(home != nullptr && *home != '\0' ? home : ".", "vorn");
+    return {simulator, joinPath(simulator, "railway/route"), joinPath(simulator, "train")};
+#endif
+}
 
 namespace {
 

@@ -5,12 +5,18 @@
 
 #include <string>
 
+#include "model/settings.h"
+
 namespace zendrik {
 
 struct AppContext;
-struct Settings;
 
 inline constexpr const char* ConfigFileName = "qel10.cfg";
+
+// The folders used when no configuration file can be read: on Windows those under
+// "c:\program files\vorn", elsewhere vorn, vorn/railway/route and vorn/train under the home
+// folder.
+AppConfig builtInAppConfig();
 
 // Every record to its start-up value: empty folders and selections, no route kind, the
 // starting options' defaults.

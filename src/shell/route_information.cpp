@@ -5,6 +5,7 @@
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "preprocessor/command_table.h"
 #include "shell/app_context.h"
 
@@ -69,7 +70,7 @@ std::string templateNotes(TextBuffer& text) {
 RouteInformation fillRouteInformation(const AppContext& context) {
     const ShellState& shell = context.settings.shell;
     RouteInformation info;
-    TextBuffer text = TextBuffer::fromFile(joinPath(shell.browseFolder, shell.selectedRouteFile));
+    TextBuffer text = loadTextFile(joinPath(shell.browseFolder, shell.selectedRouteFile));
     if (!text.isValid() || text.getLength() == 0) {
         info.nameLine = "Unable to open file";
         return info;

@@ -7,7 +7,7 @@
 
 #include "foundation/random_generator.h"
 #include "foundation/string_helpers.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace zendrik {
 

@@ -4,6 +4,7 @@
 
 #include "foundation/text_buffer.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -13,7 +14,7 @@ TrainInformation readTrainInformation(const AppContext& context) {
     const std::string folder = joinPath(context.settings.config.trainFolder, train);
     TrainInformation info;
     info.name = train;
-    const TextBuffer text = TextBuffer::fromFile(joinPath(folder, "train.txt"));
+    const TextBuffer text = loadTextFile(joinPath(folder, "train.txt"));
     if (text.isValid()) {
         const std::string_view all = text.text();
         info.text.assign(all.substr(0, std::min(all.size(), TrainTextMaxLength)));

@@ -7,6 +7,7 @@
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
@@ -160,7 +161,7 @@ bool loadSignalSystem(AppContext& context) {
     system.speedsText.clear();
     system.signalTemplate.clear();
     system.relayTemplate.clear();
-    TextBuffer buffer = TextBuffer::fromFile(systemFilePath(context, system.signalSystemFolder));
+    TextBuffer buffer = loadTextFile(systemFilePath(context, system.signalSystemFolder));
     if (!buffer.isValid() || buffer.getLength() == 0) return false;
 
     std::string* section = nullptr;

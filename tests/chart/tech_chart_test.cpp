@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "platform/recording_user_interface.h"
-#include "reader/command_listing.h"
+#include "platform/text_file.h"
 #include "shell/app_context.h"
 #include "support/temp_folder.h"
 
@@ -53,7 +54,7 @@ class TechChartTest : public ::testing::Test {
             std::string copy = arguments;
             writeListingLine(listing, code, copy);
         }
-        ASSERT_TRUE(listing.saveToFile(folder.file("qel.tmp")));
+        ASSERT_TRUE(saveTextFile(listing, folder.file("qel.tmp")));
     }
 
     std::string chart(const Listing& lines) {

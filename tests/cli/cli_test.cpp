@@ -6,7 +6,7 @@
 
 #include "cli/cli_harness.h"
 #include "foundation/text_buffer.h"
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 namespace {

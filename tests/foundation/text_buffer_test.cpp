@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text_file.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -26,17 +27,17 @@ TEST(TextBuffer, SkipPastWordIsCaseInsensitiveAndRestartsAfterMismatch) {
 
 TEST(TextBuffer, FilesLoadUpToTheirFirstZeroByte) {
     testing::TempFolder folder;
-    auto empty = TextBuffer::fromFile(folder.write("empty", ""));
+    auto empty = loadTextFile(folder.write("empty", ""));
     ASSERT_TRUE(empty.isValid());
     EXPECT_EQ(empty.getLength(), 0);
     EXPECT_EQ(empty.readChar(), EndOfText);
 
-    auto zero = TextBuffer::fromFile(folder.write("zero", std::string("abc\0def", 7)));
+    auto zero = loadTextFile(folder.write("zero", std::string("abc\0def", 7)));
     ASSERT_TRUE(zero.isValid());
     EXPECT_EQ(zero.getLength(), 3);
 
-    EXPECT_FALSE(TextBuffer::fromFile(folder.file("missing")).isValid());
-    EXPECT_FALSE(TextBuffer::fromFile(folder.path()).isValid());
+    EXPECT_FALSE(loadTextFile(folder.file("missing")).isValid());
+    EXPECT_FALSE(loadTextFile(folder.path()).isValid());
 }
 
 TEST(TextBuffer, PositionMinusOneReadsAVirtualZero) {
@@ -97,8 +98,8 @@ TEST(TextBuffer, LargeTextsAreKeptWhole) {
     buffer.putText(expected);
     EXPECT_EQ(static_cast<std::size_t>(buffer.getLength()), size);
     const std::string path = folder.file("big.txt");
-    ASSERT_TRUE(buffer.saveToFile(path));
-    auto back = TextBuffer::fromFile(path);
+    ASSERT_TRUE(saveTextFile(buffer, path));
+    auto back = loadTextFile(path);
     ASSERT_TRUE(back.isValid());
     EXPECT_EQ(back.text(), expected);
 }
@@ -165,7 +166,7 @@ TEST(TextBuffer, DeleteRestOfLineKeepsTheLineFeed) {
 TEST(TextBuffer, SaveInReadingModeLeavesTheFileSystemAlone) {
     testing::TempFolder folder;
     auto buffer = TextBuffer::fromText("abc");
-    EXPECT_FALSE(buffer.saveToFile(folder.file("out")));
+    EXPECT_FALSE(saveTextFile(buffer, folder.file("out")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("out")));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "preprocessor/named_tables.h"
+#include "model/named_tables.h"
 #include "preprocessor_fixture.h"
 
 namespace zendrik::testing {

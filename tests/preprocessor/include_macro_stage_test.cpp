@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "include_stage_fixture.h"
+#include "model/named_tables.h"
 #include "platform/files.h"
-#include "preprocessor/named_tables.h"
 
 namespace zendrik::testing {
 namespace {

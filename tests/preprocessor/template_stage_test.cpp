@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "preprocessor/named_tables.h"
+#include "model/named_tables.h"
 #include "preprocessor_fixture.h"
 
 namespace zendrik::testing {

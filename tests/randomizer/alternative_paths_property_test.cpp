@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "model/command_codes.h"
 #include "path_test_support.h"
-#include "randomizer/command_codes.h"
 #include "randomizer/randomizer.h"
 
 namespace zendrik {
 namespace {
-
-namespace cc = command_code;
 
 // Far more than any of these small listings needs; a walk that takes longer is looping.
 constexpr auto WalkTimeLimit = std::chrono::seconds(10);
@@ -84,30 +82,30 @@ class ListingGenerator {
 
     // One listing line of the kinds the path handlers meet, now and then anything at all.
     void line(TextBuffer& listing) {
-        static constexpr int RailBound[] = {cc::RailStart, cc::Rail, cc::RailEnd, cc::RailType,
-                                            cc::Form,      cc::Pole, cc::PoleEnd, cc::Wall,
-                                            cc::WallEnd,   cc::Dike, cc::DikeEnd, cc::Crack,
-                                            cc::FreeObject};
+        static constexpr int RailBound[] = {RailStartCode, RailCode, RailEndCode, RailTypeCode,
+                                            FormCode,      PoleCode, PoleEndCode, WallCode,
+                                            WallEndCode,   DikeCode, DikeEndCode, CrackCode,
+                                            FreeObjCode};
         std::string arguments;
         int code = 0;
         const int kind = below(10);
         if (kind <= 2) {
             if (kind == 2) pathSwitches(listing);
-            code = cc::Position;
+            code = TrackPositionCode;
             arguments = position();
         } else if (kind <= 5) {
             code = RailBound[below(static_cast<int>(std::size(RailBound)))];
             arguments =
                 std::to_string(below(5) - 1 + (chance(10) ? 15 : 0)) + ";" + values(below(5));
         } else if (kind == 6) {
-            code = chance(50) ? cc::Curve : cc::Turn;
+            code = chance(50) ? CurveCode : TurnCode;
             arguments = values(below(3));
         } else if (kind == 7) {
-            code = chance(50) ? cc::Marker : cc::FreeObjectDefinition;
-            arguments = (code == cc::Marker ? "m" : std::to_string(below(10))) + ";" +
+            code = chance(50) ? MarkerCode : FreeObjDefinitionCode;
+            arguments = (code == MarkerCode ? "m" : std::to_string(below(10))) + ";" +
                         (chance(50) ? "Train.x" : "tree.x") + ";" + number();
         } else if (kind == 8) {
-            code = cc::Doppler;
+            code = DopplerCode;
             arguments = values(below(4));
         } else {
             code = below(96) - 3;
@@ -198,7 +196,7 @@ TEST_F(AlternativePathsProperty, ALineTooLongForOneReadIsWalkedInPieces) {
     std::string listing = generator.listing();
     std::string arguments = "1;" + std::string(70000, 'a');
     TextBuffer longLine(80000);
-    writeListingLine(longLine, cc::Rail, arguments);
+    writeListingLine(longLine, RailCode, arguments);
     listing.insert(listing.size() / 2, longLine.text());
     walk(listing, 7);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/command_codes.h"
 #include "path_test_support.h"
-#include "randomizer/command_codes.h"
 #include "randomizer/listing_lookahead.h"
 
 namespace zendrik {
@@ -16,7 +16,6 @@ namespace {
 using path_test::Line;
 using path_test::nextDraw;
 using path_test::PathTest;
-namespace cc = command_code;
 
 // ---- Handlers of single lines -------------------------------------------------------------
 
@@ -60,18 +59,18 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
     };
     const Case cases[] = {
         // On the main track: rail 0 itself is negated and takes rail 0's recorded type.
-        {0, false, cc::Rail, "0;1.5;0.5;4", "0;-1.500000;0.500000;3", true},
-        {0, false, cc::Rail, "3;5;1;2", "3;4.000000;1.000000;2", true},
+        {0, false, RailCode, "0;1.5;0.5;4", "0;-1.500000;0.500000;3", true},
+        {0, false, RailCode, "3;5;1;2", "3;4.000000;1.000000;2", true},
         // A rail end writes all four values, missing ones from the rail's slot.
-        {0, false, cc::RailEnd, "2", "2;-3.000000;0.250000;6", true},
+        {0, false, RailEndCode, "2", "2;-3.000000;0.250000;6", true},
         // Rails beyond 15 are not followed: written as read, the index as an integer.
-        {0, false, cc::Rail, "16;3.5;0;1", "16;3.5;0;1", true},
-        {0, false, cc::RailStart, "16.7;x", "16;x", true},
+        {0, false, RailCode, "16;3.5;0;1", "16;3.5;0;1", true},
+        {0, false, RailStartCode, "16.7;x", "16;x", true},
         // On side rail 2: rail 2 stands for the route's rail 0, the others are seen from rail 2.
-        {2, false, cc::Rail, "2;-2;0;9", "2;2.000000;0.000000;3", true},
-        {2, false, cc::Rail, "3;5;1;2", "3;7.000000;1.000000;2", true},
-        {2, true, cc::Rail, "2;-2;0;9", "2;2.000000;0.000000;3", false},
-        {2, true, cc::Rail, "3;5;1;2", "3;7.000000;1.000000;2", true},
+        {2, false, RailCode, "2;-2;0;9", "2;2.000000;0.000000;3", true},
+        {2, false, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
+        {2, true, RailCode, "2;-2;0;9", "2;2.000000;0.000000;3", false},
+        {2, true, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -94,20 +93,20 @@ TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     s.pathRail = 2;
     s.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
     setLine("2;9;9;9");
-    handleRailCommand(s, cc::RailStart);
+    handleRailCommand(s, RailStartCode);
     // The path rail's slot keeps the offsets it had.
     EXPECT_EQ(s.slots[2].x, 4.0f);
     EXPECT_EQ(s.slots[2].railType, 1);
     EXPECT_TRUE(s.slots[2].active);
     EXPECT_TRUE(s.slots[2].seenThisBlock);
     setLine("5;7.5;0.5;3");
-    handleRailCommand(s, cc::Rail);
+    handleRailCommand(s, RailCode);
     EXPECT_EQ(s.slots[5].x, 7.5f);
     EXPECT_EQ(s.slots[5].y, 0.5f);
     EXPECT_EQ(s.slots[5].railType, 3);
     EXPECT_TRUE(s.slots[5].active);
     setLine("5");
-    handleRailCommand(s, cc::RailEnd);
+    handleRailCommand(s, RailEndCode);
     EXPECT_FALSE(s.slots[5].active);
     EXPECT_EQ(s.slots[5].x, 7.5f);
 }
@@ -175,10 +174,10 @@ TEST_F(AlternativePathsHandlers, SideStructuresAreRecordedAndRenumbered) {
         const char* written;
     };
     const Step steps[] = {
-        {cc::Pole, "0", "2;0;0;50;0"},  {cc::Pole, "3;2;1;25;4", "3;2;1;25;4"},
-        {cc::Wall, "2;-1;7", "0;-1;7"}, {cc::Dike, "0;1;3", "2;1;3"},
-        {cc::Wall, "17;1;1", "17;1;1"}, {cc::PoleEnd, "3", "3"},
-        {cc::DikeEnd, "0", "2"},
+        {PoleCode, "0", "2;0;0;50;0"},  {PoleCode, "3;2;1;25;4", "3;2;1;25;4"},
+        {WallCode, "2;-1;7", "0;-1;7"}, {DikeCode, "0;1;3", "2;1;3"},
+        {WallCode, "17;1;1", "17;1;1"}, {PoleEndCode, "3", "3"},
+        {DikeEndCode, "0", "2"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.arguments);
@@ -284,7 +283,7 @@ TEST_F(AlternativePathsHandlers, OneBoundaryIsInsertedIntoALongGap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.previous << " -> " << c.current);
-        RandomizerState& s = start({{cc::Position, "1"}, {cc::Position, "2"}});
+        RandomizerState& s = start({{TrackPositionCode, "1"}, {TrackPositionCode, "2"}});
         std::string_view line;
         s.listing.readLine(line);
         s.pathRail = c.pathRail;
@@ -320,16 +319,16 @@ TEST_F(AlternativePathsHandlers, RailRefreshRestatesRailsNotSeenInTheBlock) {
 
 TEST_F(AlternativePathsHandlers, ScanRailAheadAppliesTheFirstOrAllCommands) {
     const std::vector<Line> lines = {
-        {cc::RailType, "3;9"}, {cc::Rail, "2;1;1;1"}, {cc::Rail, "3;4;0.5"}, {cc::Rail, "3"},
-        {cc::RailEnd, "3;6"},  {cc::Position, "25"},  {cc::Rail, "3;99"},
+        {RailTypeCode, "3;9"}, {RailCode, "2;1;1;1"},     {RailCode, "3;4;0.5"}, {RailCode, "3"},
+        {RailEndCode, "3;6"},  {TrackPositionCode, "25"}, {RailCode, "3;99"},
     };
     RailSlot first;
-    EXPECT_EQ(scanRailAhead(start(lines), 3, first, false), cc::Rail);
+    EXPECT_EQ(scanRailAhead(start(lines), 3, first, false), RailCode);
     EXPECT_EQ(first.railType, 9);  // a rail type does not end the first-only scan
     EXPECT_EQ(first.x, 4.0f);
     EXPECT_EQ(first.y, 0.5f);
     RailSlot all;
-    EXPECT_EQ(scanRailAhead(*state, 3, all, true), cc::RailEnd);
+    EXPECT_EQ(scanRailAhead(*state, 3, all, true), RailEndCode);
     EXPECT_EQ(all.x, 6.0f);  // the lone "3" is no command for the rail; nothing past 25
     EXPECT_EQ(all.y, 0.5f);
     RailSlot none;
@@ -339,24 +338,24 @@ TEST_F(AlternativePathsHandlers, ScanRailAheadAppliesTheFirstOrAllCommands) {
 
 TEST_F(AlternativePathsHandlers, FindCommandAheadRemovesEveryLineOfItsCode) {
     const std::vector<Line> lines = {
-        {cc::Curve, "300;20"}, {cc::RailType, "1;2"}, {cc::Curve, "0"},
-        {cc::Position, "25"},  {cc::Curve, "500"},
+        {CurveCode, "300;20"},     {RailTypeCode, "1;2"}, {CurveCode, "0"},
+        {TrackPositionCode, "25"}, {CurveCode, "500"},
     };
     RandomizerState& s = start(lines);
     TokenStack found;
-    EXPECT_TRUE(findCommandAhead(s, cc::RailType, found, false, 1));
+    EXPECT_TRUE(findCommandAhead(s, RailTypeCode, found, false, 1));
     EXPECT_EQ(found.count(), 2);
     found.clear();
-    EXPECT_FALSE(findCommandAhead(s, cc::RailType, found, false, 0));
+    EXPECT_FALSE(findCommandAhead(s, RailTypeCode, found, false, 0));
     EXPECT_TRUE(found.empty());
-    EXPECT_TRUE(findCommandAhead(s, cc::Curve, found, true, AnyFirstValue));
+    EXPECT_TRUE(findCommandAhead(s, CurveCode, found, true, AnyFirstValue));
     EXPECT_EQ(found.popInt(0), 300);
     EXPECT_EQ(found.popInt(0), 20);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(s.listing.line(0), "\n");
     EXPECT_EQ(s.listing.line(2), "\n");
-    EXPECT_EQ(s.listing.code(4), cc::Curve);  // beyond the next position line
-    EXPECT_FALSE(findCommandAhead(s, cc::Curve, found, true, AnyFirstValue));
+    EXPECT_EQ(s.listing.code(4), CurveCode);  // beyond the next position line
+    EXPECT_FALSE(findCommandAhead(s, CurveCode, found, true, AnyFirstValue));
     EXPECT_EQ(s.listing.position(), 0);
 }
 
@@ -424,7 +423,7 @@ TEST_F(AlternativePathsDecision, NoDecisionWhileABoundaryIsPending) {
 TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructures) {
     context.settings.options.pathChancePercent = 100;
     RandomizerState& s =
-        start({{cc::Rail, "3;8;1;2"}, {cc::Rail, "2;4;0;1"}, {cc::Position, "25"}});
+        start({{RailCode, "3;8;1;2"}, {RailCode, "2;4;0;1"}, {TrackPositionCode, "25"}});
     s.pathRail = 2;
     s.previousPathRail = 2;
     s.slots[0] = RailSlot{.railType = 5, .wall2 = 1};
@@ -452,7 +451,7 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
 
 TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
     context.settings.options.pathChancePercent = 100;
-    RandomizerState& s = start({{cc::RailEnd, "2;0;0"}, {cc::Position, "25"}});
+    RandomizerState& s = start({{RailEndCode, "2;0;0"}, {TrackPositionCode, "25"}});
     s.pathRail = 2;
     s.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
     s.candidateRails.pushInt(0);
@@ -474,12 +473,12 @@ class AlternativePathsRoute : public PathTest {
 
 TEST_F(AlternativePathsRoute, ALongGapOnASideRailGetsTheBoundaryBeforeIt) {
     const std::string route = run({
-        {cc::Position, "975"},
-        {cc::RailStart, "2;4;0;1"},
+        {TrackPositionCode, "975"},
+        {RailStartCode, "2;4;0;1"},
         {AnnotationCode, "1;0;2"},
-        {cc::Position, "1000"},
-        {cc::Rail, "2;4;0;1"},
-        {cc::Position, "1100"},
+        {TrackPositionCode, "1000"},
+        {RailCode, "2;4;0;1"},
+        {TrackPositionCode, "1100"},
     });
     EXPECT_EQ(route,
               "\r\n975,.railstart 2;4.000000;0.000000;1,"
@@ -495,15 +494,15 @@ TEST_F(AlternativePathsRoute, ALongGapOnASideRailGetsTheBoundaryBeforeIt) {
 
 TEST_F(AlternativePathsRoute, ALongGapAfterTheReturnGetsTheBoundaryAfterTheOldPosition) {
     const std::string route = run({
-        {cc::Position, "950"},
-        {cc::RailStart, "2;0;0;1"},
+        {TrackPositionCode, "950"},
+        {RailStartCode, "2;0;0;1"},
         {AnnotationCode, "1;0;2"},
-        {cc::Position, "975"},
-        {cc::Rail, "2;0;0;1"},
+        {TrackPositionCode, "975"},
+        {RailCode, "2;0;0;1"},
         {AnnotationCode, "1;2;0"},
-        {cc::Position, "1000"},
-        {cc::RailEnd, "2;0;0"},
-        {cc::Position, "1100"},
+        {TrackPositionCode, "1000"},
+        {RailEndCode, "2;0;0"},
+        {TrackPositionCode, "1100"},
     });
     EXPECT_EQ(route,
               "\r\n950,.railstart 2;0.000000;0.000000;1,"
@@ -520,15 +519,15 @@ TEST_F(AlternativePathsRoute, ALongGapAfterTheReturnGetsTheBoundaryAfterTheOldPo
 
 TEST_F(AlternativePathsRoute, WithoutPathSwitchesRailsAreWrittenAsOnTheMainTrack) {
     const std::string route = run({
-        {cc::FreeObjectDefinition, "3;Cars\\Red.X"},
-        {cc::Position, "0"},
-        {cc::Rail, "0;0;0;2"},
-        {cc::Rail, "1;3.5;0;1"},
-        {cc::Rail, "16;3.5;0;1"},
-        {cc::Form, "1;0;4"},
-        {cc::FreeObject, "1;3;0;0"},
-        {cc::Position, "25"},
-        {cc::RailType, "1;5"},
+        {FreeObjDefinitionCode, "3;Cars\\Red.X"},
+        {TrackPositionCode, "0"},
+        {RailCode, "0;0;0;2"},
+        {RailCode, "1;3.5;0;1"},
+        {RailCode, "16;3.5;0;1"},
+        {FormCode, "1;0;4"},
+        {FreeObjCode, "1;3;0;0"},
+        {TrackPositionCode, "25"},
+        {RailTypeCode, "1;5"},
     });
     EXPECT_EQ(route,
               "\r\n.freeobj(3) cars\\red.x,"

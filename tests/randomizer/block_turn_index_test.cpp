@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "listing/command_listing.h"
+#include "model/command_codes.h"
 #include "platform/recording_user_interface.h"
-#include "randomizer/command_codes.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 
 namespace zendrik {
 namespace {
-
-namespace cc = command_code;
 
 // The block-turn lookahead read line by line, as it is defined: from the cursor, the old rail's
 // first offset in this block, then the new rail's first offset in the next one, until a boundary
@@ -33,10 +31,10 @@ float blockTurnByReading(ListingLines& listing, int boundary, int fromRail, floa
     const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + 25;
     for (int i = listing.position(); i < listing.lineCount() && stage < 3; ++i) {
         const int code = listing.code(i);
-        if (code != cc::Position && (code < cc::RailStart || code > cc::RailEnd)) continue;
+        if (code != TrackPositionCode && (code < RailStartCode || code > RailEndCode)) continue;
         args.clear();
         listing.readFields(i, args);
-        if (code == cc::Position) {
+        if (code == TrackPositionCode) {
             position = args.popInt(static_cast<int>(position));
             if (position % 25 != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
@@ -64,11 +62,11 @@ std::string randomListing(std::mt19937& random, int lines, int highest) {
     TextBuffer listing(1 << 16);
     for (int i = 0; i < lines; ++i) {
         std::string arguments;
-        int code = cc::FreeObject;
+        int code = FreeObjCode;
         switch (random() % 6) {
             case 0:
             case 1: {
-                code = cc::Position;
+                code = TrackPositionCode;
                 const int kind = static_cast<int>(random() % 10);
                 if (kind == 0)
                     arguments = "";
@@ -81,14 +79,14 @@ std::string randomListing(std::mt19937& random, int lines, int highest) {
             }
             case 2:
             case 3:
-                code = cc::RailStart + static_cast<int>(random() % 3);
+                code = RailStartCode + static_cast<int>(random() % 3);
                 arguments = std::to_string(random() % 4);
                 if (random() % 5 != 0)
                     arguments += ";" + (random() % 6 == 0 ? std::string()
                                                           : std::to_string(random() % 90 / 8.0));
                 break;
             case 4:
-                code = cc::Curve;
+                code = CurveCode;
                 arguments = "300;0";
                 break;
             default:

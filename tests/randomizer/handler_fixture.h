@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "platform/recording_user_interface.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 
 namespace zendrik::testing {

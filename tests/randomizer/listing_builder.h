@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/text_buffer.h"
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik::testing {
 

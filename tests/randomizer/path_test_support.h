@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "platform/recording_user_interface.h"
 #include "randomizer/listing_builder.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 #include "support/temp_folder.h"
 

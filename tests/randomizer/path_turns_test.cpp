@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "model/command_codes.h"
 #include "path_test_support.h"
-#include "randomizer/command_codes.h"
 
 namespace zendrik {
 namespace {
 
 using path_test::Line;
 using path_test::PathTest;
-namespace cc = command_code;
 
 constexpr const char* Ahead = "QEL\\objs\\turnout4.gif";
 constexpr const char* AheadLeft = "QEL\\objs\\turnout3.gif";
@@ -50,7 +49,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
     };
     const std::vector<Case> cases = {
         {"onto a side rail",
-         {{cc::RailStart, "1;0;0"}, {cc::Position, "1025"}, {cc::Rail, "1;4;0"}},
+         {{RailStartCode, "1;0;0"}, {TrackPositionCode, "1025"}, {RailCode, "1;4;0"}},
          0,
          0.0f,
          1,
@@ -58,7 +57,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          0.0f,
          4.0f},
         {"along a side rail",
-         {{cc::Rail, "1;4"}, {cc::Position, "1025"}, {cc::Rail, "1;4.5"}},
+         {{RailCode, "1;4"}, {TrackPositionCode, "1025"}, {RailCode, "1;4.5"}},
          1,
          0.0f,
          1,
@@ -66,7 +65,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          4.0f,
          4.5f},
         {"along a side rail given once",
-         {{cc::Rail, "1;4"}, {cc::Position, "1025"}},
+         {{RailCode, "1;4"}, {TrackPositionCode, "1025"}},
          1,
          0.0f,
          1,
@@ -74,7 +73,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          4.0f,
          4.0f},
         {"back to rail 0",
-         {{cc::RailEnd, "1;4"}, {cc::Position, "1025"}},
+         {{RailEndCode, "1;4"}, {TrackPositionCode, "1025"}},
          1,
          9.0f,
          0,
@@ -82,7 +81,10 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          4.0f,
          0.0f},
         {"positions off the boundaries do not count",
-         {{cc::Position, "1010"}, {cc::Rail, "1;2"}, {cc::Position, "1025"}, {cc::Rail, "1;5"}},
+         {{TrackPositionCode, "1010"},
+          {RailCode, "1;2"},
+          {TrackPositionCode, "1025"},
+          {RailCode, "1;5"}},
          0,
          0.0f,
          1,
@@ -90,7 +92,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          0.0f,
          5.0f},
         {"the first command counts",
-         {{cc::Position, "1025"}, {cc::Rail, "1;3"}, {cc::Rail, "1;9"}},
+         {{TrackPositionCode, "1025"}, {RailCode, "1;3"}, {RailCode, "1;9"}},
          0,
          0.0f,
          1,
@@ -98,7 +100,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          0.0f,
          3.0f},
         {"a rail command without offset counts for nothing",
-         {{cc::Position, "1025"}, {cc::Rail, "1"}, {cc::RailType, "1;7"}, {cc::Rail, "1;3"}},
+         {{TrackPositionCode, "1025"}, {RailCode, "1"}, {RailTypeCode, "1;7"}, {RailCode, "1;3"}},
          0,
          0.0f,
          1,
@@ -106,7 +108,7 @@ TEST_F(PathTurns, BlockTurnRunsFromTheOldRailHereToTheNewRailAtTheNextBoundary) 
          0.0f,
          3.0f},
         {"not beyond the next boundary",
-         {{cc::Position, "1025"}, {cc::Position, "1050"}, {cc::Rail, "1;9"}},
+         {{TrackPositionCode, "1025"}, {TrackPositionCode, "1050"}, {RailCode, "1;9"}},
          0,
          0.5f,
          1,
@@ -130,8 +132,8 @@ class PathTurnsGeometry : public PathTest {
     // A switch from rail 0 onto rail 1 at `position`, rail 1 at x 0 here and at `nextX` at the
     // next boundary; returns what the block geometry writes.
     std::string switchAt(int position, const char* nextX, bool switched = true) {
-        RandomizerState& s = start(
-            {{cc::Position, std::to_string(position + 25)}, {cc::Rail, std::string("1;") + nextX}});
+        RandomizerState& s = start({{TrackPositionCode, std::to_string(position + 25)},
+                                    {RailCode, std::string("1;") + nextX}});
         s.currentPosition = position;
         s.pathRail = 1;
         s.switchedThisBlock = switched;
@@ -190,7 +192,7 @@ TEST_F(PathTurnsGeometry, HeldBackMarkersComeBackOrAreDroppedByTheirDistance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turnout);
         RandomizerState& s =
-            start({{cc::Position, std::to_string(c.turnout + 25)}, {cc::Rail, "1;4"}});
+            start({{TrackPositionCode, std::to_string(c.turnout + 25)}, {RailCode, "1;4"}});
         for (const Held& held : c.held) {
             s.deferredMarkers.pushText(held.file);
             s.deferredMarkers.pushInt(held.position);
@@ -211,7 +213,7 @@ TEST_F(PathTurnsGeometry, HeldBackMarkersComeBackOrAreDroppedByTheirDistance) {
 }
 
 TEST_F(PathTurnsGeometry, AMarkerWrittenBackBeforeAnEarlyTurnoutLeavesTheLineToTheTurnout) {
-    RandomizerState& s = start({{cc::Position, "525"}, {cc::Rail, "1;4"}});
+    RandomizerState& s = start({{TrackPositionCode, "525"}, {RailCode, "1;4"}});
     s.deferredMarkers.pushText("m.png");
     s.deferredMarkers.pushInt(-1200);
     s.deferredMarkers.pushInt(10);
@@ -226,7 +228,7 @@ TEST_F(PathTurnsGeometry, AMarkerWrittenBackBeforeAnEarlyTurnoutLeavesTheLineToT
 // ---- Curves and turns of the route folded into the path's turns -------------------------------
 
 TEST_F(PathTurnsGeometry, ARunningCurveAddsItsDirectionChangeOverTheBlock) {
-    RandomizerState& s = start({{cc::Position, "1025"}, {cc::Rail, "1;4"}});
+    RandomizerState& s = start({{TrackPositionCode, "1025"}, {RailCode, "1;4"}});
     s.currentPosition = 1000;
     s.pathRail = 1;
     s.curveRadius = 600;
@@ -237,12 +239,12 @@ TEST_F(PathTurnsGeometry, ARunningCurveAddsItsDirectionChangeOverTheBlock) {
 }
 
 TEST_F(PathTurnsGeometry, ACurveAndTurnsAtTheBoundaryAreFoldedInAndRemoved) {
-    RandomizerState& s = start({{cc::Turn, "0.05"},
-                                {cc::Curve, "1000;50"},
-                                {cc::Turn, "0.3"},
-                                {cc::Curve, "200;10"},
-                                {cc::Position, "1025"},
-                                {cc::Rail, "1;4"}});
+    RandomizerState& s = start({{TurnCode, "0.05"},
+                                {CurveCode, "1000;50"},
+                                {TurnCode, "0.3"},
+                                {CurveCode, "200;10"},
+                                {TrackPositionCode, "1025"},
+                                {RailCode, "1;4"}});
     s.currentPosition = 1000;
     s.pathRail = 1;
     s.curveRadius = 600;
@@ -255,7 +257,7 @@ TEST_F(PathTurnsGeometry, ACurveAndTurnsAtTheBoundaryAreFoldedInAndRemoved) {
     EXPECT_EQ(s.curveRadius, 1000);
     EXPECT_EQ(s.curveCant, 50);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.listing.line(i), "\n") << i;
-    EXPECT_EQ(s.listing.code(5), cc::Rail);
+    EXPECT_EQ(s.listing.code(5), RailCode);
 }
 
 TEST_F(PathTurnsGeometry, TheCurveIsRestoredOnceThePathRunsStraight) {
@@ -264,8 +266,8 @@ TEST_F(PathTurnsGeometry, TheCurveIsRestoredOnceThePathRunsStraight) {
         std::string written;
     };
     const std::vector<Case> cases = {
-        {{{cc::Position, "1025"}}, ".curve 600;40,"},
-        {{{cc::Curve, "900;0"}, {cc::Position, "1025"}}, ""},
+        {{{TrackPositionCode, "1025"}}, ".curve 600;40,"},
+        {{{CurveCode, "900;0"}, {TrackPositionCode, "1025"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
@@ -289,7 +291,7 @@ TEST_F(PathTurnsGeometry, RailZeroTakesTheTypeOfARailTypeLineWithTwoValues) {
     const Case cases[] = {{"0;3", 3}, {"0;3;1", 8}, {"2;3", 8}, {"0", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        RandomizerState& s = start({{cc::RailType, c.arguments}, {cc::Position, "1025"}});
+        RandomizerState& s = start({{RailTypeCode, c.arguments}, {TrackPositionCode, "1025"}});
         s.currentPosition = 1000;
         s.pathRail = 1;
         s.previousPathRail = 1;
@@ -335,12 +337,12 @@ TEST_F(PathTurnsRoute, ASideRailTakenAtASwitchIsFollowedByTurnsAndTheCurveComesB
     for (const bool curveAtTheEnd : {false, true}) {
         SCOPED_TRACE(curveAtTheEnd);
         std::vector<Line> lines = {
-            {cc::Position, "975"},    {AnnotationCode, "1;0;1"}, {cc::Position, "1000"},
-            {cc::RailStart, "1;0;0"}, {cc::Position, "1025"},    {cc::Rail, "1;4;0"},
-            {cc::Position, "1050"},   {cc::Rail, "1;4;0"},       {cc::Marker, "km.png;100"},
-            {cc::Position, "1075"},
+            {TrackPositionCode, "975"},  {AnnotationCode, "1;0;1"},   {TrackPositionCode, "1000"},
+            {RailStartCode, "1;0;0"},    {TrackPositionCode, "1025"}, {RailCode, "1;4;0"},
+            {TrackPositionCode, "1050"}, {RailCode, "1;4;0"},         {MarkerCode, "km.png;100"},
+            {TrackPositionCode, "1075"},
         };
-        if (curveAtTheEnd) lines.insert(lines.begin() + 7, {cc::Curve, "700;30"});
+        if (curveAtTheEnd) lines.insert(lines.begin() + 7, {CurveCode, "700;30"});
         const std::string route = runRoute(lines);
         const std::string restored = curveAtTheEnd ? ".curve 700;30," : ".curve 0;0,";
         EXPECT_EQ(route,

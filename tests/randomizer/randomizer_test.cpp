@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/random_generator.h"
+#include "listing/command_listing.h"
 #include "platform/recording_user_interface.h"
 #include "randomizer/listing_builder.h"
 #include "randomizer/randomizer_state.h"
-#include "reader/command_listing.h"
 #include "shell/app_context.h"
 #include "support/temp_folder.h"
 

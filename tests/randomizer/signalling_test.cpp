@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/string_helpers.h"
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 #include "randomizer/handler_fixture.h"
 
 namespace zendrik {
@@ -14,9 +14,6 @@ namespace {
 
 using testing::FormulaDraws;
 using testing::HandlerFixture;
-
-constexpr int SignalCode = command_code::Signal;
-constexpr int RelayCode = command_code::Relay;
 
 // A snippet of a signal system's template: '~' stands for the placeholder escape.
 std::string snippet(std::string text) {
@@ -157,13 +154,10 @@ TEST_F(Signalling, RouteCommandsDroppedOrKeptByTheOptions) {
         options().signallingEffect = c.effect;
         options().timetableMode = c.timetable;
         options().customSignalSystem = c.custom;
-        EXPECT_EQ(
-            !handle(handleSignalDefinition, command_code::SignalDefinition, "0;s.bmp").empty(),
-            c.definition);
-        EXPECT_EQ(!handle(handleRunInterval, command_code::RunInterval, "120").empty(),
-                  c.runInterval);
-        EXPECT_EQ(!handle(handlePrecedingTrain, command_code::PrecedingTrain, "9.0000").empty(),
-                  c.precedingTrain);
+        EXPECT_EQ(!handle(handleSignalDefinition, SignalDefinitionCode, "0;s.bmp").empty(),
+                  c.definition);
+        EXPECT_EQ(!handle(handleRunInterval, RunIntervalCode, "120").empty(), c.runInterval);
+        EXPECT_EQ(!handle(handlePrecedingTrain, PreTrainCode, "9.0000").empty(), c.precedingTrain);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/string_helpers.h"
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 #include "randomizer/handler_fixture.h"
 
 namespace zendrik {
@@ -14,8 +14,6 @@ namespace {
 
 using testing::FormulaDraws;
 using testing::HandlerFixture;
-
-constexpr int StationCode = command_code::Station;
 
 class TimetableTime : public HandlerFixture {
   protected:

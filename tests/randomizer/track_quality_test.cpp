@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/string_helpers.h"
-#include "randomizer/command_codes.h"
+#include "model/command_codes.h"
 #include "randomizer/handler_fixture.h"
 
 namespace zendrik {
@@ -39,7 +39,7 @@ TEST_F(TrackQuality, TiltingTrainTransformsTheCant) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curve);
         options().tiltingTrain = c.tilting;
-        EXPECT_EQ(handle(handleCurve, command_code::Curve, c.curve), c.written);
+        EXPECT_EQ(handle(handleCurve, CurveCode, c.curve), c.written);
         EXPECT_EQ(state->curveRadius, c.radius);
         EXPECT_EQ(state->curveCant, c.cant);
     }
@@ -59,24 +59,24 @@ TEST_F(TrackQuality, AdhesionByMode) {
     };
     for (const Case& c : fixed) {
         options().adhesionMode = c.mode;
-        EXPECT_EQ(handle(handleAdhesion, command_code::Adhesion, "135;x"), c.written);
+        EXPECT_EQ(handle(handleAdhesion, AdhesionCode, "135;x"), c.written);
     }
     expectSameDraws(expected);
 
     // Random adhesion draws anew for every command.
     options().adhesionMode = RandomAdhesion;
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(handle(handleAdhesion, command_code::Adhesion, "135"),
+        EXPECT_EQ(handle(handleAdhesion, AdhesionCode, "135"),
                   formatText(".adhesion %d,", expected.draw(206) + 50));
     expectSameDraws(expected);
 }
 
 TEST_F(TrackQuality, AccuracyGetsItsOwnDrawWhenOn) {
-    EXPECT_EQ(handle(handleAccuracy, command_code::Accuracy, "2;5"), ".accuracy 2;5,");
+    EXPECT_EQ(handle(handleAccuracy, AccuracyCode, "2;5"), ".accuracy 2;5,");
     expectSameDraws(expected);
     options().randomizeTrackQuality = 1;
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(handle(handleAccuracy, command_code::Accuracy, "2;5"),
+        EXPECT_EQ(handle(handleAccuracy, AccuracyCode, "2;5"),
                   formatText(".accuracy %d;5,", expected.draw(4) + 1));
     expectSameDraws(expected);
 }

@@ -15,9 +15,9 @@
 
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
+#include "matcher/pattern_matcher.h"
+#include "model/command_codes.h"
 #include "platform/recording_user_interface.h"
-#include "reader/command_codes.h"
-#include "reader/pattern_matcher.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
 #include "reader/track_layout.h"

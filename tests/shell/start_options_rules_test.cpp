@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/random_generator.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace zendrik {
 namespace {

@@ -1,4 +1,4 @@
-#include "preprocessor/named_tables.h"
+#include "model/named_tables.h"
 
 namespace zendrik {
 

@@ -7,7 +7,7 @@
 // never matches. The pattern matcher is the only reader of the notation.
 #pragma once
 
-#include "reader/command_codes.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 

@@ -1,11 +1,11 @@
-#include "reader/pattern_matcher.h"
+#include "matcher/pattern_matcher.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "reader/pattern_tables.h"
+#include "matcher/pattern_tables.h"
 
 namespace zendrik {
 

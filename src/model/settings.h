@@ -86,9 +86,4 @@ struct Settings {
     void resetToDefaults();
 };
 
-// The folders used when no configuration file can be read: on Windows those under
-// "c:\program files\vorn", elsewhere vorn, vorn/railway/route and vorn/train under the home
-// folder.
-AppConfig builtInAppConfig();
-
 }  // namespace zendrik

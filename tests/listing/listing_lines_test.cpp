@@ -1,15 +1,15 @@
-#include "randomizer/listing_lines.h"
+#include "listing/listing_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "platform/recording_user_interface.h"
 #include "randomizer/listing_builder.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/randomizer_state.h"
-#include "reader/command_listing.h"
 
 namespace zendrik {
 namespace {

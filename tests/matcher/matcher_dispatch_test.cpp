@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "foundation/text_buffer.h"
-#include "reader/command_codes.h"
-#include "reader/pattern_matcher.h"
+#include "matcher/pattern_matcher.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 namespace {

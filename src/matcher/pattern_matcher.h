@@ -8,11 +8,10 @@
 #include <string>
 
 #include "foundation/text_buffer.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 
-// The matcher's result when no entry matched.
-inline constexpr int NoMatch = -3;
 // The argument string never holds more than this many characters.
 inline constexpr std::size_t ArgumentMaxLength = 32767;
 

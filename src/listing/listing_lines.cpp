@@ -1,9 +1,9 @@
-#include "randomizer/listing_lines.h"
+#include "listing/listing_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 

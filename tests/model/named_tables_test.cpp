@@ -1,8 +1,8 @@
-#include "preprocessor/named_tables.h"
+#include "model/named_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "preprocessor_fixture.h"
+#include "preprocessor/preprocessor_fixture.h"
 
 namespace zendrik::testing {
 namespace {

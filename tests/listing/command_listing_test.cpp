@@ -1,4 +1,4 @@
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reader/pattern_matcher.h"
+#include "matcher/pattern_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "reader/command_codes.h"
-#include "reader/pattern_tables.h"
+#include "matcher/pattern_tables.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 namespace {

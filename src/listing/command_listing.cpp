@@ -1,10 +1,10 @@
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 #include <utility>
 #include <vector>
 
 #include "foundation/token_stack.h"
-#include "reader/pattern_matcher.h"
+#include "model/command_codes.h"
 
 namespace zendrik {
 

@@ -1,4 +1,4 @@
-#include "reader/pattern_tables.h"
+#include "matcher/pattern_tables.h"
 
 // The bytes 0xA3 and 0xA7 are written as hex escapes that end their string piece, so that a
 // following letter is never taken as part of the escape.

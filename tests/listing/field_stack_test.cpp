@@ -1,4 +1,4 @@
-#include "randomizer/field_stack.h"
+#include "listing/field_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 namespace {

@@ -1,4 +1,4 @@
-#include "randomizer/field_stack.h"
+#include "listing/field_stack.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "reader/command_listing.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 

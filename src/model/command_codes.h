@@ -108,8 +108,13 @@ inline constexpr int FirstPrefixCode = RoutePrefixCode;
 inline constexpr int LastPrefixCode = TrackPrefixCode;
 inline constexpr int FirstRouteCommandCode = CommentCode;
 inline constexpr int LastCommandCode = SubCode;
+// Codes up to this one start a new line of the written route; later ones continue it.
+inline constexpr int LastLineStartingCode = GroundParamsCode;
 // The substitutions of the template language, tried by the preprocessor at every "$".
 inline constexpr int FirstSubstitutionCode = RndCode;
 inline constexpr int LastSubstitutionCode = SubCode;
+
+// The matcher's result when no entry matched.
+inline constexpr int NoMatch = -3;
 
 }  // namespace zendrik

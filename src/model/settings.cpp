@@ -1,0 +1,11 @@
+#include "model/settings.h"
+
+namespace zendrik {
+
+void Settings::resetToDefaults() {
+    options = StartOptions{};
+    config = AppConfig{};
+    shell = ShellState{};
+}
+
+}  // namespace zendrik
