@@ -63,11 +63,11 @@ CliWorkFolder::~CliWorkFolder() {
 }
 
 std::string CliWorkFolder::file(std::string_view name) const {
-    return utf8Text(utf8Path(path_) / utf8Path(name));
+    return utf8Text((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 std::string CliWorkFolder::write(std::string_view name, std::string_view bytes) const {
-    const fs::path target = utf8Path(path_) / utf8Path(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target.parent_path());
     std::ofstream out(target, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -75,15 +75,15 @@ std::string CliWorkFolder::write(std::string_view name, std::string_view bytes) 
 }
 
 std::string CliWorkFolder::read(std::string_view name) const {
-    return readFile(utf8Path(path_) / utf8Path(name));
+    return readFile((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 bool CliWorkFolder::exists(std::string_view name) const {
-    return fs::exists(utf8Path(path_) / utf8Path(name));
+    return fs::exists((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 void CliWorkFolder::copyIn(const std::string& source, std::string_view name) const {
-    const fs::path target = utf8Path(path_) / utf8Path(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target.parent_path());
     fs::copy(utf8Path(source), target,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -28,11 +28,11 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::file(std::string_view name) const {
-    return utf8Text(utf8Path(path_) / utf8Path(name));
+    return utf8Text((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 std::string TempFolder::write(std::string_view name, std::string_view bytes) const {
-    const fs::path target = utf8Path(path_) / utf8Path(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target.parent_path());
     std::ofstream out(target, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -40,14 +40,14 @@ std::string TempFolder::write(std::string_view name, std::string_view bytes) con
 }
 
 std::string TempFolder::read(std::string_view name) const {
-    std::ifstream in(utf8Path(path_) / utf8Path(name), std::ios::binary);
+    std::ifstream in((utf8Path(path_) / utf8Path(name)).make_preferred(), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
 std::string TempFolder::makeFolder(std::string_view name) const {
-    const fs::path target = utf8Path(path_) / utf8Path(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target);
     return utf8Text(target);
 }
