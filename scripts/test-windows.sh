@@ -2,11 +2,17 @@
 # The Windows build, tested on Linux: cross-builds GoogleTest, the core library, zendrik-cli.exe
 # and the test suites with mingw-w64 (cmake/mingw-w64-x86_64.cmake), runs every test under wine,
 # runs the demo with the Windows and the Linux zendrik-cli and compares what they wrote byte for
-# byte, and makes the Windows zip. Usage: scripts/test-windows.sh [LINUX_ZENDRIK_CLI]
-# (default build/release/app/cli/zendrik-cli, built when missing).
+# byte, and makes the Windows zip. Usage: scripts/test-windows.sh [LINUX_ZENDRIK_CLI [CMAKE_ARG...]]
+# (the Linux program defaults to build/release/app/cli/zendrik-cli, built when missing; further
+# arguments go to the Windows build's cmake, e.g. an option of another Windows program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+linux_cli="$root/build/release/app/cli/zendrik-cli"
+if [ $# -gt 0 ]; then
+    linux_cli=$(realpath -m "$1")
+    shift
+fi
 bash scripts/install-deps.sh
 jobs=${ZENDRIK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
@@ -42,9 +48,8 @@ mkdir -p "$build/cli11"
 ln -sfn /usr/include/CLI "$build/cli11/CLI"
 
 echo "== Windows build"
-# -O2: GCC 12 at -O3 warns falsely (stringop-overflow) in a test's vector insert.
 cmake -S . -B "$build/zendrik" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DZENDRIK_WERROR=ON \
     -DCMAKE_FIND_ROOT_PATH="$gtest" -DCLI11_INCLUDE_DIR="$build/cli11" -DZENDRIK_GUI=OFF \
     "$@" >/dev/null
 cmake --build "$build/zendrik" -j"$jobs"
@@ -53,9 +58,8 @@ echo "== tests under wine"
 ctest --test-dir "$build/zendrik" --output-on-failure -j"$jobs"
 
 echo "== the demo on Windows and on Linux"
-linux_cli="$root/build/release/app/cli/zendrik-cli"
 if [ ! -x "$linux_cli" ]; then
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/release -j"$jobs" --target zendrik-cli
 fi
 windows_cli="$build/zendrik/app/cli/zendrik-cli.exe"
@@ -123,7 +127,15 @@ if [ "$differences" -ne 0 ]; then
 fi
 
 echo "== Windows zip"
+# The run-time libraries are linked in: the programs import system DLLs only.
+if x86_64-w64-mingw32-objdump -p "$windows_cli" | grep -i "DLL Name" | grep -iE "libstdc|libgcc|pthread"; then
+    echo "zendrik-cli.exe needs a DLL of the compiler's run-time" >&2
+    exit 1
+fi
+rm -f "$build/zendrik"/zendrik-*-Windows.zip
 (cd "$build/zendrik" && cpack -G ZIP >/dev/null)
-ls "$build/zendrik"/zendrik-*-windows-x86_64.zip
+zip_file=$(ls "$build/zendrik"/zendrik-*-Windows.zip)
+unzip -l "$zip_file" | grep -q "/bin/zendrik-cli.exe$"
+echo "$zip_file"
 
 echo "The Windows step took $(($(date +%s) - started)) s."

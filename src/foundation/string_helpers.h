@@ -6,6 +6,18 @@
 #include <string>
 #include <string_view>
 
+// Lets the compiler check printf-style arguments where it can; mingw's printf attribute means the
+// Microsoft run-time's formats, so there the GNU formats are named explicitly.
+#if defined(__MINGW32__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 namespace zendrik {
 
 inline constexpr int SecondsPerDay = 86400;

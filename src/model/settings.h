@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/route_kind.h"
+
 namespace zendrik {
 
 // Folder and path fields hold at most this many characters (261 with the terminator).
@@ -65,9 +67,12 @@ struct AppConfig {
     std::string simulatorFolder;
     std::string routeFolder;
     std::string trainFolder;
+    // The program (with its leading arguments) that starts the simulator's executable, such as a
+    // runtime the simulator needs; empty starts the executable directly. Not part of qel10.cfg:
+    // the desktop program keeps it in its own settings, the command line takes it from an option
+    // or the environment.
+    std::string simulatorLauncher;
 };
-
-enum class RouteKind : std::uint8_t { None = 0, Rw = 1, Csv = 2, Kvt = 3 };
 
 struct ShellState {
     std::string browseFolder;

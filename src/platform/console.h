@@ -8,7 +8,7 @@ namespace zendrik {
 
 // True when the stream is a terminal a person types at. A file, a pipe or the null device is
 // not, also on Windows, where the C run-time calls every character device a terminal.
-bool isUserTerminal(std::FILE* stream);
+bool isTerminal(std::FILE* stream);
 
 // Writes and reads the stream's bytes as they are. On Windows the C run-time would otherwise turn
 // every LF into CR LF, and a message that already holds CR LF would end in CR CR LF; so every

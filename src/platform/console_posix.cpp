@@ -6,7 +6,7 @@
 
 namespace zendrik {
 
-bool isUserTerminal(std::FILE* stream) {
+bool isTerminal(std::FILE* stream) {
     return stream != nullptr && isatty(fileno(stream)) != 0;
 }
 

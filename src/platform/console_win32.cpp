@@ -8,7 +8,7 @@
 
 namespace zendrik {
 
-bool isUserTerminal(std::FILE* stream) {
+bool isTerminal(std::FILE* stream) {
     if (stream == nullptr) return false;
     const int descriptor = _fileno(stream);
     if (descriptor < 0) return false;

@@ -17,16 +17,16 @@ inline constexpr char PathSeparator = '/';
 #endif
 
 // Reads the whole file into out; false when it cannot be opened as a file or read whole.
-bool readWholeFile(const std::string& path, std::string& out);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
 // Creates or truncates the file and writes the bytes in one piece; false on any failure.
-bool writeWholeFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
 // True when the path names an existing regular file that can be opened for reading.
 bool fileExists(const std::string& path);
 // True when the path names an existing folder.
 bool folderExists(const std::string& path);
 // Moves a file to a new name, replacing a file of that name in one step (on Windows written
 // through to the disk before it returns).
-bool renameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool renameFile(const std::string& from, const std::string& to);
 // True when anything has the name: a file, a folder, a link (even a dangling one). A name that
 // cannot be checked counts as taken, so that a doubtful name is never written over.
 bool pathTaken(const std::string& path);

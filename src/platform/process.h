@@ -9,7 +9,7 @@ namespace zendrik {
 
 // Starts arguments[0] with the given arguments. Returns false when the program could not be
 // started (missing, not executable, no arguments).
-bool startDetached(const std::vector<std::string>& arguments);
+[[nodiscard]] bool startDetached(const std::vector<std::string>& arguments);
 
 // The Windows command line that the C run-time of the started program splits back into exactly
 // these arguments: an argument with a blank or a quote, or an empty one, goes in quotes, a quote

@@ -41,7 +41,7 @@ class WorkFolder {
     }
     std::string read(std::string_view name) const {
         std::string text;
-        readWholeFile(file(name), text);
+        EXPECT_TRUE(readWholeFile(file(name), text));
         return text;
     }
     void makeFolder(std::string_view name) const {
@@ -105,7 +105,7 @@ class MainWindowTest : public ::testing::Test {
             .save(QString::fromStdString(work.file("trains/Express/panel.bmp")));
         work.makeFolder("vorn");
         Settings settings;
-        settings.config = {work.file("vorn"), work.file("routes"), work.file("trains")};
+        settings.config = {work.file("vorn"), work.file("routes"), work.file("trains"), ""};
         work.write(ConfigFileName, formatConfigText(settings));
         startUpShell(context);
     }

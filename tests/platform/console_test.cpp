@@ -53,12 +53,12 @@ TEST(UserInterfaces, ErrorTextsAndAnswers) {
 // device a terminal all the same.
 TEST(Console, ARedirectedStreamIsNoUserTerminal) {
     std::FILE* file = std::tmpfile();
-    EXPECT_FALSE(isUserTerminal(file));
+    EXPECT_FALSE(isTerminal(file));
     std::fclose(file);
     std::FILE* null = std::fopen(NullDevice, "r");
     ASSERT_NE(null, nullptr);
-    EXPECT_FALSE(isUserTerminal(null));
-    EXPECT_FALSE(isUserTerminal(nullptr));
+    EXPECT_FALSE(isTerminal(null));
+    EXPECT_FALSE(isTerminal(nullptr));
 
     // With no person to ask, the question answers yes without printing it.
     std::FILE* err = std::tmpfile();

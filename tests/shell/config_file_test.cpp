@@ -31,7 +31,7 @@ class ConfigFileTest : public ::testing::Test {
 };
 
 TEST_F(ConfigFileTest, DefaultsAreWrittenInTheFileLayout) {
-    context.settings.config = {"/sim", "/sim/routes", "/sim/trains"};
+    context.settings.config = {"/sim", "/sim/routes", "/sim/trains", ""};
     ASSERT_TRUE(writeConfig(context));
     EXPECT_EQ(folder.read("qel10.cfg"),
               "/sim\n/sim/routes\n/sim/trains\n0 0 0 0 0 0\n650 653 700 20 710\n0 0 59400 0\n");
@@ -40,7 +40,7 @@ TEST_F(ConfigFileTest, DefaultsAreWrittenInTheFileLayout) {
 TEST_F(ConfigFileTest, EveryFieldTravelsThroughTheFile) {
     StartOptions& o = context.settings.options;
     o = {1, 0, 1, 0, 1, 0, 652, 657, 701, 713, 1, 35, 0, 86430, 1, "Classic", true};
-    context.settings.config = {"a", "b", "c"};
+    context.settings.config = {"a", "b", "c", ""};
     ASSERT_TRUE(writeConfig(context));
     EXPECT_EQ(folder.read("qel10.cfg"),
               "a\nb\nc\n1 0 1 0 1 0\n652 657 701 35 713\n1 0 86430 1\nClassic");

@@ -14,7 +14,7 @@ TEST(ConfigureForm, SaveTakesFittingFieldsWritesAndReadsBack) {
     testing::TempFolder folder;
     RecordingUserInterface ui;
     AppContext context(ui, folder.path());
-    context.settings.config = {"/sim", "/routes", "/trains"};
+    context.settings.config = {"/sim", "/routes", "/trains", ""};
     context.settings.shell.browseFolder = "/routes/sub";
     EXPECT_EQ(openConfigureForm(context).routeFolder, "/routes");
 
@@ -31,7 +31,7 @@ TEST(ConfigureForm, EditIsKeptWhenTheFileCannotBeWritten) {
     testing::TempFolder folder;
     RecordingUserInterface ui;
     AppContext context(ui, folder.file("missing"));
-    context.settings.config = {"/sim", "/routes", "/trains"};
+    context.settings.config = {"/sim", "/routes", "/trains", ""};
     saveConfigureForm(context, {"/sim2", "/routes2", "/trains2"});
     EXPECT_EQ(context.settings.config.routeFolder, "/routes2");
     EXPECT_EQ(context.settings.config.trainFolder, "/trains2");

@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
-#include "shell/app_context.h"
+#include "signals/signal_system_context.h"
 #include "support/temp_folder.h"
 #include "support/utf8_path.h"
 
@@ -25,7 +25,7 @@ Snapshot snapshot(const std::string& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::string bytes;
-        readWholeFile(testing::utf8Text(entry.path()), bytes);
+        EXPECT_TRUE(readWholeFile(testing::utf8Text(entry.path()), bytes));
         const std::u8string relative = fs::relative(entry.path(), root).generic_u8string();
         files[std::string(relative.begin(), relative.end())] = bytes;
     }
@@ -35,8 +35,9 @@ Snapshot snapshot(const std::string& root) {
 // A working directory with the systems "Classic" and "Modern", and a simulator folder.
 class SignalSwapTest : public ::testing::Test {
   protected:
-    SignalSwapTest() : context(ui, root.makeFolder("work")) {
-        context.settings.config.simulatorFolder = root.makeFolder("sim");
+    SignalSwapTest() {
+        context.workingDirectory = root.makeFolder("work");
+        context.simulatorFolder = root.makeFolder("sim");
         root.write("work/classic/sigsys.txt", "Classic\n#speeds#fast#end#\n");
         root.write("work/classic/Signal1.bmp", "classic signal1");
         root.write("work/classic/relay_a.bmp", "classic relay");
@@ -52,8 +53,8 @@ class SignalSwapTest : public ::testing::Test {
     }
 
     void choose(const std::string& name) {
-        context.settings.options.signalSystemName = name;
-        context.settings.options.customSignalSystem = true;
+        context.signalSystemName = name;
+        context.customSignalSystem = true;
     }
     Snapshot all() const { return snapshot(root.path()); }
     std::string record() const { return root.read("work/sigswap.qel"); }
@@ -69,12 +70,13 @@ class SignalSwapTest : public ::testing::Test {
 
     testing::TempFolder root;
     RecordingUserInterface ui;
-    AppContext context;
+    SignalSystemDefinition system;
+    SignalSystemContext context{ui, {}, {}, {}, false, system};
 };
 
 TEST_F(SignalSwapTest, DefaultSystemTouchesNothing) {
     const Snapshot before = all();
-    context.settings.options.customSignalSystem = false;
+    context.customSignalSystem = false;
     context.signalSystem.speedsText = "kept";
     engageSignalSystem(context);
     EXPECT_EQ(all(), before);
