@@ -96,10 +96,10 @@ void convertStation(std::string& arguments, TokenStack& stack) {
 
 // The matcher tests that let the walk skip characters at which no command can start.
 struct WalkFilters {
-    MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
-    MatchStartFilter pointCommand{true, FirstRouteCommandCode, LastCommandCode};
-    MatchStartFilter csvLine{true, TrackPositionCode, LastPrefixCode};
-    MatchStartFilter rwCommand{false, TrackPositionCode, LastCommandCode};
+    MatchStartFilter sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
+    MatchStartFilter pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
+    MatchStartFilter csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
+    MatchStartFilter rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
 const WalkFilters& walkFilters() {
@@ -167,8 +167,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
             if (filters.sectionHeader.mayMatch(first, next)) {
-                const int code =
-                    matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
+                const int code = matchCommand(routeText, DialectTable::Rw, arguments,
+                                              FirstSectionCode, LastSectionCode);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -176,20 +176,21 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (filters.pointCommand.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, true, arguments, FirstRouteCommandCode,
-                                              LastCommandCode);
+                const int code = matchCommand(routeText, DialectTable::Csv, arguments,
+                                              FirstRouteCommandCode, LastCommandCode);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
             if (filters.csvLine.mayMatch(first, next))
-                code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+                code = matchCommand(routeText, DialectTable::Csv, arguments, TrackPositionCode,
+                                    LastPrefixCode);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
             } else if (filters.rwCommand.mayMatch(first, next)) {
-                code =
-                    matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
+                code = matchCommand(routeText, DialectTable::Rw, arguments, TrackPositionCode,
+                                    LastCommandCode);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
