@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_run_platform.h"
+#include "foundation/string_helpers.h"
 #include "listing_printer.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
@@ -17,6 +18,7 @@
 #include "shell/config_file.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
+#include "shell/working_folder_lock.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -51,8 +53,12 @@ qel10.cfg.
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
 a route template takes the --choice answer, else the terminal's, else yes.
 
+Only one run at a time may use a working folder: a second one stops at once with
+an error and changes nothing.
+
 Exit status: 0 when the action's output was written (or the simulator started),
-1 when not, 2 for a usage error.)";
+1 when not (restore: when not every bitmap could be put back), 2 for a usage
+error.)";
 
 struct RunOptions {
     std::string route;
@@ -112,9 +118,15 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     if (kind == RouteKind::None)
         return usageError("the route must be a .rw, .csv or .kvt file: " + options.route);
 
+    // The name goes into the route text, where a line break would start commands of its own.
+    if (holdsControlCharacter(options.train))
+        return usageError("the train name must not hold control characters (line breaks, tabs)");
+
     ConsoleUserInterface ui;
     if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
     AppContext context(ui, ".");
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return ExitFailed;
     initShellState(context.settings);
     readConfig(context);
 
@@ -136,8 +148,10 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     }
     confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
                         localClockTime());
-    if (options.save && !writeConfig(context))
+    if (options.save && !writeConfig(context)) {
         ui.showError("Could not write file:", context.workPath(ConfigFileName));
+        return ExitFailed;
+    }
 
     ShellState& shell = context.settings.shell;
     shell.browseFolder = parentFolder(options.route);
@@ -236,10 +250,13 @@ int run(int argc, char** argv) {
     if (*restore) {
         ConsoleUserInterface ui;
         AppContext context(ui, ".");
+        const std::optional<FolderLock> lock = lockWorkingFolder(context);
+        if (!lock) return ExitFailed;
         initShellState(context.settings);
         readConfig(context);
-        restoreSignalSwap(context);
-        return ExitDone;
+        const RestoreResult result = restoreSignalSwap(context);
+        return result == RestoreResult::NoRecord || result == RestoreResult::Restored ? ExitDone
+                                                                                      : ExitFailed;
     }
     return ExitUsage;
 }

@@ -38,6 +38,10 @@ std::string formatTimeOfDay(int seconds);
 // An H.MMSS text as seconds after midnight, modulo one day (the remainder keeps the sign).
 int hhmmssToSeconds(std::string_view text);
 
+// True when the text holds a control character (a byte below 32: CR, LF, tab and the rest). Such
+// a name pasted into route text would break it into other lines and commands.
+bool holdsControlCharacter(std::string_view text);
+
 // printf-style formatting into a std::string.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

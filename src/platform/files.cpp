@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/atomic_file.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -27,11 +29,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    return replaceFileAtomically(path, bytes);
 }
 
 bool fileExists(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
+#include "shell/working_folder_lock.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -105,6 +106,9 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
 }
 
 bool runSelectedRoute(AppContext& context, RunPlatform& platform) {
+    // Held from the options dialog (which saves qel10.cfg) to the simulator's start.
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return false;
     const StartAction action = platform.showStartingOptions();
     if (action == StartAction::Cancel) return false;
     return runAction(context, action, platform);

@@ -35,7 +35,8 @@ class RunPlatform {
     virtual void requestClose() = 0;
 };
 
-// Runs the whole sequence. True when the action's output was written (the temporary route or
+// Runs the whole sequence, holding the working folder's lock throughout (a second run is refused
+// with a message and changes nothing). True when the action's output was written (the temporary route or
 // the chart) and, for Start, the simulator was started.
 bool runSelectedRoute(AppContext& context, RunPlatform& platform);
 
@@ -50,7 +51,7 @@ struct RunStages {
 };
 RunStages pipelineStages();
 
-// Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
+// Runs one action as confirmed (the caller holds the working folder's lock): engages the signal system for Start, reads the route, writes the
 // temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
