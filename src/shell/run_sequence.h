@@ -36,8 +36,8 @@ class RunPlatform {
 };
 
 // Runs the whole sequence, holding the working folder's lock throughout (a second run is refused
-// with a message and changes nothing). True when the action's output was written (the temporary route or
-// the chart) and, for Start, the simulator was started.
+// with a message and changes nothing). True when the action's output was written (the temporary
+// route or the chart) and, for Start, the simulator was started.
 bool runSelectedRoute(AppContext& context, RunPlatform& platform);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
@@ -51,8 +51,9 @@ struct RunStages {
 };
 RunStages pipelineStages();
 
-// Runs one action as confirmed (the caller holds the working folder's lock): engages the signal system for Start, reads the route, writes the
-// temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
+// Runs one action as confirmed (the caller holds the working folder's lock): engages the signal
+// system for Start, reads the route, writes the temporary route or the chart and, for Start,
+// launches the simulator. Cancel does nothing.
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
                const RunStages& stages);
