@@ -226,7 +226,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
 bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
     TextBuffer routeText = loadTextFile(routePath);
-    if (!routeText.isValid()) return false;
+    if (!routeText.isValid()) {
+        // Going on would randomize whatever listing an earlier run left behind.
+        context.ui.showError("Could not read route file:", routePath);
+        return false;
+    }
     if (!expandIncludesAndMacros(context, routeText, progress))
         context.ui.showError(PreprocessingErrorMessage);
     const RouteKind kind = context.settings.shell.routeKind;
@@ -238,7 +242,10 @@ bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* 
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return saveTextFile(listing, context.workPath(ListingFileName));
+    const std::string listingPath = context.workPath(ListingFileName);
+    if (saveTextFile(listing, listingPath)) return true;
+    context.ui.showError("Could not write file:", listingPath);
+    return false;
 }
 
 }  // namespace zendrik

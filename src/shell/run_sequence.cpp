@@ -87,11 +87,9 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
 
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
-    if (!stages.readRoute(context, routePath, progress.get())) {
-        // Going on would randomize whatever listing an earlier run left behind.
-        context.ui.showError("Could not read route file:", routePath);
-        return false;
-    }
+    // Going on after a failed read would randomize whatever listing an earlier run left
+    // behind; the stage has said what failed.
+    if (!stages.readRoute(context, routePath, progress.get())) return false;
 
     deleteFile(settings.shell.outputCsvPath);
     const bool written = action == StartAction::TechChart

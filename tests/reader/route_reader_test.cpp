@@ -202,7 +202,9 @@ TEST_F(RouteReaderFiles, FailuresAreReturned) {
     AppContext elsewhere(ui, folder.file("no/such/folder"));
     elsewhere.settings.shell.routeKind = RouteKind::Csv;
     EXPECT_FALSE(readRoute(elsewhere, route, nullptr));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.errors(), (std::vector<std::string>{
+                               "Could not read route file:\n\n" + folder.file("missing.csv"),
+                               "Could not write file:\n\n" + elsewhere.workPath("qel.tmp")}));
 }
 
 }  // namespace

@@ -139,15 +139,16 @@ TEST_F(RunSequenceTest, TechChartDeletesTheTemporaryRoute) {
     EXPECT_FALSE(fileExists(folder.file("routes/qeltemp.csv")));
 }
 
-TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndIsReported) {
+// The reader reports its own failure (tests/reader); the sequence stops without a word of its
+// own and leaves the old temporary route alone.
+TEST_F(RunSequenceTest, FailedReadStopsTheRun) {
     readWorks = false;
     for (StartAction action :
          {StartAction::ProcessOnly, StartAction::TechChart, StartAction::Start}) {
         ui.messages.clear();
         platform.action = action;
         EXPECT_FALSE(run());
-        EXPECT_EQ(ui.errors(),
-                  std::vector<std::string>{"Could not read route file:\n\n" + routePath()});
+        EXPECT_TRUE(ui.errors().empty());
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "old route");
         EXPECT_TRUE(platform.started.empty());
     }
