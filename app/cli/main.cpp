@@ -14,12 +14,13 @@
 #include "listing_printer.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
+#include "platform/terminal_progress.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
+#include "shell/option_words.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
 #include "shell/working_folder_lock.h"
-#include "signals/signal_swap.h"
 
 namespace zendrik {
 namespace {
@@ -28,22 +29,21 @@ constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* HelpFooter =
+constexpr const char* HelpWorkingFolder =
     R"(The current directory is the working directory: qel10.cfg is read from it when
 present, qel.tmp and chart.html are written in it, and signal systems are its
 sub-folders. The route's folder is the browsed folder; the route kind comes from
 its extension (.rw, .csv or .kvt). The temporary route goes to --out, or else to
 qeltemp.csv beside the route.
 
---set FIELD=VALUE changes a starting option after qel10.cfg was read. Fields:
-  developerMode randomizeTrackQuality randomizeStationWait randomizeStationJam
-  randomizeStarterAspect tiltingTrain showRouteErrors signalDistances
-  easeStrictness (0 or 1); signallingEffect (650 none, 651 light, 652 medium,
-  656 strong); adhesionMode (653 none, 654 randomize, 655 good, 657 poor);
-  alternativePathMode (700 leave static trains, 701 remove, 702 relocate);
-  pathChancePercent (0..100); timetableMode (710 default, 711 custom,
-  712 randomize, 713 real-time); customTime (seconds after midnight, or H.MM);
-  signalSystemName (at most 15 characters; "VORN Default" for the simulator's own).
+--set FIELD=VALUE changes a starting option after qel10.cfg was read. Values by
+name (a choice also takes its number, as qel10.cfg stores it):
+)";
+
+constexpr const char* HelpOtherFields =
+    R"(Other fields: pathChancePercent (0..100); customTime (16.30 as H.MM, or seconds
+after midnight); signalSystemName (at most 15 characters; "VORN Default" for the
+simulator's own).
 Then, as confirming the starting options does: the path chance is clamped to
 0..100, the custom time is computed for the chosen timetable mode (the random
 mode takes the first draw of the run), and a custom signal system is in use when
@@ -51,7 +51,9 @@ the name is neither empty nor "VORN Default". --save writes the options back to
 qel10.cfg.
 
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
-a route template takes the --choice answer, else the terminal's, else yes.
+a route template takes the --choice answer, else the terminal's, else yes. While
+a run works, a progress line (stage and percent) is drawn on standard error when
+it is a terminal; --quiet turns it off.
 
 Only one run at a time may use a working folder: a second one stops at once with
 an error and changes nothing.
@@ -59,6 +61,10 @@ an error and changes nothing.
 Exit status: 0 when the action's output was written (or the simulator started),
 1 when not (restore: when not every bitmap could be put back), 2 for a usage
 error.)";
+
+std::string helpFooter() {
+    return HelpWorkingFolder + optionWordsHelp() + HelpOtherFields;
+}
 
 struct RunOptions {
     std::string route;
@@ -68,6 +74,7 @@ struct RunOptions {
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
     bool save = false;
+    bool quiet = false;
 };
 
 RouteKind routeKindOf(std::string_view name) {
@@ -110,6 +117,7 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_option("--choice", options.choice, "Answer to every question of a template")
         ->check(CLI::IsMember({"yes", "no"}));
     command.add_flag("--save", options.save, "Write the starting options back to qel10.cfg");
+    command.add_flag("--quiet", options.quiet, "No progress line on the terminal");
 }
 
 int runRouteCommand(StartAction action, const RunOptions& options) {
@@ -124,6 +132,11 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
 
     ConsoleUserInterface ui;
     if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
+    std::optional<TerminalProgressLine> progressLine;
+    if (!options.quiet && isTerminal(stderr)) progressLine.emplace(stderr);
+    ui.beforeWriting = [&progressLine] {
+        if (progressLine) progressLine->clear();
+    };
     AppContext context(ui, ".");
     const std::optional<FolderLock> lock = lockWorkingFolder(context);
     if (!lock) return ExitFailed;
@@ -164,9 +177,9 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
 
     // Every start of the desktop program puts back the bitmaps a previous start swapped in;
     // without this a start with the simulator's own signals would run it on the custom ones.
-    if (action == StartAction::Start) restoreSignalSwap(context);
+    if (action == StartAction::Start) restoreSignalBitmaps(context);
 
-    CliRunPlatform platform(action);
+    CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
     if (!runAction(context, action, platform)) return ExitFailed;
 
     if (action == StartAction::TechChart) {
@@ -205,7 +218,7 @@ int run(int argc, char** argv) {
         "Zendrik on the command line: turns a VORN route into a randomized temporary "
         "route, a tech chart or a simulator start.",
         "zendrik-cli"};
-    app.footer(HelpFooter);
+    app.footer(helpFooter());
     app.require_subcommand(1, 1);
 
     RunOptions options;
@@ -254,9 +267,7 @@ int run(int argc, char** argv) {
         if (!lock) return ExitFailed;
         initShellState(context.settings);
         readConfig(context);
-        const RestoreResult result = restoreSignalSwap(context);
-        return result == RestoreResult::NoRecord || result == RestoreResult::Restored ? ExitDone
-                                                                                      : ExitFailed;
+        return restoreSignalBitmaps(context) ? ExitDone : ExitFailed;
     }
     return ExitUsage;
 }

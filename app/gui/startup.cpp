@@ -2,8 +2,8 @@
 
 #include "shell/app_context.h"
 #include "shell/config_file.h"
+#include "shell/run_sequence.h"
 #include "shell/working_folder_lock.h"
-#include "signals/signal_swap.h"
 
 namespace zendrik {
 
@@ -13,7 +13,8 @@ void startUpShell(AppContext& context) {
     // Another run may be swapping bitmaps right now; its own restore is left to it then.
     const std::optional<FolderLock> lock = lockWorkingFolder(context);
     readConfig(context);
-    if (lock) restoreSignalSwap(context);
+    // A failure has been shown; the program starts all the same.
+    if (lock) (void)restoreSignalBitmaps(context);
 }
 
 }  // namespace zendrik

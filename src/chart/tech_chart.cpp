@@ -12,36 +12,19 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "model/command_codes.h"
+#include "model/rails.h"
 #include "platform/files.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
 namespace {
 
-// The chart has one column group per rail index 0..15.
-constexpr int ChartRailCount = 16;
 // Rows are written only for positions that are multiples of this.
 constexpr int ChartRowInterval = 25;
 // The station label holds at most this many characters.
 constexpr std::size_t StationLabelMaxLength = 255;
 constexpr int NoStructure = -1;
-
-// Listing codes the chart reacts to.
-constexpr int PositionCode = 0;
-constexpr int RailStartCode = 52;
-constexpr int RailCode = 53;
-constexpr int RailEndCode = 54;
-constexpr int RailTypeCode = 55;
-constexpr int StaCode = 68;
-constexpr int StationCode = 69;
-constexpr int PoleCode = 71;
-constexpr int PoleEndCode = 72;
-constexpr int WallCode = 73;
-constexpr int WallEndCode = 74;
-constexpr int DikeCode = 75;
-constexpr int DikeEndCode = 76;
-constexpr int LastPatternCode = 91;
 
 constexpr const char* ChartHead[] = {
     "<html><head><style type=text/css>\r\n",        "table {font-family:arial;font-size:8pt;}\r\n",
@@ -112,7 +95,7 @@ void appendOneDecimal(std::string& out, float value) {
 }
 
 bool isRailIndex(int i) {
-    return i >= 0 && i < ChartRailCount;
+    return i >= 0 && i < RailCount;
 }
 
 // Station names come from route text; characters with a meaning in HTML are written as
@@ -145,7 +128,7 @@ class ChartBuilder {
 
     void handleLine(int code, LineFields& fields) {
         switch (code) {
-            case PositionCode:
+            case TrackPositionCode:
                 handlePosition(fields);
                 break;
             case RailStartCode:
@@ -182,7 +165,7 @@ class ChartBuilder {
     // Whether lines of the code change anything; the others are only counted for the progress.
     static bool reactsTo(int code) {
         switch (code) {
-            case PositionCode:
+            case TrackPositionCode:
             case RailStartCode:
             case RailCode:
             case RailEndCode:
@@ -291,7 +274,7 @@ class ChartBuilder {
             stationLabel_.clear();
         }
         page_ += "</th>";
-        for (int i = 0; i < ChartRailCount; ++i) {
+        for (int i = 0; i < RailCount; ++i) {
             ChartRail& rail = rails_[static_cast<std::size_t>(i)];
             if (rail.changed) {
                 rail.cells.clear();
@@ -344,7 +327,7 @@ class ChartBuilder {
         out += "</td>";
     }
 
-    std::array<ChartRail, ChartRailCount> rails_;
+    std::array<ChartRail, RailCount> rails_;
     int rowPosition_ = 0;
     bool rowPending_ = false;
     std::string stationLabel_;
@@ -358,11 +341,11 @@ constexpr std::size_t ChartBytesPerListingByte = 8;
 
 }  // namespace
 
-bool writeTechChart(AppContext& context, ProgressSink* progress) {
-    const std::string listingPath = context.workPath("qel.tmp");
+bool writeTechChart(const std::string& listingPath, const std::string& chartPath, UserInterface& ui,
+                    ProgressSink* progress) {
     std::string listing;
     if (!readWholeFile(listingPath, listing)) {
-        context.ui.showError("Could not read file:", listingPath);
+        ui.showError("Could not read file:", listingPath);
         return false;
     }
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
@@ -377,6 +360,7 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     chart.page().reserve(listing.size() * ChartBytesPerListingByte);
     for (const char* head : ChartHead) chart.page() += head;
 
+    beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;
@@ -392,7 +376,7 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
         const std::string_view line = text.substr(at, next - at);
         at = next;
         const int code = listingCode(line[0]);
-        if (code < AnnotationCode || code > LastPatternCode) continue;
+        if (code < AnnotationCode || code > LastCommandCode) continue;
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
@@ -401,10 +385,9 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     }
     chart.page() += ChartTail;
 
-    const std::string chartPath = context.workPath("chart.html");
     deleteFile(chartPath);
     if (!writeWholeFile(chartPath, chart.page())) {
-        context.ui.showError("Could not write file:", chartPath);
+        ui.showError("Could not write file:", chartPath);
         return false;
     }
     return true;

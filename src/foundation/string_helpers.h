@@ -6,6 +6,18 @@
 #include <string>
 #include <string_view>
 
+// Lets the compiler check printf-style arguments where it can; mingw's printf attribute means the
+// Microsoft run-time's formats, so there the GNU formats are named explicitly.
+#if defined(__MINGW32__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 namespace zendrik {
 
 inline constexpr int SecondsPerDay = 86400;
@@ -16,6 +28,16 @@ constexpr int minInt(int a, int b) {
 constexpr int maxInt(int a, int b) {
     return a > b ? a : b;
 }
+
+// The letters A to Z lowered; every other byte as it is (names in route files and folders are
+// compared this way, whatever the locale).
+constexpr char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// The text with lowerAscii applied to every byte.
+std::string lowerAsciiText(std::string_view text);
+// Equal but for the letter case of A to Z.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Space, tab, carriage return, line feed and the byte 0xFF.
 constexpr bool isTrimSpace(char c) {
@@ -43,6 +65,6 @@ int hhmmssToSeconds(std::string_view text);
 bool holdsControlCharacter(std::string_view text);
 
 // printf-style formatting into a std::string.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatText(const char* format, ...) ZENDRIK_PRINTF_FORMAT(1, 2);
 
 }  // namespace zendrik

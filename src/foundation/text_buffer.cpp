@@ -1,5 +1,7 @@
 #include "foundation/text_buffer.h"
 
+#include "foundation/string_helpers.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -86,7 +88,7 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
     for (;;) {
         const int c = readChar();
         if (c == EndOfText) return false;
-        const char lower = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        const char lower = lowerAscii(static_cast<char>(c));
         if (lower == lowerWord[matched]) {
             if (++matched == lowerWord.size()) return true;
         } else {

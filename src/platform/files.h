@@ -16,7 +16,7 @@ inline constexpr char PathSeparator = '/';
 #endif
 
 // Reads the whole file into out; false when it cannot be opened as a file or read whole.
-bool readWholeFile(const std::string& path, std::string& out);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
 // Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
 // as false, the old file stays as it was.
 [[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
@@ -24,7 +24,7 @@ bool readWholeFile(const std::string& path, std::string& out);
 bool fileExists(const std::string& path);
 // True when the path names an existing folder.
 bool folderExists(const std::string& path);
-bool renameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool renameFile(const std::string& from, const std::string& to);
 // Deletes a file; false when it could not be deleted (an absent file included).
 bool deleteFile(const std::string& path);
 

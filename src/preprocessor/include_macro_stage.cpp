@@ -10,22 +10,18 @@
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
 #include "matcher/pattern_matcher.h"
+#include "model/command_codes.h"
 #include "model/named_tables.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/plain_text_run.h"
-#include "shell/app_context.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
 namespace {
-
-// Entries of the sectioned dialect's pattern table that hold the substitutions.
-constexpr int RndPattern = 89;
-constexpr int SubAssignPattern = 90;
-constexpr int SubUsePattern = 91;
 
 // The characters this stage acts on; everything else is copied as it stands.
 constexpr PlainRunStops IncludeStageStops("#$");
@@ -45,10 +41,10 @@ constexpr std::string_view NestingTooDeepMessage =
 
 class IncludeMacroPass {
   public:
-    IncludeMacroPass(AppContext& context, TextBuffer& input, TextBuffer& output,
+    IncludeMacroPass(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                      ProgressSink* progress, IncludedFiles& includedFiles,
                      std::size_t maxTextLength)
-        : context_(context),
+        : env_(env),
           input_(input),
           output_(output),
           progress_(progress),
@@ -102,7 +98,7 @@ class IncludeMacroPass {
                 skipNotes();
                 break;
             case DefineMacroCommand:
-                if (defineMacro(context_, input_)) {
+                if (defineMacro(env_, input_)) {
                     result_.morePasses = true;
                 } else {
                     result_.error = true;
@@ -124,14 +120,14 @@ class IncludeMacroPass {
 
     void includeFile() {
         std::string name;
-        readArgument(context_, input_, name);
-        std::string path = joinPath(context_.settings.shell.browseFolder, name);
+        readArgument(env_, input_, name);
+        std::string path = joinPath(env_.includeFolder, name);
         result_.morePasses = true;
         auto known = includedFiles_.find(path);
         if (known == includedFiles_.end()) {
             TextBuffer file = loadTextFile(path);
             if (!file.isValid()) {
-                context_.ui.showError("#include command, file not found.", path);
+                env_.ui.showError("#include command, file not found.", path);
                 result_.error = true;
                 return;
             }
@@ -145,7 +141,7 @@ class IncludeMacroPass {
     // gives up, as for passes that never stop.
     void checkTextLength() {
         if (static_cast<std::size_t>(output_.getLength()) <= maxTextLength_) return;
-        context_.ui.showError(NestingTooDeepMessage);
+        env_.ui.showError(NestingTooDeepMessage);
         result_.error = true;
     }
 
@@ -160,10 +156,10 @@ class IncludeMacroPass {
 
     void insertMacro() {
         std::string name;
-        readArgument(context_, input_, name);
-        const int slot = findSlot(context_.tables.macroTable, name);
+        readArgument(env_, input_, name);
+        const int slot = findSlot(env_.tables.macroTable, name);
         if (slot >= 0) {
-            output_.putText(context_.tables.macroTable[static_cast<std::size_t>(slot)].body);
+            output_.putText(env_.tables.macroTable[static_cast<std::size_t>(slot)].body);
             checkTextLength();
         } else if (result_.morePasses) {
             // The definition may come with the text inserted in this pass: try again next pass.
@@ -172,13 +168,13 @@ class IncludeMacroPass {
             output_.putText(name);
             output_.putChar('>');
         } else {
-            context_.ui.showError("#macro command, macro with such name doesn't exist.", name);
+            env_.ui.showError("#macro command, macro with such name doesn't exist.", name);
             result_.error = true;
         }
     }
 
     void handleSubstitution() {
-        const int pattern = matchCommand(input_, false, arguments_, RndPattern, SubUsePattern);
+        const int pattern = matchCommand(input_, DialectTable::Rw, arguments_, RndCode, SubCode);
         if (pattern == NoMatch) {
             output_.putChar('$');
             return;
@@ -187,19 +183,18 @@ class IncludeMacroPass {
         input_.readChar();
         tokens_.clear();
         splitArguments(arguments_, tokens_);
-        if (pattern == RndPattern) {
+        if (pattern == RndCode) {
             const std::int64_t a = tokens_.popInt(0);
             const std::int64_t b = tokens_.popInt(0);
             const std::int64_t low = std::min(a, b);
             const std::int64_t width = std::max(a, b) - low + 1;
-            output_.putText(
-                formatText("%d", static_cast<int>(low + context_.random.next() % width)));
+            output_.putText(formatText("%d", static_cast<int>(low + env_.random.next() % width)));
             return;
         }
         const int slot = tokens_.popInt(0);
         if (slot < 0 || slot >= SubstitutionSlotCount) return;
         std::vector<std::string>& tokens = slots_[static_cast<std::size_t>(slot)];
-        if (pattern == SubAssignPattern) {
+        if (pattern == SubAssignCode) {
             tokens.clear();
             while (!tokens_.empty()) tokens.push_back(tokens_.popText());
             return;
@@ -210,7 +205,7 @@ class IncludeMacroPass {
         }
     }
 
-    AppContext& context_;
+    TemplateEnvironment& env_;
     TextBuffer& input_;
     TextBuffer& output_;
     ProgressReporter progress_;
@@ -263,7 +258,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
                     return false;
             }
         } else if (c == '$') {
-            if (matchCommand(input, false, arguments, RndPattern, SubUsePattern) != NoMatch)
+            if (matchCommand(input, DialectTable::Rw, arguments, RndCode, SubCode) != NoMatch)
                 return false;
         } else {
             return false;  // a 0xFF, read as the end of the text
@@ -276,7 +271,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
 
 }  // namespace
 
-bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
+bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
                              std::size_t maxTextLength) {
     bool ok = false;
     IncludedFiles includedFiles;
@@ -293,7 +288,7 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
             }
         }
         TextBuffer output(StandardCapacity);
-        IncludeMacroPass run(context, text, output, progress, includedFiles, maxTextLength);
+        IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();
         text = std::move(output);
         if (result.error) break;
@@ -302,7 +297,7 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
             break;
         }
         if (pass == MaxIncludePasses) {
-            context.ui.showError(NestingTooDeepMessage);
+            env.ui.showError(NestingTooDeepMessage);
             break;
         }
     }

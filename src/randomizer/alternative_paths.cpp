@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/string_helpers.h"
 #include "model/command_codes.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
@@ -28,7 +29,7 @@ constexpr int PercentBound = 100;
 constexpr float StaticTrainReach = 1.0f;
 
 bool isModelledRail(int rail) {
-    return rail >= 0 && rail < RailSlotCount;
+    return rail >= 0 && rail < RailCount;
 }
 
 bool isFreeObjectIndex(int index) {
@@ -48,11 +49,6 @@ int mapRail(const RandomizerState& state, int rail) {
 
 bool isSidePathInvolved(const RandomizerState& state) {
     return state.pathRail != 0 || state.previousPathRail != 0;
-}
-
-void toLowerAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 bool namesTrain(std::string_view lowerName) {
@@ -121,7 +117,7 @@ void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) 
     std::vector<std::string> names;
     while (!args.empty()) {
         std::string& name = names.emplace_back(args.popView());
-        toLowerAscii(name);
+        for (char& c : name) c = lowerAscii(c);
         if (flaggable && namesTrain(name))
             state.staticTrainFlags.set(static_cast<std::size_t>(index));
     }
@@ -341,7 +337,7 @@ void insertBlockBoundary(RandomizerState& state) {
 
 void refreshRails(RandomizerState& state) {
     const RailSlot& path = slotOf(state, state.pathRail);
-    for (int rail = 1; rail < RailSlotCount; ++rail) {
+    for (int rail = 1; rail < RailCount; ++rail) {
         if (rail == state.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
         if (slot.active && !slot.seenThisBlock)

@@ -169,7 +169,7 @@ float blockTurnByIndex(RandomizerState& state, int boundary, int fromRail, float
 }
 
 bool isIndexedRail(int rail) {
-    return rail >= 0 && rail < BlockTurnIndex::RailCount;
+    return rail >= 0 && rail < RailCount;
 }
 
 }  // namespace

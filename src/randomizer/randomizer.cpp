@@ -15,13 +15,11 @@
 #include "randomizer/signalling.h"
 #include "randomizer/stations.h"
 #include "randomizer/track_quality.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
 namespace {
 
-constexpr std::string_view ListingFileName = "qel.tmp";
 // The number the simulator's developer switch names, written at the end of every route.
 constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
@@ -65,7 +63,7 @@ void handlePosition(RandomizerState& state, FieldStack& args) {
 
 void handleTrainFolder(RandomizerState& state, FieldStack& args) {
     args.popInt(0);
-    args.pushText(state.context.settings.shell.selectedTrain);
+    args.pushText(state.templates.selectedTrain);
 }
 
 void runHandler(RandomizerState& state, FieldStack& args, int code) {
@@ -204,21 +202,21 @@ void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     writeClosingCommands(state);
 }
 
-bool randomizeRoute(AppContext& context, ProgressSink* progress) {
-    const std::string listingPath = context.workPath(ListingFileName);
+bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
+                    const std::string& outputPath, ProgressSink* progress) {
     std::string listingText;
     if (!readWholeFile(listingPath, listingText)) {
-        context.ui.showError("Could not read file:", listingPath);
+        input.templates.ui.showError("Could not read file:", listingPath);
         return false;
     }
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
+    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
 
-    const std::string& outputPath = context.settings.shell.outputCsvPath;
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (!state->outputBuffer.saveToFile(outputPath)) {
-        context.ui.showError("Could not write file:", outputPath);
+        input.templates.ui.showError("Could not write file:", outputPath);
         return false;
     }
     return true;

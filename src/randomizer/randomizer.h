@@ -2,16 +2,31 @@
 // temporary route file at outputCsvPath in the comma-separated dialect.
 #pragma once
 
+#include <string>
+
+#include "model/settings.h"
+#include "model/signal_system_definition.h"
 #include "platform/user_interface.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
-struct AppContext;
 struct RandomizerState;
 
-// True when the temporary route file was written; a listing that cannot be read or a route that
-// cannot be written is reported and gives false.
-bool randomizeRoute(AppContext& context, ProgressSink* progress);
+// What the randomizer reads besides the listing: the starting options, the loaded custom signal
+// system (empty texts when none is in use) and the template environment its snippets are
+// expanded in (named tables, the program's generator, the user interface, the selected train).
+struct RandomizerInput {
+    const StartOptions& options;
+    const SignalSystemDefinition& signalSystem;
+    TemplateEnvironment& templates;
+};
+
+/// Reads the listing at listingPath and writes the temporary route at outputPath. True when the
+/// route was written; a listing that cannot be read or a route that cannot be written is
+/// reported through the input's user interface and gives false.
+[[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
+                                  const std::string& outputPath, ProgressSink* progress);
 // The walk itself: every line of the state's listing through its handler into outputBuffer, then
 // the closing commands. randomizeRoute runs it between loading the listing and saving the route.
 void randomizeListing(RandomizerState& state, ProgressSink* progress);

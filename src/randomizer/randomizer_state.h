@@ -15,15 +15,14 @@
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
+#include "model/rails.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
+#include "randomizer/randomizer.h"
 #include "randomizer/route_text.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
-// Rails 0..15 are followed; commands for other rails are written as read.
-inline constexpr int RailSlotCount = 16;
 // Free-object indices 0..65535 can be marked as static trains.
 inline constexpr int FreeObjectIndexCount = 65536;
 // Track is handled in blocks of this many metres; a block boundary is a multiple of it.
@@ -75,17 +74,19 @@ constexpr bool isBlockBoundary(int position) {
 }
 
 struct RandomizerState {
-    RandomizerState(AppContext& appContext, ListingLines listingLines)
-        : context(appContext),
-          options(appContext.settings.options),
+    RandomizerState(const RandomizerInput& input, ListingLines listingLines)
+        : options(input.options),
+          signalSystem(input.signalSystem),
+          templates(input.templates),
           listing(std::move(listingLines)),
           outputBuffer(outputReservation(listing.byteLength())) {}
 
     // The next result of the program's generator modulo bound (bound > 0).
-    int drawRandom(int bound) { return context.random.choose(bound); }
+    int drawRandom(int bound) { return templates.random.choose(bound); }
 
-    AppContext& context;
     const StartOptions& options;
+    const SignalSystemDefinition& signalSystem;
+    TemplateEnvironment& templates;
 
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;
@@ -138,7 +139,7 @@ struct RandomizerState {
     // Distance from the latest SignalSpacing annotation.
     int lastSignalSpacing = 0;
 
-    std::array<RailSlot, RailSlotCount> slots{};
+    std::array<RailSlot, RailCount> slots{};
     // Per free-object index: its file name names a train.
     std::bitset<FreeObjectIndexCount> staticTrainFlags;
 };

@@ -48,7 +48,7 @@ int precedingTrainOffset(RandomizerState& state) {
 
 // Makes a signal's or relay's offsets relative to the rail the train follows.
 void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
-    if (state.pathRail < 0 || state.pathRail >= RailSlotCount) return;
+    if (state.pathRail < 0 || state.pathRail >= RailCount) return;
     const RailSlot& slot = state.slots[static_cast<std::size_t>(state.pathRail)];
     if (x == 0.0f && y == NoHeight) return;
     x -= slot.x;
@@ -79,7 +79,7 @@ void writePrecedingTrain(RandomizerState& state) {
         state.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
-    writePrecedingTrainCommand(state, timeOfDayText(static_cast<int>(clamped)));
+    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
 }
 
 // The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
@@ -140,7 +140,7 @@ void handleSignalFields(RandomizerState& state, FieldStack& args) {
         args.pushText(label);
         args.pushInt(first);
         if (options.customSignalSystem) {
-            writeCustomSignal(state.context, state.outputBuffer,
+            writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
                               {first, label, x, y, fifth, false});
             state.writeThisLine = false;
         }
@@ -155,7 +155,8 @@ void handleRelayFields(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     if (state.options.customSignalSystem) {
-        writeCustomSignal(state.context, state.outputBuffer, {0, {}, x, y, 0, true});
+        writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
+                          {0, {}, x, y, 0, true});
         state.writeThisLine = false;
     }
 }
@@ -177,18 +178,18 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, TrackPositionCode, state.commandArgs);
     writePrecedingTrainCommand(
-        state, timeOfDayText(static_cast<int>((static_cast<long long>(state.stationStartTime) +
-                                               state.stationRunningTime + ClosingDelay) %
-                                              SecondsPerDay)));
+        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                                 state.stationRunningTime + ClosingDelay) %
+                                                SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {
     if (!state.options.customSignalSystem) return;
-    state.outputBuffer.putText(state.context.signalSystem.speedsText);
+    state.outputBuffer.putText(state.signalSystem.speedsText);
 }
 
-void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values) {
-    const SignalSystemDefinition& system = context.signalSystem;
+void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
+                       RouteText& output, const CustomSignalValues& values) {
     const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
     TextBuffer snippet(SnippetSize);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -244,7 +245,7 @@ void writeCustomSignal(AppContext& context, RouteText& output, const CustomSigna
     const std::string_view lineEnd = output.lineEndState();
     TextBuffer expanded(ExpansionSize);
     expanded.putText(lineEnd);
-    expandTemplate(context, snippet, expanded, nullptr);
+    expandTemplate(templates, snippet, expanded, nullptr);
     output.appendWritten(expanded.text().substr(lineEnd.size()));
 }
 

@@ -16,9 +16,5 @@ void handleStation(RandomizerState& state);
 // Applies ease and shift to an H.MMSS time text in place; the first time adjusted in a run is
 // kept in firstTimetableTime as the reference.
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options);
-// formatTimeOfDay and hhmmssToSeconds with the same results, without going through printf and
-// scanf for the usual texts.
-std::string timeOfDayText(int seconds);
-int timeTextSeconds(std::string_view text);
 
 }  // namespace zendrik

@@ -12,10 +12,10 @@
 #include "model/command_codes.h"
 #include "platform/text_file.h"
 #include "preprocessor/include_macro_stage.h"
+#include "preprocessor/template_environment.h"
 #include "preprocessor/template_stage.h"
 #include "reader/progress_steps.h"
 #include "reader/track_layout.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* PreprocessingErrorMessage =
     "An error occured during the preprocessing of the route. The route may not be playable.";
-constexpr const char* ListingFileName = "qel.tmp";
 // The height line that follows a track section header found after the preamble.
 constexpr const char* RailwayHeight = "0.3";
 // The sectioned dialect gives heights this much lower than the comma dialect.
@@ -97,10 +96,10 @@ void convertStation(std::string& arguments, TokenStack& stack) {
 
 // The matcher tests that let the walk skip characters at which no command can start.
 struct WalkFilters {
-    MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
-    MatchStartFilter pointCommand{true, FirstRouteCommandCode, LastCommandCode};
-    MatchStartFilter csvLine{true, TrackPositionCode, LastPrefixCode};
-    MatchStartFilter rwCommand{false, TrackPositionCode, LastCommandCode};
+    MatchStartFilter sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
+    MatchStartFilter pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
+    MatchStartFilter csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
+    MatchStartFilter rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
 const WalkFilters& walkFilters() {
@@ -168,8 +167,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
             if (filters.sectionHeader.mayMatch(first, next)) {
-                const int code =
-                    matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
+                const int code = matchCommand(routeText, DialectTable::Rw, arguments,
+                                              FirstSectionCode, LastSectionCode);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -177,20 +176,21 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (filters.pointCommand.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, true, arguments, FirstRouteCommandCode,
-                                              LastCommandCode);
+                const int code = matchCommand(routeText, DialectTable::Csv, arguments,
+                                              FirstRouteCommandCode, LastCommandCode);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
             if (filters.csvLine.mayMatch(first, next))
-                code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+                code = matchCommand(routeText, DialectTable::Csv, arguments, TrackPositionCode,
+                                    LastPrefixCode);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
             } else if (filters.rwCommand.mayMatch(first, next)) {
-                code =
-                    matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
+                code = matchCommand(routeText, DialectTable::Rw, arguments, TrackPositionCode,
+                                    LastCommandCode);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
@@ -224,27 +224,31 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     return listingBuffer(std::move(listing));
 }
 
-bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
-    TextBuffer routeText = loadTextFile(routePath);
+bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
+    TextBuffer routeText = loadTextFile(reading.routePath);
     if (!routeText.isValid()) {
         // Going on would randomize whatever listing an earlier run left behind.
-        context.ui.showError("Could not read route file:", routePath);
+        env.ui.showError("Could not read route file:", reading.routePath);
         return false;
     }
-    if (!expandIncludesAndMacros(context, routeText, progress))
-        context.ui.showError(PreprocessingErrorMessage);
-    const RouteKind kind = context.settings.shell.routeKind;
-    if (kind == RouteKind::Kvt) runTemplateStage(context, routeText, progress);
-    TextBuffer listing = listRouteCommands(routeText, kind, progress);
+    beginStage(progress, "Expanding includes and macros");
+    if (!expandIncludesAndMacros(env, routeText, progress))
+        env.ui.showError(PreprocessingErrorMessage);
+    if (reading.kind == RouteKind::Kvt) {
+        beginStage(progress, "Expanding the template");
+        runTemplateStage(env, routeText, progress);
+    }
+    beginStage(progress, "Reading the route");
+    TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
     routeText = TextBuffer(0);
 
-    analyseTrackLayout(context, listing, progress);
+    beginStage(progress, "Analysing the track layout");
+    analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    const std::string listingPath = context.workPath(ListingFileName);
-    if (saveTextFile(listing, listingPath)) return true;
-    context.ui.showError("Could not write file:", listingPath);
+    if (saveTextFile(listing, reading.listingPath)) return true;
+    env.ui.showError("Could not write file:", reading.listingPath);
     return false;
 }
 

@@ -10,10 +10,6 @@ namespace zendrik {
 
 namespace {
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool endsWithExtension(std::string_view name, std::string_view lowerExtension) {
     if (name.size() <= lowerExtension.size()) return false;
     const std::string_view tail = name.substr(name.size() - lowerExtension.size());

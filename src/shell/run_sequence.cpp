@@ -1,6 +1,7 @@
 #include "shell/run_sequence.h"
 
 #include "chart/tech_chart.h"
+#include "listing/command_listing.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
@@ -50,9 +51,40 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 }
 
 RunStages pipelineStages() {
-    return {[](AppContext& context) { engageSignalSystem(context); },
-            [](AppContext& context) { return loadChosenSignalSystem(context); }, readRoute,
-            randomizeRoute, writeTechChart};
+    RunStages stages;
+    stages.engageSignalSystem = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        engageSignalSystem(signals);
+    };
+    stages.loadSignalSystemTexts = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        return loadChosenSignalSystem(signals);
+    };
+    stages.readRoute = [](AppContext& context, const std::string& routePath,
+                          ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RouteReading reading{routePath, context.settings.shell.routeKind,
+                                   context.settings.options.showRouteErrors != 0,
+                                   context.workPath(ListingFileName)};
+        return readRoute(env, reading, progress);
+    };
+    stages.randomizeRoute = [](AppContext& context, ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RandomizerInput input{context.settings.options, context.signalSystem, env};
+        return randomizeRoute(input, context.workPath(ListingFileName),
+                              context.settings.shell.outputCsvPath, progress);
+    };
+    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
+        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
+                              context.ui, progress);
+    };
+    return stages;
+}
+
+bool restoreSignalBitmaps(AppContext& context) {
+    SignalSystemContext signals = signalSystemContext(context);
+    const RestoreResult result = restoreSignalSwap(signals);
+    return result == RestoreResult::NoRecord || result == RestoreResult::Restored;
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {

@@ -7,8 +7,8 @@
 
 #include "foundation/string_helpers.h"
 #include "platform/files.h"
-#include "shell/app_context.h"
 #include "signals/signal_catalogue.h"
+#include "signals/signal_system_context.h"
 #include "signals/swap_journal.h"
 
 namespace zendrik {
@@ -65,7 +65,8 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
 // any moment leaves a record from which a restore finds every bitmap.
 class JournaledExchange {
   public:
-    JournaledExchange(AppContext& context, SignalFileOperations& files, SwapJournal journal)
+    JournaledExchange(SignalSystemContext& context, SignalFileOperations& files,
+                      SwapJournal journal)
         : context_(context),
           files_(files),
           journal_(std::move(journal)),
@@ -177,7 +178,7 @@ class JournaledExchange {
         pair.lastStep = false;
     }
 
-    AppContext& context_;
+    SignalSystemContext& context_;
     SignalFileOperations& files_;
     SwapJournal journal_;
     std::string record_;
@@ -192,9 +193,9 @@ std::string recordedFolder(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-SwapJournal journalOf(const AppContext& context, const std::string& folder,
+SwapJournal journalOf(const SignalSystemContext& context, const std::string& folder,
                       const std::vector<BitmapPair>& pairs, PairState state) {
-    SwapJournal journal{folder, context.settings.config.simulatorFolder, {}};
+    SwapJournal journal{folder, context.simulatorFolder, {}};
     for (const BitmapPair& pair : pairs)
         journal.pairs.push_back({pair.systemName, pair.simulatorName, state, false, false});
     return journal;
@@ -202,7 +203,7 @@ SwapJournal journalOf(const AppContext& context, const std::string& folder,
 
 }  // namespace
 
-std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& context,
+std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const SignalSystemContext& context,
                                                             const std::string& folder) {
     // Names go into the journal line by line, so none may hold a line break or a tab.
     if (folder.empty() || holdsControlCharacter(folder)) return std::nullopt;
@@ -211,7 +212,7 @@ std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& co
     if (!systemEntries) return std::nullopt;
 
     std::vector<BitmapPair> pairs;
-    const std::string& simulatorFolder = context.settings.config.simulatorFolder;
+    const std::string& simulatorFolder = context.simulatorFolder;
     if (simulatorFolder.empty() || holdsControlCharacter(simulatorFolder)) return pairs;
     // The simulator's files by their names in lower case.
     std::unordered_map<std::string, std::vector<std::string>> simulatorFiles;
@@ -239,7 +240,7 @@ std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& co
     return pairs;
 }
 
-RestoreResult restoreSignalSwap(AppContext& context, SignalFileOperations& files) {
+RestoreResult restoreSignalSwap(SignalSystemContext& context, SignalFileOperations& files) {
     const std::string record = context.workPath(SwapRecordFileName);
     const std::string temp = context.workPath(TempSwapFileName);
     if (!files.pathExists(record)) {
@@ -307,12 +308,12 @@ RestoreResult restoreSignalSwap(AppContext& context, SignalFileOperations& files
     return RestoreResult::Restored;
 }
 
-RestoreResult restoreSignalSwap(AppContext& context) {
+RestoreResult restoreSignalSwap(SignalSystemContext& context) {
     SystemFileOperations files;
     return restoreSignalSwap(context, files);
 }
 
-bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files) {
+bool swapSignalBitmaps(SignalSystemContext& context, SignalFileOperations& files) {
     // A swap whose folder is gone cannot be undone and is replaced; one that could not be put
     // back completely is still undoable, so no second swap is laid over it.
     const RestoreResult restored = restoreSignalSwap(context, files);
@@ -321,7 +322,7 @@ bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files) {
     const std::string& folder = context.signalSystem.signalSystemFolder;
     const auto pairs = findSwappableBitmaps(context, folder);
     if (!pairs) {
-        context.ui.showError(EngageFailedMessage, context.settings.options.signalSystemName);
+        context.ui.showError(EngageFailedMessage, context.signalSystemName);
         return false;
     }
     const std::string temp = context.workPath(TempSwapFileName);
@@ -350,31 +351,33 @@ bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files) {
     return true;
 }
 
-bool swapSignalBitmaps(AppContext& context) {
+bool swapSignalBitmaps(SignalSystemContext& context) {
     SystemFileOperations files;
     return swapSignalBitmaps(context, files);
 }
 
-bool loadChosenSignalSystem(AppContext& context) {
-    if (!context.settings.options.customSignalSystem) return false;
+bool loadChosenSignalSystem(SignalSystemContext& context) {
+    if (!context.customSignalSystem) return false;
     SignalSystemDefinition& system = context.signalSystem;
     system.speedsText.clear();
     system.signalTemplate.clear();
     system.relayTemplate.clear();
     // A name that matches no installed system has no folder to load from.
-    if (!findSignalSystemFolder(context) || !loadSignalSystem(context)) {
-        context.ui.showError(LoadFailedMessage, context.settings.options.signalSystemName);
+    if (!findSignalSystemFolder(context.workingDirectory, context.signalSystemName, system) ||
+        !loadSignalSystem(context.workingDirectory, system)) {
+        context.ui.showError(LoadFailedMessage, context.signalSystemName);
         return false;
     }
     return true;
 }
 
-void engageSignalSystem(AppContext& context, SignalFileOperations& files) {
+void engageSignalSystem(SignalSystemContext& context, SignalFileOperations& files) {
     if (!loadChosenSignalSystem(context)) return;
-    swapSignalBitmaps(context, files);
+    // A swap that fails has been reported and leaves the folders as they were.
+    (void)swapSignalBitmaps(context, files);
 }
 
-void engageSignalSystem(AppContext& context) {
+void engageSignalSystem(SignalSystemContext& context) {
     SystemFileOperations files;
     engageSignalSystem(context, files);
 }
