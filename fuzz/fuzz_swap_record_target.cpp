@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, int> seen;
     for (const auto& entry : fs::recursive_directory_iterator(work, ec)) {
         std::string bytes;
+        if (entry.path().filename() == "sigswap.qel") continue;  // may hold any bytes
         if (entry.is_regular_file() && readWholeFile(entry.path().string(), bytes)) ++seen[bytes];
     }
     for (const auto& bitmap : Bitmaps)
