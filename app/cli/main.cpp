@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ mode takes the first draw of the run), and a custom signal system is in use when
 the name is neither empty nor "VORN Default". --save writes the options back to
 qel10.cfg.
 
+Start runs the simulator's executable in the simulator folder, with absolute
+paths. --launcher "CMD [ARGS]", else the environment variable ZENDRIK_LAUNCHER,
+names the program that starts it (such as mono or wine); blanks separate its
+words, double quotes group them, no shell is used. Without one, a Windows
+executable the system cannot run is started with the first runtime found on
+the PATH: mono, then wine for vornnet.exe and vorndotnet.exe; wine for vorn.exe.
+
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
 a route template takes the --choice answer, else the terminal's, else yes. While
 a run works, a progress line (stage and percent) is drawn on standard error when
@@ -73,9 +81,13 @@ struct RunOptions {
     std::string choice;
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
+    std::optional<std::string> launcher;
     bool save = false;
     bool quiet = false;
 };
+
+// Where the command line takes the simulator launcher when --launcher is not given.
+constexpr const char* LauncherVariable = "ZENDRIK_LAUNCHER";
 
 RouteKind routeKindOf(std::string_view name) {
     const auto dot = name.rfind('.');
@@ -179,6 +191,12 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     // without this a start with the simulator's own signals would run it on the custom ones.
     if (action == StartAction::Start) restoreSignalBitmaps(context);
 
+    if (options.launcher) {
+        context.settings.config.simulatorLauncher = *options.launcher;
+    } else if (const char* launcher = std::getenv(LauncherVariable)) {
+        context.settings.config.simulatorLauncher = launcher;
+    }
+
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
     if (!runAction(context, action, platform)) return ExitFailed;
 
@@ -232,6 +250,11 @@ int run(int argc, char** argv) {
     CLI::App* start = app.add_subcommand(
         "start", "Start VORN: process the route, engage the signal system, start the simulator");
     addRunOptions(*start, options, "Where to write the temporary route");
+    start
+        ->add_option("--launcher", options.launcher,
+                     "The program (and its leading arguments) that starts the simulator's "
+                     "executable, such as mono; \"\" starts it directly")
+        ->type_name("\"CMD [ARGS]\"");
     CLI::App* restore = app.add_subcommand(
         "restore", "Put the simulator's own signal bitmaps back if a swap record was left");
     std::string listingFile;

@@ -3,10 +3,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <cstdio>
 
 #include "configure_dialog.h"
 #include "information_dialogs.h"
-#include "platform/process.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
 #include "start_options_dialog.h"
@@ -224,8 +224,9 @@ std::unique_ptr<ProgressSink> MainWindow::createProgress() {
     return std::make_unique<ProgressBarSink>(progress_, centralWidget());
 }
 
-bool MainWindow::startProgram(const std::vector<std::string>& arguments) {
-    return startDetached(arguments);
+void MainWindow::showStatus(std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    statusText_ = std::string(text);
 }
 
 void MainWindow::requestClose() {

@@ -39,7 +39,10 @@ class MainWindow : public QMainWindow, public RunPlatform {
 
     StartAction showStartingOptions() override;
     std::unique_ptr<ProgressSink> createProgress() override;
-    bool startProgram(const std::vector<std::string>& arguments) override;
+    // Standard error, for a player who started the program from a terminal, and the text kept
+    // for the window's status line.
+    void showStatus(std::string_view text) override;
+    const std::string& statusText() const { return statusText_; }
     void requestClose() override;
 
   private:
@@ -55,6 +58,7 @@ class MainWindow : public QMainWindow, public RunPlatform {
     std::vector<std::string> shownRouteEntries_;
     std::vector<std::string> shownTrainEntries_;
     bool showing_ = false;
+    std::string statusText_;
     QLabel* folderLine_ = nullptr;
     QListWidget* routeList_ = nullptr;
     QListWidget* trainList_ = nullptr;

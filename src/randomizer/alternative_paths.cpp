@@ -111,7 +111,7 @@ void restateSideStructures(RandomizerState& state, int source, int rail) {
 
 }  // namespace
 
-void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     const int index = args.popInt(0);
     const bool flaggable = isFreeObjectIndex(index);
     std::vector<std::string> names;
@@ -127,7 +127,7 @@ void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) 
     args.pushDecimal(index);
 }
 
-void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code) {
+void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -162,7 +162,7 @@ void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code)
         state.writeThisLine = !state.switchedThisBlock;
 }
 
-void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
+void handleRailType(RandomizerState& state, FieldStack& args) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -178,7 +178,7 @@ void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
         state.writeThisLine = false;
 }
 
-void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
+void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     const int first = mapRail(state, args.popInt(0));
     std::string second;
     args.popText(second);
@@ -203,7 +203,7 @@ void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
     }
 }
 
-void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code) {
+void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -248,7 +248,7 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
     args.pushDecimal(mapRail(state, rail));
 }
 
-void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObject(RandomizerState& state, FieldStack& args) {
     int rail = args.popInt(0);
     if (state.pathRail != 0) {
         const int object = args.popInt(0);
@@ -278,7 +278,7 @@ void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(mapRail(state, rail));
 }
 
-void handleDopplerFields(RandomizerState& state, FieldStack& args) {
+void handleDoppler(RandomizerState& state, FieldStack& args) {
     std::string sound;
     args.popText(sound);
     const float x = args.popFloat(0.0f) - state.slots[0].x;
@@ -287,37 +287,6 @@ void handleDopplerFields(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushText(sound);
-}
-
-void handleFreeObjectDefinition(RandomizerState& state) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleFreeObjectDefinitionFields(state, args); });
-}
-
-void handleRailCommand(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleRailCommandFields(state, args, code); });
-}
-
-void handleRailType(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRailTypeFields(state, args); });
-}
-
-void handleFormOrCrack(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFormOrCrackFields(state, args); });
-}
-
-void handleSideStructure(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleSideStructureFields(state, args, code); });
-}
-
-void handleFreeObject(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFreeObjectFields(state, args); });
-}
-
-void handleDoppler(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleDopplerFields(state, args); });
 }
 
 void insertBlockBoundary(RandomizerState& state) {

@@ -84,39 +84,39 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
             handleTrainFolder(state, args);
             break;
         case FreeObjDefinitionCode:
-            handleFreeObjectDefinitionFields(state, args);
+            handleFreeObjectDefinition(state, args);
             break;
         case RailStartCode:
         case RailCode:
         case RailEndCode:
-            handleRailCommandFields(state, args, code);
+            handleRailCommand(state, args, code);
             break;
         case RailTypeCode:
-            handleRailTypeFields(state, args);
+            handleRailType(state, args);
             break;
         case AccuracyCode:
-            handleAccuracyFields(state, args);
+            handleAccuracy(state, args);
             break;
         case CurveCode:
-            handleCurveFields(state, args);
+            handleCurve(state, args);
             break;
         case AdhesionCode:
-            handleAdhesionFields(state, args);
+            handleAdhesion(state, args);
             break;
         case SignalCode:
         case SigCode:
-            handleSignalFields(state, args);
+            handleSignal(state, args);
             break;
         case RelayCode:
-            handleRelayFields(state, args);
+            handleRelay(state, args);
             break;
         case StaCode:
         case StationCode:
-            handleStationFields(state, args);
+            handleStation(state, args);
             break;
         case FormCode:
         case CrackCode:
-            handleFormOrCrackFields(state, args);
+            handleFormOrCrack(state, args);
             break;
         case PoleCode:
         case PoleEndCode:
@@ -124,16 +124,16 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
         case WallEndCode:
         case DikeCode:
         case DikeEndCode:
-            handleSideStructureFields(state, args, code);
+            handleSideStructure(state, args, code);
             break;
         case MarkerCode:
-            handleMarkerFields(state, args);
+            handleMarker(state, args);
             break;
         case FreeObjCode:
-            handleFreeObjectFields(state, args);
+            handleFreeObject(state, args);
             break;
         case DopplerCode:
-            handleDopplerFields(state, args);
+            handleDoppler(state, args);
             break;
         case PreTrainCode:
             handlePrecedingTrain(state);
@@ -209,6 +209,11 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
         input.templates.ui.showError("Could not read file:", listingPath);
         return false;
     }
+    return randomizeListingText(input, std::move(listingText), outputPath, progress);
+}
+
+bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                          const std::string& outputPath, ProgressSink* progress) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
     beginStage(progress, "Writing the temporary route");

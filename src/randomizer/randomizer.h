@@ -27,6 +27,9 @@ struct RandomizerInput {
 /// reported through the input's user interface and gives false.
 [[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                                   const std::string& outputPath, ProgressSink* progress);
+// The same with the listing's text in hand (as read from the listing file).
+[[nodiscard]] bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                                        const std::string& outputPath, ProgressSink* progress);
 // The walk itself: every line of the state's listing through its handler into outputBuffer, then
 // the closing commands. randomizeRoute runs it between loading the listing and saving the route.
 void randomizeListing(RandomizerState& state, ProgressSink* progress);

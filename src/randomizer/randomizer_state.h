@@ -59,16 +59,6 @@ inline void pushDecimal(TokenStack& stack, int value) {
     stack.pushText(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-// Runs a handler written for a FieldStack on the values in lineArgs and puts what it leaves back
-// into lineArgs: the handlers' one-argument forms, for callers that hand a line over as tokens.
-template <typename Handler>
-void onLineArgs(TokenStack& lineArgs, Handler&& handler) {
-    FieldStack args;
-    args.takeTokens(lineArgs);
-    handler(args);
-    args.giveTokens(lineArgs);
-}
-
 constexpr bool isBlockBoundary(int position) {
     return position % BlockLength == 0;
 }
@@ -95,9 +85,6 @@ struct RandomizerState {
     // The values of the line being handled, first value on top, as the driver hands them to the
     // handlers.
     FieldStack lineFields;
-    // The same for callers that hand a line over as tokens; the handlers' one-argument forms
-    // work on it (see onLineArgs).
-    TokenStack lineArgs;
     // Whether the line is written after its handler ran; true at the start of each line.
     bool writeThisLine = true;
     // For commands a handler builds and writes itself; clear it before use.

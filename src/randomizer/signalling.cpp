@@ -122,7 +122,7 @@ void handlePrecedingTrain(RandomizerState& state) {
         state.writeThisLine = false;
 }
 
-void handleSignalFields(RandomizerState& state, FieldStack& args) {
+void handleSignal(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
@@ -148,7 +148,7 @@ void handleSignalFields(RandomizerState& state, FieldStack& args) {
     if (randomSignalling(options)) writePrecedingTrain(state);
 }
 
-void handleRelayFields(RandomizerState& state, FieldStack& args) {
+void handleRelay(RandomizerState& state, FieldStack& args) {
     float x = args.popFloat(0.0f);
     float y = args.popFloat(NoHeight);
     makeOffsetsRelative(state, x, y);
@@ -159,14 +159,6 @@ void handleRelayFields(RandomizerState& state, FieldStack& args) {
                           {0, {}, x, y, 0, true});
         state.writeThisLine = false;
     }
-}
-
-void handleSignal(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleSignalFields(state, args); });
-}
-
-void handleRelay(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRelayFields(state, args); });
 }
 
 void writeClosingPrecedingTrain(RandomizerState& state) {

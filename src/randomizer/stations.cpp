@@ -46,7 +46,7 @@ void adjustTimetableTime(std::string& text, int& firstTimetableTime, const Start
     text = formatTimeOfDay(static_cast<int>(t % SecondsPerDay));
 }
 
-void handleStationFields(RandomizerState& state, FieldStack& args) {
+void handleStation(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (args.count() < MinStationValues) return;
 
@@ -90,10 +90,6 @@ void handleStationFields(RandomizerState& state, FieldStack& args) {
     args.pushText(departure);
     args.pushText(arrival);
     args.pushText(name);
-}
-
-void handleStation(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleStationFields(state, args); });
 }
 
 }  // namespace zendrik

@@ -10,9 +10,8 @@
 
 namespace zendrik {
 
-// Codes 68 and 69: station (values in args; the one-argument form takes them from lineArgs).
-void handleStationFields(RandomizerState& state, FieldStack& args);
-void handleStation(RandomizerState& state);
+// Codes 68 and 69: station (values in args).
+void handleStation(RandomizerState& state, FieldStack& args);
 // Applies ease and shift to an H.MMSS time text in place; the first time adjusted in a run is
 // kept in firstTimetableTime as the reference.
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options);

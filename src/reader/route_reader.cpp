@@ -33,6 +33,8 @@ constexpr int FormSideLeft = -9;
 // Fixed fields of a station converted from the sectioned dialect.
 constexpr int StationDefaultA = 10;
 constexpr int StationDefaultB = 50;
+// Room reserved for the raw listing, per byte of the route text.
+constexpr std::size_t ListingBytesPerRouteByte = 2;
 // The matcher's argument buffer holds at most ArgumentMaxLength characters and a terminator.
 constexpr std::size_t ArgumentBufferSize = ArgumentMaxLength + 1;
 
@@ -110,8 +112,11 @@ const WalkFilters& walkFilters() {
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
+    // A listing takes about one and a half bytes per route byte. Room that is reserved but never
+    // written costs no memory, while growing the listing would copy it and hold both copies.
     std::string listing;
-    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())));
+    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+                    ListingBytesPerRouteByte);
     routeText.setReading(true);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
@@ -247,9 +252,12 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    if (saveTextFile(listing, reading.listingPath)) return true;
-    env.ui.showError("Could not write file:", reading.listingPath);
-    return false;
+    if (!saveTextFile(listing, reading.listingPath)) {
+        env.ui.showError("Could not write file:", reading.listingPath);
+        return false;
+    }
+    if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
+    return true;
 }
 
 }  // namespace zendrik

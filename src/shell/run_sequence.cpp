@@ -1,5 +1,9 @@
 #include "shell/run_sequence.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
 #include "platform/files.h"
@@ -22,36 +26,48 @@ constexpr const char* FallbackExecutable = "vorn.exe";
 
 }  // namespace
 
-std::vector<std::string> simulatorArguments(const AppContext& context) {
+SimulatorCommand simulatorCommand(const AppContext& context) {
     const Settings& settings = context.settings;
-    std::string executable = joinPath(settings.config.simulatorFolder, FallbackExecutable);
+    const std::string folder = absolutePath(settings.config.simulatorFolder);
+    std::string executable = joinPath(folder, FallbackExecutable);
     for (const char* name : PreferredExecutables) {
-        std::string candidate = joinPath(settings.config.simulatorFolder, name);
+        std::string candidate = joinPath(folder, name);
         if (fileExists(candidate)) {
             executable = std::move(candidate);
             break;
         }
     }
-    std::vector<std::string> arguments{std::move(executable), settings.shell.outputCsvPath};
+    std::vector<std::string> arguments{std::move(executable),
+                                       absolutePath(settings.shell.outputCsvPath)};
     if (settings.options.developerMode != 0) arguments.emplace_back(DeveloperSwitch);
-    return arguments;
+    return {std::move(arguments), folder};
+}
+
+std::vector<std::string> simulatorArguments(const AppContext& context) {
+    return simulatorCommand(context).arguments;
 }
 
 std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) line += ' ';
-        if (i == 1) {
-            line += '"' + arguments[i] + '"';
-        } else {
-            line += arguments[i];
-        }
-    }
-    return line;
+    return commandLineText(arguments, 1);
 }
 
 RunStages pipelineStages() {
     RunStages stages;
+    // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
+    // file only when it is gone (the run deletes the temporary route before that stage, and that
+    // may be the listing file itself), as it then must fail as before.
+    struct HandedListing {
+        std::string text;
+        bool ready = false;
+    };
+    auto handed = std::make_shared<HandedListing>();
+    auto takeHanded = [handed](const std::string& listingPath, std::string& text) {
+        const bool ready = handed->ready && fileExists(listingPath);
+        handed->ready = false;
+        if (ready) text = std::move(handed->text);
+        handed->text = std::string();
+        return ready;
+    };
     stages.engageSignalSystem = [](AppContext& context) {
         SignalSystemContext signals = signalSystemContext(context);
         engageSignalSystem(signals);
@@ -60,23 +76,32 @@ RunStages pipelineStages() {
         SignalSystemContext signals = signalSystemContext(context);
         return loadChosenSignalSystem(signals);
     };
-    stages.readRoute = [](AppContext& context, const std::string& routePath,
-                          ProgressSink* progress) {
+    stages.readRoute = [handed](AppContext& context, const std::string& routePath,
+                                ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RouteReading reading{routePath, context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName)};
-        return readRoute(env, reading, progress);
+                                   context.workPath(ListingFileName), &handed->text};
+        handed->ready = readRoute(env, reading, progress);
+        return handed->ready;
     };
-    stages.randomizeRoute = [](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RandomizerInput input{context.settings.options, context.signalSystem, env};
-        return randomizeRoute(input, context.workPath(ListingFileName),
-                              context.settings.shell.outputCsvPath, progress);
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return randomizeListingText(input, std::move(listing),
+                                        context.settings.shell.outputCsvPath, progress);
+        return randomizeRoute(input, listingPath, context.settings.shell.outputCsvPath, progress);
     };
-    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
-        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
-                              context.ui, progress);
+    stages.writeTechChart = [takeHanded](AppContext& context, ProgressSink* progress) {
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
+                                          context.ui, progress);
+        return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     return stages;
 }
@@ -87,14 +112,11 @@ bool restoreSignalBitmaps(AppContext& context) {
     return result == RestoreResult::NoRecord || result == RestoreResult::Restored;
 }
 
-bool launchSimulator(AppContext& context, RunPlatform& platform) {
-    const std::vector<std::string> arguments = simulatorArguments(context);
-    if (!platform.startProgram(arguments)) {
-        context.ui.showError("Could not start the simulator:", simulatorCommandLine(arguments));
-        return false;
-    }
-    platform.requestClose();
-    return true;
+LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
+    LaunchResult result = startSimulator(
+        simulatorCommand(context), context.settings.config.simulatorLauncher, platform, context.ui);
+    if (result.started) platform.requestClose();
+    return result;
 }
 
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform) {
@@ -132,7 +154,7 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     // Without a temporary route there is nothing to start the simulator on; the stage has
     // already said why.
     if (action != StartAction::Start || !written) return written;
-    return launchSimulator(context, platform);
+    return launchSimulator(context, platform).started;
 }
 
 bool runSelectedRoute(AppContext& context, RunPlatform& platform) {

@@ -6,10 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/process.h"
+#include "platform/program_search.h"
 #include "platform/user_interface.h"
+#include "shell/simulator_launch.h"
 
 namespace zendrik {
 
@@ -29,8 +34,20 @@ class RunPlatform {
     virtual StartAction showStartingOptions() = 0;
     // A progress bar that lives while the stages run.
     virtual std::unique_ptr<ProgressSink> createProgress() = 0;
-    // Starts a program detached; false when it could not be started.
-    virtual bool startProgram(const std::vector<std::string>& arguments) = 0;
+    // Starts a program detached in the working folder; says why when it could not be started.
+    virtual StartResult startProgram(const std::vector<std::string>& arguments,
+                                     const std::string& workingFolder) {
+        return startDetached(arguments, workingFolder);
+    }
+    // The full name of a program on the PATH, for the simulator's launcher and runtimes.
+    virtual std::optional<std::string> findProgram(std::string_view name) {
+        return findProgramOnPath(name);
+    }
+    // Shows a line about the start, such as the runtime that started the simulator: in the
+    // status line, and on standard error.
+    virtual void showStatus(std::string_view text) = 0;
+    // What to tell a user whose simulator needs a launcher: where this front end takes it.
+    virtual std::string launcherAdvice() const { return ConfigureLauncherAdvice; }
     // Asks the front end to close once the sequence has returned (after a successful start).
     virtual void requestClose() = 0;
 };
@@ -62,12 +79,16 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
 // the programs do when they start. False when not every bitmap could be put back (reported).
 bool restoreSignalBitmaps(AppContext& context);
 
-// Starts the simulator on the temporary route and asks the front end to close; a failed start
-// is reported and the front end stays open.
-[[nodiscard]] bool launchSimulator(AppContext& context, RunPlatform& platform);
+// Starts the simulator on the temporary route, through the simulator launcher of the settings
+// (see startSimulator), and asks the front end to close; a failed start is reported and the
+// front end stays open.
+[[nodiscard]] LaunchResult launchSimulator(AppContext& context, RunPlatform& platform);
 
 // The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
-// vorn.exe in the simulator folder, the temporary route, and the developer switch when asked.
+// vorn.exe in the simulator folder, the temporary route, and the developer switch when asked;
+// the executable and the route as absolute paths, so the simulator finds them from its own
+// folder, which is its working folder.
+SimulatorCommand simulatorCommand(const AppContext& context);
 std::vector<std::string> simulatorArguments(const AppContext& context);
 // The same as one command line, the route in double quotes, as it is shown to the user.
 std::string simulatorCommandLine(const std::vector<std::string>& arguments);

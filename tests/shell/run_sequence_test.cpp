@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,31 @@ class FakeRunPlatform : public RunPlatform {
         log.push_back("progress created");
         return std::make_unique<FakeProgress>(log);
     }
-    bool startProgram(const std::vector<std::string>& arguments) override {
+    // Every start is recorded; the next of the planned results answers it (else success, or
+    // the failure of startWorks).
+    StartResult startProgram(const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) override {
         started.push_back(arguments);
+        workingFolders.push_back(workingFolder);
         log.push_back("start");
-        return startWorks;
+        if (started.size() <= results.size()) return results[started.size() - 1];
+        return startWorks ? StartResult{} : StartResult{StartFailure::NotFound, 2};
     }
+    std::optional<std::string> findProgram(std::string_view name) override {
+        const auto found = onPath.find(std::string(name));
+        if (found == onPath.end()) return std::nullopt;
+        return found->second;
+    }
+    void showStatus(std::string_view text) override { statusLines.emplace_back(text); }
     void requestClose() override { log.push_back("close"); }
 
     StartAction action = StartAction::ProcessOnly;
     bool startWorks = true;
+    std::vector<StartResult> results;
+    std::map<std::string, std::string> onPath;
     std::vector<std::vector<std::string>> started;
+    std::vector<std::string> workingFolders;
+    std::vector<std::string> statusLines;
     std::vector<std::string> log;
 };
 
@@ -213,6 +229,108 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
                                     context.settings.shell.outputCsvPath + "\"";
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not start the simulator:\n\n" + commandLine});
+}
+
+// The launch through the simulator launcher of the settings, and the runtimes of the PATH.
+class SimulatorLaunchTest : public RunSequenceTest {
+  protected:
+    void SetUp() override {
+        RunSequenceTest::SetUp();
+        platform.action = StartAction::Start;
+        executable = folder.write("vorn/vornnet.exe", "MZ");
+        route = context.settings.shell.outputCsvPath;
+        simulatorFolder = folder.file("vorn");
+    }
+
+    std::string executable;
+    std::string route;
+    std::string simulatorFolder;
+};
+
+TEST_F(SimulatorLaunchTest, TheLauncherSettingLeadsTheCommandInTheSimulatorsFolder) {
+    context.settings.config.simulatorLauncher = "mono \"--config=a b\"";
+    platform.onPath["mono"] = "/usr/bin/mono";
+    EXPECT_TRUE(run());
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0],
+              (std::vector<std::string>{"/usr/bin/mono", "--config=a b", executable, route}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>{simulatorFolder});
+    EXPECT_TRUE(platform.statusLines.empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts) {
+    platform.onPath = {{"mono", "/opt/mono/bin/mono"}, {"wine", "/usr/bin/wine"}};
+    // Refused as not native, then mono fails to start, then wine starts it.
+    platform.results = {{StartFailure::NotNative, 8}, {StartFailure::Other, 13}, {}};
+    context.settings.options.developerMode = 1;
+    EXPECT_TRUE(run());
+    const std::vector<std::string> command = {executable, route, "/d=52807346"};
+    ASSERT_EQ(platform.started.size(), 3u);
+    EXPECT_EQ(platform.started[0], command);
+    EXPECT_EQ(platform.started[1][0], "/opt/mono/bin/mono");
+    EXPECT_EQ(platform.started[2],
+              (std::vector<std::string>{"/usr/bin/wine", executable, route, "/d=52807346"}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>(3, simulatorFolder));
+    EXPECT_EQ(
+        platform.statusLines,
+        std::vector<std::string>{
+            "Started the simulator with wine (/usr/bin/wine), as it is not a native program."});
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
+    platform.onPath["wine"] = "/usr/bin/wine";
+    struct Case {
+        StartFailure failure;
+        const char* bytes;
+        bool tried;
+    };
+    const Case cases[] = {{StartFailure::NotNative, "#!", true},
+                          {StartFailure::Other, "MZ", true},
+                          {StartFailure::Other,
+                           "\x7f"
+                           "ELF",
+                           false},
+                          {StartFailure::NotFound, "MZ", false}};
+    for (const Case& c : cases) {
+        folder.write("vorn/vornnet.exe", c.bytes);
+        platform.started.clear();
+        platform.workingFolders.clear();
+        platform.results = {{c.failure, 0}};
+        ui.messages.clear();
+        EXPECT_EQ(run(), c.tried) << c.bytes;
+        EXPECT_EQ(platform.started.size(), c.tried ? 2u : 1u) << c.bytes;
+        EXPECT_EQ(ui.errors().size(), c.tried ? 0u : 1u) << c.bytes;
+    }
+}
+
+TEST_F(SimulatorLaunchTest, NoRuntimeFoundAsksForTheLauncherInConfigure) {
+    platform.results = {{StartFailure::NotNative, 8}};
+    EXPECT_FALSE(run());
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{
+                               "Could not start the simulator:\n\n" + executable + " \"" + route +
+                               "\"\nIt is not a native program, and no runtime for it was found "
+                               "on the PATH (mono, wine).\nSet the simulator launcher in "
+                               "Configure, for example: mono"});
+    EXPECT_NE(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, RelativeFoldersBecomeAbsolute) {
+    context.settings.config.simulatorFolder = "some/../vorn";
+    context.settings.shell.outputCsvPath = "./routes/qeltemp.csv";
+    const SimulatorCommand command = simulatorCommand(context);
+    const std::string here = currentDirectory();
+    EXPECT_EQ(command.workingFolder, here + "/some/../vorn");
+    EXPECT_EQ(command.arguments, (std::vector<std::string>{here + "/some/../vorn/vorn.exe",
+                                                           here + "/routes/qeltemp.csv"}));
+}
+
+TEST(FallbackRuntimes, TheDotNetBuildsTryTheDotNetRuntimeFirst) {
+    EXPECT_EQ(fallbackRuntimes("vornnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorndotnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorn.exe"), std::vector<std::string>{"wine"});
 }
 
 }  // namespace
