@@ -11,10 +11,14 @@
 
 #include "cli_run_platform.h"
 #include "listing_printer.h"
+#include "model/run_report.h"
+#include "model/run_report_text.h"
+#include "plan/plan_svg.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
+#include "shell/run_reporting.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
 #include "signals/signal_swap.h"
@@ -62,7 +66,12 @@ struct RunOptions {
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
     bool save = false;
+    // "" for no report, else "text" or "json".
+    std::string report;
 };
+
+// What the plan command does instead of an action.
+constexpr const char* PlanFileName = "plan.svg";
 
 RouteKind routeKindOf(std::string_view name) {
     const auto dot = name.rfind('.');
@@ -106,7 +115,23 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_flag("--save", options.save, "Write the starting options back to qel10.cfg");
 }
 
-int runRouteCommand(StartAction action, const RunOptions& options) {
+void addReportOption(CLI::App& command, RunOptions& options) {
+    command
+        .add_flag("--report{text}", options.report,
+                  "Print what this run changed: --report as text, --report=json as one JSON "
+                  "object")
+        ->check(CLI::IsMember({"text", "json"}));
+}
+
+void printReport(const RunOptions& options, const RunReport& report) {
+    if (options.report.empty()) return;
+    const std::string text =
+        options.report == "json" ? runReportJson(report) : runReportText(report);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// Runs an action, or with `plan` set the track plan, on the route of the options.
+int runRouteCommand(StartAction action, const RunOptions& options, bool plan = false) {
     const std::string routeFile = fileNamePart(options.route);
     const RouteKind kind = routeKindOf(routeFile);
     if (kind == RouteKind::None)
@@ -134,6 +159,8 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     } else {
         context.random.seedFromClock();
     }
+    RunReport report;
+    report.seed = context.random.state();
     confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
                         localClockTime());
     if (options.save && !writeConfig(context))
@@ -152,8 +179,21 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     // without this a start with the simulator's own signals would run it on the custom ones.
     if (action == StartAction::Start) restoreSignalSwap(context);
 
+    if (plan) {
+        TrackPlan trackPlan;
+        if (!makeTrackPlan(context, nullptr, report, trackPlan)) return ExitFailed;
+        const std::string planPath =
+            options.out.empty() ? context.workPath(PlanFileName) : options.out;
+        if (!writeWholeFile(planPath, trackPlanSvg(trackPlan))) {
+            ui.showError("Could not write file:", planPath);
+            return ExitFailed;
+        }
+        std::printf("Wrote %s\n", planPath.c_str());
+        return ExitDone;
+    }
+
     CliRunPlatform platform(action);
-    if (!runAction(context, action, platform)) return ExitFailed;
+    if (!runAction(context, action, platform, report)) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");
@@ -166,11 +206,12 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
             if (options.out != chartPath) deleteFile(chartPath);
             chartPath = options.out;
         }
-        std::printf("Wrote %s\n", chartPath.c_str());
-    } else {
+        if (options.report.empty()) std::printf("Wrote %s\n", chartPath.c_str());
+    } else if (options.report.empty()) {
         std::printf("Wrote %s\nWrote %s\n", context.workPath("qel.tmp").c_str(),
                     shell.outputCsvPath.c_str());
     }
+    printReport(options, report);
     return ExitDone;
 }
 
@@ -200,11 +241,19 @@ int run(int argc, char** argv) {
                            "Process only: write qel.tmp and the temporary route (a custom signal "
                            "system's texts are loaded, no bitmap is touched)");
     addRunOptions(*process, options, "Where to write the temporary route");
+    addReportOption(*process, options);
     CLI::App* chart = app.add_subcommand("chart", "Tech chart: write qel.tmp and chart.html");
     addRunOptions(*chart, options, "Where to write the chart (else chart.html)");
+    addReportOption(*chart, options);
     CLI::App* start = app.add_subcommand(
         "start", "Start VORN: process the route, engage the signal system, start the simulator");
     addRunOptions(*start, options, "Where to write the temporary route");
+    addReportOption(*start, options);
+    CLI::App* plan = app.add_subcommand(
+        "plan",
+        "Track plan: write qel.tmp and plan.svg, the route seen from above with the path this "
+        "run takes (the temporary route is not written)");
+    addRunOptions(*plan, options, "Where to write the plan (else plan.svg)");
     CLI::App* restore = app.add_subcommand(
         "restore", "Put the simulator's own signal bitmaps back if a swap record was left");
     std::string listingFile;
@@ -213,10 +262,10 @@ int run(int argc, char** argv) {
 
     const std::string_view first = argc > 1 ? argv[1] : "";
     const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
-                              first == "restore" || first == "listing";
+                              first == "plan" || first == "restore" || first == "listing";
     if (!first.empty() && first[0] != '-' && !knownCommand)
         return usageError(std::string("unknown command \"") + argv[1] +
-                          "\" (commands: process, chart, start, restore, listing)");
+                          "\" (commands: process, chart, start, plan, restore, listing)");
 
     try {
         app.parse(argc, argv);
@@ -232,6 +281,7 @@ int run(int argc, char** argv) {
     if (*process) return runRouteCommand(StartAction::ProcessOnly, options);
     if (*chart) return runRouteCommand(StartAction::TechChart, options);
     if (*start) return runRouteCommand(StartAction::Start, options);
+    if (*plan) return runRouteCommand(StartAction::ProcessOnly, options, true);
     if (*listing) return printListing(listingFile);
     if (*restore) {
         ConsoleUserInterface ui;

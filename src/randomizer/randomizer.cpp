@@ -7,6 +7,7 @@
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
+#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
@@ -197,6 +198,32 @@ void writeClosingCommands(RandomizerState& state) {
     writeSignalSystemClosingText(state);
 }
 
+// The first time of day of the run, as read and as this run wrote it.
+void recordFirstTime(const RandomizerState& state, RunReport& report) {
+    report.firstTimeAsWritten = state.firstTimetableTime;
+    if (state.firstTimetableTime == -1) return;
+    int reference = state.firstTimetableTime;
+    std::string text = timeOfDayText(state.firstTimetableTime);
+    adjustTimetableTime(text, reference, state.options);
+    report.firstTimeThisRun = timeTextSeconds(text);
+}
+
+std::unique_ptr<RandomizerState> walkedState(AppContext& context, ProgressSink* progress,
+                                             RunReport* report) {
+    const std::string listingPath = context.workPath(ListingFileName);
+    std::string listingText;
+    if (!readWholeFile(listingPath, listingText)) {
+        context.ui.showError("Could not read file:", listingPath);
+        return nullptr;
+    }
+    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
+    auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
+    state->report = report;
+    randomizeListing(*state, progress);
+    if (report) recordFirstTime(*state, *report);
+    return state;
+}
+
 }  // namespace
 
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
@@ -204,16 +231,13 @@ void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     writeClosingCommands(state);
 }
 
-bool randomizeRoute(AppContext& context, ProgressSink* progress) {
-    const std::string listingPath = context.workPath(ListingFileName);
-    std::string listingText;
-    if (!readWholeFile(listingPath, listingText)) {
-        context.ui.showError("Could not read file:", listingPath);
-        return false;
-    }
-    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
-    randomizeListing(*state, progress);
+bool decideRoute(AppContext& context, ProgressSink* progress, RunReport& report) {
+    return walkedState(context, progress, &report) != nullptr;
+}
+
+bool randomizeRoute(AppContext& context, ProgressSink* progress, RunReport* report) {
+    const std::unique_ptr<RandomizerState> state = walkedState(context, progress, report);
+    if (!state) return false;
 
     const std::string& outputPath = context.settings.shell.outputCsvPath;
     if (fileExists(outputPath)) deleteFile(outputPath);

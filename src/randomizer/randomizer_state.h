@@ -15,6 +15,7 @@
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
+#include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
 #include "randomizer/route_text.h"
@@ -86,6 +87,9 @@ struct RandomizerState {
 
     AppContext& context;
     const StartOptions& options;
+    // Where the run's decisions are recorded, when someone asks for them; recording changes
+    // nothing that is written and draws nothing.
+    RunReport* report = nullptr;
 
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;

@@ -1,10 +1,12 @@
 #include "shell/run_sequence.h"
 
 #include "chart/tech_chart.h"
+#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
+#include "shell/run_reporting.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -48,10 +50,13 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-RunStages pipelineStages() {
+RunStages pipelineStages(RunReport* report) {
     return {[](AppContext& context) { engageSignalSystem(context); },
             [](AppContext& context) { return loadChosenSignalSystem(context); }, readRoute,
-            randomizeRoute, writeTechChart};
+            [report](AppContext& context, ProgressSink* progress) {
+                return randomizeRoute(context, progress, report);
+            },
+            writeTechChart};
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {
@@ -104,10 +109,22 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     return launchSimulator(context, platform);
 }
 
-bool runSelectedRoute(AppContext& context, RunPlatform& platform) {
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform, RunReport& report) {
+    describeRun(context, actionName(action), report);
+    report.randomized = action != StartAction::TechChart;
+    const bool written = runAction(context, action, platform, pipelineStages(&report));
+    if (written) (void)addSwitchesFound(context, report);
+    return written;
+}
+
+bool runSelectedRoute(AppContext& context, RunPlatform& platform, RunReport* report) {
+    const std::uint32_t seed = context.random.state();
     const StartAction action = platform.showStartingOptions();
     if (action == StartAction::Cancel) return false;
-    return runAction(context, action, platform);
+    if (!report) return runAction(context, action, platform);
+    *report = RunReport{};
+    report->seed = seed;
+    return runAction(context, action, platform, *report);
 }
 
 }  // namespace zendrik

@@ -14,6 +14,7 @@
 namespace zendrik {
 
 struct AppContext;
+struct RunReport;
 
 // The result of the Starting options dialog: the id of the button that closed it.
 enum class StartAction : int { Start = 1, Cancel = 2, ProcessOnly = 6, TechChart = 7 };
@@ -36,8 +37,9 @@ class RunPlatform {
 };
 
 // Runs the whole sequence. True when the action's output was written (the temporary route or
-// the chart) and, for Start, the simulator was started.
-bool runSelectedRoute(AppContext& context, RunPlatform& platform);
+// the chart) and, for Start, the simulator was started. With a report, what the run changed is
+// recorded in it (the seed being the generator's state before the dialog).
+bool runSelectedRoute(AppContext& context, RunPlatform& platform, RunReport* report = nullptr);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
@@ -48,13 +50,17 @@ struct RunStages {
     std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
     std::function<bool(AppContext&, ProgressSink*)> writeTechChart;
 };
-RunStages pipelineStages();
+// With a report, the randomizer records its decisions in it.
+RunStages pipelineStages(RunReport* report = nullptr);
 
 // Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
 // temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
                const RunStages& stages);
+// The same, recording in the report what the run changed (its seed is left to the caller, who
+// seeded the generator) and the path switches found in qel.tmp.
+bool runAction(AppContext& context, StartAction action, RunPlatform& platform, RunReport& report);
 
 // Starts the simulator on the temporary route and asks the front end to close; a failed start
 // is reported and the front end stays open.
