@@ -7,6 +7,7 @@ namespace zendrik {
 namespace {
 
 constexpr int MetresPerKm = 1000;
+constexpr long long MaxKmMarks = 20000;
 // Sizes of the marks, in pixels.
 constexpr int SwitchRadius = 4;
 constexpr int SignalSize = 6;
@@ -107,16 +108,20 @@ void writePoints(SvgWriter& svg, const PlanGeometry& g, const std::vector<PlanPo
     svg << "\"";
 }
 
+// Every km is marked, or every 10, 100, ... km on routes so long that the marks would outnumber
+// MaxKmMarks.
 void writeKmMarks(SvgWriter& svg, const TrackPlan& plan, const PlanGeometry& g) {
     svg << "<g id=\"km-marks\">\n";
-    long long km = plan.startPosition / MetresPerKm;
-    if (static_cast<long long>(km) * MetresPerKm < plan.startPosition) ++km;
-    for (; km * MetresPerKm <= plan.endPosition; ++km) {
-        const int position = static_cast<int>(km * MetresPerKm);
-        const int x = g.x(position);
+    const long long length = static_cast<long long>(plan.endPosition) - plan.startPosition;
+    long long step = MetresPerKm;
+    while (length / step > MaxKmMarks) step *= 10;
+    long long mark = plan.startPosition / step * step;
+    if (mark < plan.startPosition) mark += step;
+    for (; mark <= plan.endPosition; mark += step) {
+        const int x = g.x(static_cast<int>(mark));
         svg << "<line class=\"km\" x1=\"" << x << "\" y1=\"" << g.kmBand + 4 << "\" x2=\"" << x
             << "\" y2=\"" << g.noteBand - 10 << "\"/><text class=\"km-label\" x=\"" << x + 2
-            << "\" y=\"" << g.kmBand << "\">" << km << " km</text>\n";
+            << "\" y=\"" << g.kmBand << "\">" << mark / MetresPerKm << " km</text>\n";
     }
     svg << "</g>\n";
 }

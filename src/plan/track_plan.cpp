@@ -89,58 +89,87 @@ class LabelBudget {
     int used_ = 0;
 };
 
-// Where rail `rail` is at `position`, by the stretches drawn for it; the nearest end outside.
-int offsetAt(const TrackPlan& plan, int rail, int position) {
-    if (rail == 0) return 0;
-    for (const PlanRail& stretch : plan.rails) {
-        if (stretch.rail != rail || stretch.points.empty()) continue;
-        const std::vector<PlanPoint>& p = stretch.points;
-        if (position < p.front().position || position > p.back().position) continue;
-        for (std::size_t i = 1; i < p.size(); ++i) {
-            if (position > p[i].position) continue;
-            const long long span = static_cast<long long>(p[i].position) - p[i - 1].position;
-            if (span == 0) return p[i].offset;
-            return static_cast<int>(p[i - 1].offset +
-                                    (static_cast<long long>(p[i].offset) - p[i - 1].offset) *
-                                        (position - p[i - 1].position) / span);
-        }
-        return p.back().offset;
-    }
-    return 0;
+// The stretches of each rail in walk order, so that a place on a rail is found by a binary
+// search instead of a walk over every stretch of the route.
+using StretchIndex = std::array<std::vector<std::size_t>, PlanRailCount>;
+
+StretchIndex indexStretches(const TrackPlan& plan) {
+    StretchIndex index;
+    for (std::size_t i = 0; i < plan.rails.size(); ++i)
+        if (plan.rails[i].rail != 0 && !plan.rails[i].points.empty())
+            index[static_cast<std::size_t>(plan.rails[i].rail)].push_back(i);
+    return index;
 }
 
-PlanPathSpan pathSpan(const TrackPlan& plan, int rail, int from, int to) {
-    PlanPathSpan span{rail, {}};
-    span.points.push_back({from, offsetAt(plan, rail, from)});
-    if (rail != 0) {
-        for (const PlanRail& stretch : plan.rails) {
-            if (stretch.rail != rail) continue;
-            for (const PlanPoint& point : stretch.points)
-                if (point.position > from && point.position < to) span.points.push_back(point);
-        }
-        std::sort(span.points.begin() + 1, span.points.end(),
-                  [](const PlanPoint& a, const PlanPoint& b) { return a.position < b.position; });
+// The first stretch of the rail that does not end before `position`, or none.
+const PlanRail* stretchAt(const TrackPlan& plan, const StretchIndex& index, int rail,
+                          int position) {
+    const std::vector<std::size_t>& stretches = index[static_cast<std::size_t>(rail)];
+    const auto it = std::lower_bound(stretches.begin(), stretches.end(), position,
+                                     [&](std::size_t stretch, int at) {
+                                         return plan.rails[stretch].points.back().position < at;
+                                     });
+    return it == stretches.end() ? nullptr : &plan.rails[*it];
+}
+
+// Where rail `rail` is at `position`, by the stretch drawn for it there; 0 off every stretch.
+int offsetAt(const TrackPlan& plan, const StretchIndex& index, int rail, int position) {
+    if (rail == 0) return 0;
+    const PlanRail* stretch = stretchAt(plan, index, rail, position);
+    if (!stretch) return 0;
+    const std::vector<PlanPoint>& p = stretch->points;
+    if (position <= p.front().position) return p.front().offset;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        if (position > p[i].position) continue;
+        const long long span = static_cast<long long>(p[i].position) - p[i - 1].position;
+        if (span == 0) return p[i].offset;
+        return static_cast<int>(p[i - 1].offset +
+                                (static_cast<long long>(p[i].offset) - p[i - 1].offset) *
+                                    (static_cast<long long>(position) - p[i - 1].position) / span);
     }
-    span.points.push_back({to, offsetAt(plan, rail, to)});
+    return p.back().offset;
+}
+
+PlanPathSpan pathSpan(const TrackPlan& plan, const StretchIndex& index, int rail, int from,
+                      int to) {
+    PlanPathSpan span{rail, {}};
+    span.points.push_back({from, offsetAt(plan, index, rail, from)});
+    if (rail != 0) {
+        const std::vector<std::size_t>& stretches = index[static_cast<std::size_t>(rail)];
+        auto it = std::lower_bound(stretches.begin(), stretches.end(), from,
+                                   [&](std::size_t stretch, int at) {
+                                       return plan.rails[stretch].points.back().position < at;
+                                   });
+        for (; it != stretches.end() && plan.rails[*it].points.front().position < to; ++it)
+            for (const PlanPoint& point : plan.rails[*it].points)
+                if (point.position > from && point.position < to) span.points.push_back(point);
+    }
+    span.points.push_back({to, offsetAt(plan, index, rail, to)});
     return span;
 }
 
 void addRunDecisions(TrackPlan& plan, const RunReport& report) {
     plan.hasRun = true;
+    // The switches this run went over, looked up by (position, from, to).
+    std::vector<std::array<int, 3>> taken;
+    for (const PathDecision& decision : report.decisions)
+        if (decision.toRail != decision.fromRail)
+            taken.push_back({decision.position, decision.fromRail, decision.toRail});
+    std::sort(taken.begin(), taken.end());
     for (PlanSwitch& point : plan.switches)
-        for (const PathDecision& decision : report.decisions)
-            if (decision.position == point.position && decision.fromRail == point.fromRail &&
-                decision.toRail == point.toRail)
-                point.taken = true;
+        point.taken =
+            std::binary_search(taken.begin(), taken.end(),
+                               std::array<int, 3>{point.position, point.fromRail, point.toRail});
+    const StretchIndex index = indexStretches(plan);
     int rail = 0;
     int from = plan.startPosition;
     for (const PathDecision& decision : report.decisions) {
         if (decision.toRail == decision.fromRail) continue;
-        plan.takenPath.push_back(pathSpan(plan, rail, from, decision.position));
+        plan.takenPath.push_back(pathSpan(plan, index, rail, from, decision.position));
         rail = decision.toRail;
         from = decision.position;
     }
-    plan.takenPath.push_back(pathSpan(plan, rail, from, plan.endPosition));
+    plan.takenPath.push_back(pathSpan(plan, index, rail, from, plan.endPosition));
     for (const PrecedingTrainRecord& train : report.precedingTrains)
         plan.precedingTrains.push_back({train.position, 0, train.offset});
     for (const TurnoutRecord& turnout : report.turnouts)
