@@ -30,6 +30,7 @@
 
 #include "chart/tech_chart.h"
 #include "foundation/text_buffer.h"
+#include "listing/command_listing.h"
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
 #include "platform/text_file.h"
@@ -145,11 +146,13 @@ void generateCase(BenchCase& c) {
     if (!fs::exists(c.routePath, error)) {
         const std::string route =
             generateRoute(c.dialect, static_cast<std::size_t>(c.mib) * 1024 * 1024, RouteSeed);
-        writeWholeFile(c.routePath, route);
+        if (!writeWholeFile(c.routePath, route)) std::abort();
     }
-    writeWholeFile(joinPath(c.folder, IncludeFileName), generateIncludeFile(c.dialect));
-    writeWholeFile(joinPath(joinPath(c.folder, BenchSignalSystemName), SignalSystemFileName),
-                   benchSignalSystemText());
+    if (!writeWholeFile(joinPath(c.folder, IncludeFileName), generateIncludeFile(c.dialect)))
+        std::abort();
+    if (!writeWholeFile(joinPath(joinPath(c.folder, BenchSignalSystemName), SignalSystemFileName),
+                        benchSignalSystemText()))
+        std::abort();
     c.routeMiB = static_cast<double>(fs::file_size(c.routePath)) / MiB;
 }
 
@@ -193,16 +196,39 @@ class CountingProgress : public ProgressSink {
 struct BenchContext {
     explicit BenchContext(const BenchCase& c) : context(ui, c.folder) {
         Settings& settings = context.settings;
-        settings.config = {c.folder, c.folder, c.folder};
+        settings.config = {c.folder, c.folder, c.folder, ""};
         settings.shell.browseFolder = c.folder;
         settings.shell.selectedRouteFile = c.routeName;
         settings.shell.routeKind = routeKindOf(c.dialect);
         settings.shell.selectedTrain = TrainName;
         settings.shell.outputCsvPath = joinPath(c.folder, OutputName);
         setEveryOption(settings.options);
-        if (findSignalSystemFolder(context)) loadSignalSystem(context);
+        if (findSignalSystemFolder(c.folder, settings.options.signalSystemName,
+                                   context.signalSystem))
+            (void)loadSignalSystem(c.folder, context.signalSystem);
         context.random.seed(RunSeed);
     }
+    // The stages' inputs, as the run sequence builds them from the context.
+    TemplateEnvironment env() { return templateEnvironment(context); }
+    RouteReading reading(const std::string& routePath) {
+        return {routePath, context.settings.shell.routeKind,
+                context.settings.options.showRouteErrors != 0, context.workPath(ListingFileName)};
+    }
+    bool readRoute(const std::string& routePath, ProgressSink* sink) {
+        TemplateEnvironment templates = env();
+        return zendrik::readRoute(templates, reading(routePath), sink);
+    }
+    bool randomize(ProgressSink* sink) {
+        TemplateEnvironment templates = env();
+        return randomizeRoute({context.settings.options, context.signalSystem, templates},
+                              context.workPath(ListingFileName),
+                              context.settings.shell.outputCsvPath, sink);
+    }
+    bool chart(ProgressSink* sink) {
+        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
+                              context.ui, sink);
+    }
+
     RecordingUserInterface ui;
     AppContext context;
     CountingProgress progress;
@@ -227,9 +253,9 @@ std::size_t countLineFeeds(const std::string& path) {
 // templates, the template stage.
 TextBuffer expandedRoute(BenchContext& bench, const BenchCase& c, bool throughTemplate) {
     TextBuffer text = loadTextFile(c.routePath);
-    expandIncludesAndMacros(bench.context, text, nullptr);
-    if (throughTemplate && c.dialect == RouteDialect::Kvt)
-        runTemplateStage(bench.context, text, nullptr);
+    TemplateEnvironment env = bench.env();
+    (void)expandIncludesAndMacros(env, text, nullptr);
+    if (throughTemplate && c.dialect == RouteDialect::Kvt) runTemplateStage(env, text, nullptr);
     return text;
 }
 
@@ -254,7 +280,7 @@ StageInput prepareInput(Stage stage, BenchContext& bench, const BenchCase& c) {
         }
         case Stage::Randomizer:
         case Stage::Chart:
-            readRoute(bench.context, c.routePath, nullptr);
+            (void)bench.readRoute(c.routePath, nullptr);
             break;
         default:
             break;
@@ -301,14 +327,14 @@ ChildResult runCli(const BenchCase& c) {
 
 // Runs one stage once; false when it reported failure.
 bool runStage(Stage stage, BenchContext& bench, const BenchCase& c, StageInput& input) {
-    AppContext& context = bench.context;
+    TemplateEnvironment env = bench.env();
     switch (stage) {
         case Stage::Scan:
             return countLineFeeds(c.routePath) > 0;
         case Stage::IncludeMacro:
-            return expandIncludesAndMacros(context, input.text, &bench.progress);
+            return expandIncludesAndMacros(env, input.text, &bench.progress);
         case Stage::Template:
-            runTemplateStage(context, input.text, &bench.progress);
+            runTemplateStage(env, input.text, &bench.progress);
             return true;
         case Stage::Walk: {
             TextBuffer listing =
@@ -316,14 +342,15 @@ bool runStage(Stage stage, BenchContext& bench, const BenchCase& c, StageInput& 
             return listing.getLength() > 0;
         }
         case Stage::Layout:
-            analyseTrackLayout(context, input.text, &bench.progress);
+            analyseTrackLayout(input.text, bench.context.settings.options.showRouteErrors != 0,
+                               bench.ui, &bench.progress);
             return input.text.getLength() > 0;
         case Stage::ReadRoute:
-            return readRoute(context, c.routePath, &bench.progress);
+            return bench.readRoute(c.routePath, &bench.progress);
         case Stage::Randomizer:
-            return randomizeRoute(context, &bench.progress);
+            return bench.randomize(&bench.progress);
         case Stage::Chart:
-            return writeTechChart(context, &bench.progress);
+            return bench.chart(&bench.progress);
         case Stage::Cli:
             return runCli(c).ok;
     }

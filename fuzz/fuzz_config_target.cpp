@@ -25,7 +25,7 @@ void checkLimits(const Settings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::FuzzContext fuzz;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    writeWholeFile(fuzz.context.workPath(ConfigFileName), text);
+    if (!writeWholeFile(fuzz.context.workPath(ConfigFileName), text)) std::abort();
     initShellState(fuzz.context.settings);
     readConfig(fuzz.context);
     checkLimits(fuzz.context.settings);

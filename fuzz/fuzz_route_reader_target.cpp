@@ -1,10 +1,11 @@
 // Feeds arbitrary route text through the include and macro stage, the template stage, the
 // matcher and the track layout pass. The first byte picks the route kind.
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzz_support.h"
 #include "platform/files.h"
-#include "reader/route_reader.h"
+#include "shell/run_sequence.h"
 
 using namespace zendrik;
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz.context.settings.shell.routeKind = kinds[pick];
     fuzz.context.settings.shell.selectedRouteFile = names[pick];
     const std::string path = joinPath(fuzzing::workFolder(), names[pick]);
-    writeWholeFile(path, input.rest());
-    readRoute(fuzz.context, path, nullptr);
+    if (!writeWholeFile(path, input.rest())) std::abort();
+    pipelineStages().readRoute(fuzz.context, path, nullptr);
     return 0;
 }

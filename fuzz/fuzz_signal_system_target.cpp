@@ -23,19 +23,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppContext& context = fuzz.context;
     const std::string folder = context.workPath(SystemFolder);
     std::filesystem::create_directories(folder);
-    writeWholeFile(joinPath(folder, SignalSystemFileName),
-                   std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!writeWholeFile(joinPath(folder, SignalSystemFileName),
+                        std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
 
     context.signalSystem = {};
     context.settings.options.signalSystemName.clear();
-    for (const SignalSystemEntry& entry : listSignalSystems(context)) {
+    for (const SignalSystemEntry& entry : listSignalSystems(context.workingDirectory)) {
         if (entry.folder == SystemFolder) context.settings.options.signalSystemName = entry.name;
         if (entry.name.size() > SignalSystemFolderMaxLength) std::abort();
     }
-    fillSignalSystemList(context);
-    if (readSignalSystemInfo(context, InfoSize).size() >= InfoSize) std::abort();
-    if (!findSignalSystemFolder(context)) context.signalSystem.signalSystemFolder = SystemFolder;
-    loadSignalSystem(context);
+    fillSignalSystemList(context.workingDirectory);
+    if (readSignalSystemInfo(context.workingDirectory, context.settings.options.signalSystemName,
+                             InfoSize)
+            .size() >= InfoSize)
+        std::abort();
+    if (!findSignalSystemFolder(context.workingDirectory, context.settings.options.signalSystemName,
+                                context.signalSystem))
+        context.signalSystem.signalSystemFolder = SystemFolder;
+    (void)loadSignalSystem(context.workingDirectory, context.signalSystem);
     const SignalSystemDefinition& system = context.signalSystem;
     if (system.speedsText.size() > SignalSectionMaxLength ||
         system.signalTemplate.size() > SignalSectionMaxLength ||

@@ -33,7 +33,7 @@ const std::string& workFolder() {
 
 FuzzContext::FuzzContext() : context(ui, workFolder()) {
     context.random.seed(1);
-    context.settings.config = {workFolder(), workFolder(), workFolder()};
+    context.settings.config = {workFolder(), workFolder(), workFolder(), ""};
     context.settings.shell.browseFolder = workFolder();
     context.settings.shell.outputCsvPath = joinPath(workFolder(), "qeltemp.csv");
     context.settings.shell.selectedTrain = "train";

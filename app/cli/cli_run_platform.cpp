@@ -15,6 +15,7 @@ class SilentProgress : public ProgressSink {
 }  // namespace
 
 std::unique_ptr<ProgressSink> CliRunPlatform::createProgress() {
+    if (progressLine_ != nullptr) return std::make_unique<TerminalProgress>(*progressLine_);
     return std::make_unique<SilentProgress>();
 }
 

@@ -1,14 +1,17 @@
 // The run sequence's platform on the terminal: no dialog (the action comes from the command),
-// no progress bar (stderr carries the error messages), programs started detached.
+// a progress line on the terminal when one is given, programs started detached.
 #pragma once
 
+#include "platform/terminal_progress.h"
 #include "shell/run_sequence.h"
 
 namespace zendrik {
 
 class CliRunPlatform : public RunPlatform {
   public:
-    explicit CliRunPlatform(StartAction action) : action_(action) {}
+    // Without a progress line the stages report to nothing.
+    CliRunPlatform(StartAction action, TerminalProgressLine* progressLine)
+        : action_(action), progressLine_(progressLine) {}
     StartAction showStartingOptions() override { return action_; }
     std::unique_ptr<ProgressSink> createProgress() override;
     bool startProgram(const std::vector<std::string>& arguments) override;
@@ -16,6 +19,7 @@ class CliRunPlatform : public RunPlatform {
 
   private:
     StartAction action_;
+    TerminalProgressLine* progressLine_;
 };
 
 }  // namespace zendrik

@@ -16,12 +16,13 @@
 #include "plan/plan_svg.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
+#include "platform/terminal_progress.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
+#include "shell/option_words.h"
 #include "shell/run_reporting.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
-#include "signals/signal_swap.h"
 
 namespace zendrik {
 namespace {
@@ -30,22 +31,21 @@ constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* HelpFooter =
+constexpr const char* HelpWorkingFolder =
     R"(The current directory is the working directory: qel10.cfg is read from it when
 present, qel.tmp and chart.html are written in it, and signal systems are its
 sub-folders. The route's folder is the browsed folder; the route kind comes from
 its extension (.rw, .csv or .kvt). The temporary route goes to --out, or else to
 qeltemp.csv beside the route.
 
---set FIELD=VALUE changes a starting option after qel10.cfg was read. Fields:
-  developerMode randomizeTrackQuality randomizeStationWait randomizeStationJam
-  randomizeStarterAspect tiltingTrain showRouteErrors signalDistances
-  easeStrictness (0 or 1); signallingEffect (650 none, 651 light, 652 medium,
-  656 strong); adhesionMode (653 none, 654 randomize, 655 good, 657 poor);
-  alternativePathMode (700 leave static trains, 701 remove, 702 relocate);
-  pathChancePercent (0..100); timetableMode (710 default, 711 custom,
-  712 randomize, 713 real-time); customTime (seconds after midnight, or H.MM);
-  signalSystemName (at most 15 characters; "VORN Default" for the simulator's own).
+--set FIELD=VALUE changes a starting option after qel10.cfg was read. Values by
+name (a choice also takes its number, as qel10.cfg stores it):
+)";
+
+constexpr const char* HelpOtherFields =
+    R"(Other fields: pathChancePercent (0..100); customTime (16.30 as H.MM, or seconds
+after midnight); signalSystemName (at most 15 characters; "VORN Default" for the
+simulator's own).
 Then, as confirming the starting options does: the path chance is clamped to
 0..100, the custom time is computed for the chosen timetable mode (the random
 mode takes the first draw of the run), and a custom signal system is in use when
@@ -53,10 +53,16 @@ the name is neither empty nor "VORN Default". --save writes the options back to
 qel10.cfg.
 
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
-a route template takes the --choice answer, else the terminal's, else yes.
+a route template takes the --choice answer, else the terminal's, else yes. While
+a run works, a progress line (stage and percent) is drawn on standard error when
+it is a terminal; --quiet turns it off.
 
 Exit status: 0 when the action's output was written (or the simulator started),
 1 when not, 2 for a usage error.)";
+
+std::string helpFooter() {
+    return HelpWorkingFolder + optionWordsHelp() + HelpOtherFields;
+}
 
 struct RunOptions {
     std::string route;
@@ -66,11 +72,12 @@ struct RunOptions {
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
     bool save = false;
+    bool quiet = false;
     // "" for no report, else "text" or "json".
     std::string report;
 };
 
-// What the plan command does instead of an action.
+// What the plan command writes unless --out names another file.
 constexpr const char* PlanFileName = "plan.svg";
 
 RouteKind routeKindOf(std::string_view name) {
@@ -113,13 +120,14 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_option("--choice", options.choice, "Answer to every question of a template")
         ->check(CLI::IsMember({"yes", "no"}));
     command.add_flag("--save", options.save, "Write the starting options back to qel10.cfg");
+    command.add_flag("--quiet", options.quiet, "No progress line on the terminal");
 }
 
 void addReportOption(CLI::App& command, RunOptions& options) {
     command
         .add_flag("--report{text}", options.report,
-                  "Print what this run changed: --report as text, --report=json as one JSON "
-                  "object")
+                  "Print what this run changed instead of the names of the files written: "
+                  "--report as text, --report=json as one JSON object")
         ->check(CLI::IsMember({"text", "json"}));
 }
 
@@ -139,6 +147,11 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
 
     ConsoleUserInterface ui;
     if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
+    std::optional<TerminalProgressLine> progressLine;
+    if (!options.quiet && isTerminal(stderr)) progressLine.emplace(stderr);
+    ui.beforeWriting = [&progressLine] {
+        if (progressLine) progressLine->clear();
+    };
     AppContext context(ui, ".");
     initShellState(context.settings);
     readConfig(context);
@@ -177,7 +190,7 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
 
     // Every start of the desktop program puts back the bitmaps a previous start swapped in;
     // without this a start with the simulator's own signals would run it on the custom ones.
-    if (action == StartAction::Start) restoreSignalSwap(context);
+    if (action == StartAction::Start) restoreSignalBitmaps(context);
 
     if (plan) {
         TrackPlan trackPlan;
@@ -192,7 +205,7 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
         return ExitDone;
     }
 
-    CliRunPlatform platform(action);
+    CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
     if (!runAction(context, action, platform, report)) return ExitFailed;
 
     if (action == StartAction::TechChart) {
@@ -232,7 +245,7 @@ int run(int argc, char** argv) {
         "Zendrik on the command line: turns a VORN route into a randomized temporary "
         "route, a tech chart or a simulator start.",
         "zendrik-cli"};
-    app.footer(HelpFooter);
+    app.footer(helpFooter());
     app.require_subcommand(1, 1);
 
     RunOptions options;
@@ -288,7 +301,7 @@ int run(int argc, char** argv) {
         AppContext context(ui, ".");
         initShellState(context.settings);
         readConfig(context);
-        restoreSignalSwap(context);
+        restoreSignalBitmaps(context);
         return ExitDone;
     }
     return ExitUsage;

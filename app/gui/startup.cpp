@@ -2,7 +2,7 @@
 
 #include "shell/app_context.h"
 #include "shell/config_file.h"
-#include "signals/signal_swap.h"
+#include "shell/run_sequence.h"
 
 namespace zendrik {
 
@@ -10,7 +10,7 @@ void startUpShell(AppContext& context) {
     context.random.seedFromClock();
     initShellState(context.settings);
     readConfig(context);
-    restoreSignalSwap(context);
+    restoreSignalBitmaps(context);
 }
 
 }  // namespace zendrik

@@ -13,7 +13,6 @@
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
 #include "platform/files.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
@@ -358,11 +357,11 @@ constexpr std::size_t ChartBytesPerListingByte = 8;
 
 }  // namespace
 
-bool writeTechChart(AppContext& context, ProgressSink* progress) {
-    const std::string listingPath = context.workPath("qel.tmp");
+bool writeTechChart(const std::string& listingPath, const std::string& chartPath, UserInterface& ui,
+                    ProgressSink* progress) {
     std::string listing;
     if (!readWholeFile(listingPath, listing)) {
-        context.ui.showError("Could not read file:", listingPath);
+        ui.showError("Could not read file:", listingPath);
         return false;
     }
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
@@ -377,6 +376,7 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     chart.page().reserve(listing.size() * ChartBytesPerListingByte);
     for (const char* head : ChartHead) chart.page() += head;
 
+    beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;
@@ -401,10 +401,9 @@ bool writeTechChart(AppContext& context, ProgressSink* progress) {
     }
     chart.page() += ChartTail;
 
-    const std::string chartPath = context.workPath("chart.html");
     deleteFile(chartPath);
     if (!writeWholeFile(chartPath, chart.page())) {
-        context.ui.showError("Could not write file:", chartPath);
+        ui.showError("Could not write file:", chartPath);
         return false;
     }
     return true;

@@ -2,14 +2,19 @@
 // working directory.
 #pragma once
 
+#include <string>
+
 #include "platform/user_interface.h"
 
 namespace zendrik {
 
-struct AppContext;
+// The chart's file name in the working directory.
+inline constexpr const char* ChartFileName = "chart.html";
 
-// True when chart.html was written; a listing that cannot be read or a chart that cannot be
-// written is reported and gives false.
-bool writeTechChart(AppContext& context, ProgressSink* progress);
+/// Reads the command listing at listingPath and writes the chart page at chartPath. True when the
+/// chart was written; a listing that cannot be read or a chart that cannot be written is
+/// reported through ui and gives false.
+[[nodiscard]] bool writeTechChart(const std::string& listingPath, const std::string& chartPath,
+                                  UserInterface& ui, ProgressSink* progress);
 
 }  // namespace zendrik

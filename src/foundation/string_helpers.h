@@ -6,6 +6,18 @@
 #include <string>
 #include <string_view>
 
+// Lets the compiler check printf-style arguments where it can; mingw's printf attribute means the
+// Microsoft run-time's formats, so there the GNU formats are named explicitly.
+#if defined(__MINGW32__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 namespace zendrik {
 
 inline constexpr int SecondsPerDay = 86400;
@@ -39,6 +51,6 @@ std::string formatTimeOfDay(int seconds);
 int hhmmssToSeconds(std::string_view text);
 
 // printf-style formatting into a std::string.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatText(const char* format, ...) ZENDRIK_PRINTF_FORMAT(1, 2);
 
 }  // namespace zendrik

@@ -10,6 +10,9 @@
 
 namespace zendrik {
 
+// The listing's file name in the working directory.
+inline constexpr const char* ListingFileName = "qel.tmp";
+
 // Listing codes besides the pattern indices 0..91.
 inline constexpr int AnnotationCode = -2;
 inline constexpr int NoSectionCode = -1;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/route_kind.h"
+
 namespace zendrik {
 
 // Folder and path fields hold at most this many characters (261 with the terminator).
@@ -71,8 +73,6 @@ struct AppConfig {
     // or the environment.
     std::string simulatorLauncher;
 };
-
-enum class RouteKind : std::uint8_t { None = 0, Rw = 1, Csv = 2, Kvt = 3 };
 
 struct ShellState {
     std::string browseFolder;

@@ -14,6 +14,7 @@ namespace zendrik {
 
 bool ConsoleUserInterface::showError(std::string_view message,
                                      std::optional<std::string_view> detail) {
+    if (beforeWriting) beforeWriting();
     std::fprintf(err_, "Error: %.*s\n", static_cast<int>(message.size()), message.data());
     if (detail) std::fprintf(err_, "%.*s\n", static_cast<int>(detail->size()), detail->data());
     std::fflush(err_);
@@ -23,6 +24,7 @@ bool ConsoleUserInterface::showError(std::string_view message,
 bool ConsoleUserInterface::askYesNo(std::string_view caption, std::string_view text) {
     if (presetAnswer) return *presetAnswer;
     if (in_ == nullptr || !isatty(fileno(in_))) return true;
+    if (beforeWriting) beforeWriting();
     for (;;) {
         std::fprintf(err_, "%.*s: %.*s [y/n] ", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
@@ -37,6 +39,7 @@ bool ConsoleUserInterface::askYesNo(std::string_view caption, std::string_view t
 }
 
 void ConsoleUserInterface::showInformation(std::string_view caption, std::string_view text) {
+    if (beforeWriting) beforeWriting();
     std::fprintf(out_, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
     std::fflush(out_);

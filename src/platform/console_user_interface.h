@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "platform/user_interface.h"
@@ -22,6 +23,8 @@ class ConsoleUserInterface : public UserInterface {
 
     // The answer given on the command line for every question, if any.
     std::optional<bool> presetAnswer;
+    // Called before anything is written, so that a progress line on the terminal can be wiped.
+    std::function<void()> beforeWriting;
 
   private:
     std::FILE* out_;

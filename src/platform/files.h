@@ -16,14 +16,14 @@ inline constexpr char PathSeparator = '/';
 #endif
 
 // Reads the whole file into out; false when it cannot be opened as a file or read whole.
-bool readWholeFile(const std::string& path, std::string& out);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
 // Creates or truncates the file and writes the bytes in one piece; false on any failure.
-bool writeWholeFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
 // True when the path names an existing regular file that can be opened for reading.
 bool fileExists(const std::string& path);
 // True when the path names an existing folder.
 bool folderExists(const std::string& path);
-bool renameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool renameFile(const std::string& from, const std::string& to);
 // Deletes a file; false when it could not be deleted (an absent file included).
 bool deleteFile(const std::string& path);
 

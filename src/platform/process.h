@@ -9,6 +9,6 @@ namespace zendrik {
 
 // Starts arguments[0] with the given arguments. Returns false when the program could not be
 // started (missing, not executable, no arguments).
-bool startDetached(const std::vector<std::string>& arguments);
+[[nodiscard]] bool startDetached(const std::vector<std::string>& arguments);
 
 }  // namespace zendrik

@@ -15,7 +15,14 @@ class ProgressSink {
     virtual ~ProgressSink() = default;
     virtual void setRange(int low, int high) = 0;
     virtual void setPosition(int position) = 0;
+    // Names the stage whose positions follow ("Reading the route"); a bar may ignore it.
+    virtual void beginStage(std::string_view /*name*/) {}
 };
+
+// Names the stage on a sink that may be null.
+inline void beginStage(ProgressSink* sink, std::string_view name) {
+    if (sink != nullptr) sink->beginStage(name);
+}
 
 // Forwards positions to a sink, dropping repeats; a null sink swallows everything.
 class ProgressReporter {

@@ -59,7 +59,7 @@ int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
     return -1;
 }
 
-int readArgument(AppContext& context, TextBuffer& text, std::string& dest, int maxSize) {
+int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest, int maxSize) {
     std::string collected;
     collected.reserve(static_cast<std::size_t>(maxSize > 0 ? maxSize : 0));
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
@@ -78,7 +78,7 @@ int readArgument(AppContext& context, TextBuffer& text, std::string& dest, int m
         }
         collected.push_back(static_cast<char>(c));
     }
-    computeText(context, dest, collected, maxSize);
+    computeText(env, dest, collected, maxSize);
     return c;
 }
 
@@ -100,10 +100,10 @@ int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
     return c;
 }
 
-void dropArguments(AppContext& context, TextBuffer& text, int count) {
+void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count) {
     std::string argument;
     for (int i = 0; i < count; ++i) {
-        if (endsArgumentList(readArgument(context, text, argument))) return;
+        if (endsArgumentList(readArgument(env, text, argument))) return;
     }
 }
 

@@ -16,7 +16,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
 // Indices of the command table, in table order.
 enum CommandIndex : int {
@@ -147,7 +147,7 @@ int matchCommandName(TextBuffer& text, int commandIndex, bool restore);
 // Reads one argument (at most maxSize - 1 characters), computes it into dest and returns the
 // character that ended it: the separator or bracket (consumed), EndOfText, or the last character
 // read when the size limit stopped the reading (the rest stays in the text).
-int readArgument(AppContext& context, TextBuffer& text, std::string& dest,
+int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest,
                  int maxSize = ArgumentMaxSize);
 
 // Reads the rest of a command's argument list as written, up to the bracket that closes the
@@ -155,6 +155,6 @@ int readArgument(AppContext& context, TextBuffer& text, std::string& dest,
 int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize = RawArgumentListMaxSize);
 
 // Reads up to count arguments and drops them; stops early once an argument ended the list.
-void dropArguments(AppContext& context, TextBuffer& text, int count);
+void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count);
 
 }  // namespace zendrik

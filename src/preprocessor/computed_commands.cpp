@@ -9,7 +9,7 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "preprocessor/command_table.h"
-#include "shell/app_context.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
@@ -71,11 +71,11 @@ const char* truthText(bool value) {
 }
 
 // lo + r mod (hi - lo + 1), with the width taken in 64 bits so that any two bounds work.
-int randomInRange(AppContext& context, int a, int b) {
+int randomInRange(TemplateEnvironment& env, int a, int b) {
     const std::int64_t low = std::min(a, b);
     const std::int64_t high = std::max(a, b);
     const std::int64_t width = high - low + 1;
-    return static_cast<int>(low + context.random.next() % width);
+    return static_cast<int>(low + env.random.next() % width);
 }
 
 // x + 0.5 truncated toward zero, kept within the range of an int.
@@ -97,39 +97,38 @@ std::string timeText(int hours, int minutes, int seconds) {
 
 // The result of one computed command, or false when a name it looks up is not defined (the
 // message has been shown).
-bool evaluate(AppContext& context, int command, std::array<std::string, MaxComputedArguments>& args,
-              std::string& result) {
+bool evaluate(TemplateEnvironment& env, int command,
+              std::array<std::string, MaxComputedArguments>& args, std::string& result) {
     const std::string& first = args[0];
     const double a = textToDouble(args[0]);
     const double b = textToDouble(args[1]);
-    NamedTables& tables = context.tables;
+    NamedTables& tables = env.tables;
     switch (command) {
         case SelectedTrainCommand:
-            result = context.settings.shell.selectedTrain;
+            result = env.selectedTrain;
             return true;
         case RndCommand:
-            result =
-                formatText("%d", randomInRange(context, textToInt(args[0]), textToInt(args[1])));
+            result = formatText("%d", randomInRange(env, textToInt(args[0]), textToInt(args[1])));
             return true;
         case Rnd25Command:
             result = formatText(
-                "%d", randomInRange(context, textToInt(args[0]), textToInt(args[1])) / 25 * 25);
+                "%d", randomInRange(env, textToInt(args[0]), textToInt(args[1])) / 25 * 25);
             return true;
         case ChanceCommand: {
-            const int k = context.random.next() % 100 + 1;
+            const int k = env.random.next() % 100 + 1;
             result = truthText(textToInt(first) >= k);
             return true;
         }
         case TrainCommand:
-            result = truthText(first == context.settings.shell.selectedTrain);
+            result = truthText(first == env.selectedTrain);
             return true;
         case ValueCommand:
         case DvCommand: {
             const int slot = findSlot(tables.valueTable, first);
             if (slot < 0) {
-                context.ui.showError(command == ValueCommand ? "#value command, value not found."
-                                                             : "#dv command, value not found.",
-                                     first);
+                env.ui.showError(command == ValueCommand ? "#value command, value not found."
+                                                         : "#dv command, value not found.",
+                                 first);
                 return false;
             }
             double value = tables.valueTable[static_cast<std::size_t>(slot)].value;
@@ -140,7 +139,7 @@ bool evaluate(AppContext& context, int command, std::array<std::string, MaxCompu
         case WordCommand: {
             const int slot = findSlot(tables.wordTable, first);
             if (slot < 0) {
-                context.ui.showError("#word command, word not found.", first);
+                env.ui.showError("#word command, word not found.", first);
                 return false;
             }
             result = tables.wordTable[static_cast<std::size_t>(slot)].text;
@@ -152,13 +151,13 @@ bool evaluate(AppContext& context, int command, std::array<std::string, MaxCompu
         case RndSetCommand: {
             const int slot = findSlot(tables.randomSetTable, first);
             if (slot < 0) {
-                context.ui.showError("#rndset command, rndset not found.", first);
+                env.ui.showError("#rndset command, rndset not found.", first);
                 return false;
             }
             const RandomSet& set = tables.randomSetTable[static_cast<std::size_t>(slot)];
             result.clear();
             if (set.count > 0)
-                result = set.entries[static_cast<std::size_t>(context.random.next() % set.count)];
+                result = set.entries[static_cast<std::size_t>(env.random.next() % set.count)];
             return true;
         }
         case AddCommand:
@@ -172,7 +171,7 @@ bool evaluate(AppContext& context, int command, std::array<std::string, MaxCompu
             return true;
         case DivCommand:
             if (b == 0.0) {
-                context.ui.showError("#div command, division by zero.");
+                env.ui.showError("#div command, division by zero.");
                 result = "0";
             } else {
                 result = numberText(a / b);
@@ -193,7 +192,7 @@ bool evaluate(AppContext& context, int command, std::array<std::string, MaxCompu
         case ChoiceCommand: {
             std::string question = first;
             question.append(ChoiceQuestionTail);
-            result = truthText(context.ui.askYesNo("Choice", question));
+            result = truthText(env.ui.askYesNo("Choice", question));
             return true;
         }
         case RoundCommand:
@@ -209,7 +208,7 @@ bool evaluate(AppContext& context, int command, std::array<std::string, MaxCompu
 }
 
 // Computes the text; false when a command in it failed, which drops the rest of the text.
-bool computeInto(AppContext& context, std::string& dest, ComputeSource& source, int maxSize) {
+bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize) {
     dest.clear();
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
     std::array<std::string, MaxComputedArguments> args;
@@ -227,11 +226,10 @@ bool computeInto(AppContext& context, std::string& dest, ComputeSource& source, 
         if (count < 0) continue;  // not a computed command: its "#" and name yield nothing
         for (auto& arg : args) arg.clear();
         for (int i = 0; i < count; ++i) {
-            if (endsArgumentList(
-                    readTextArgument(context, source, args[static_cast<std::size_t>(i)])))
+            if (endsArgumentList(readTextArgument(env, source, args[static_cast<std::size_t>(i)])))
                 break;
         }
-        if (!evaluate(context, command, args, result)) return false;
+        if (!evaluate(env, command, args, result)) return false;
         dest.append(result, 0, std::min(result.size(), limit - dest.size()));
     }
     return true;
@@ -239,12 +237,13 @@ bool computeInto(AppContext& context, std::string& dest, ComputeSource& source, 
 
 }  // namespace
 
-void computeText(AppContext& context, std::string& dest, std::string_view source, int maxSize) {
+void computeText(TemplateEnvironment& env, std::string& dest, std::string_view source,
+                 int maxSize) {
     ComputeSource cursor{source, 0};
-    computeInto(context, dest, cursor, maxSize);
+    computeInto(env, dest, cursor, maxSize);
 }
 
-int readTextArgument(AppContext& context, ComputeSource& source, std::string& dest) {
+int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest) {
     skipConsumed(source);
     std::string collected;
     collected.reserve(ArgumentMaxSize);
@@ -269,7 +268,7 @@ int readTextArgument(AppContext& context, ComputeSource& source, std::string& de
         collected.push_back(c);
     }
     ComputeSource inner{collected, 0};
-    computeInto(context, dest, inner, ArgumentMaxSize);
+    computeInto(env, dest, inner, ArgumentMaxSize);
     return ending;
 }
 

@@ -11,7 +11,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
 // A text being computed and how far it has been consumed.
 struct ComputeSource {
@@ -23,12 +23,12 @@ struct ComputeSource {
 inline constexpr char ConsumedMark = '\x01';
 
 // Fills dest with the computed source text, at most maxSize - 1 characters.
-void computeText(AppContext& context, std::string& dest, std::string_view source, int maxSize);
+void computeText(TemplateEnvironment& env, std::string& dest, std::string_view source, int maxSize);
 
 // Reads the next argument of a computed command from the source (nesting as in readArgument, at
 // most 259 characters), computes it into dest and returns the character that ended it, or
 // EndOfText when the source ran out.
-int readTextArgument(AppContext& context, ComputeSource& source, std::string& dest);
+int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest);
 
 // The index of the command whose name follows in the source, or -1 once the source has been
 // consumed to its end without a name.

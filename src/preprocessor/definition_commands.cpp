@@ -8,7 +8,7 @@
 #include "foundation/token_stack.h"
 #include "model/named_tables.h"
 #include "preprocessor/command_table.h"
-#include "shell/app_context.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
@@ -35,13 +35,14 @@ constexpr DefinitionMessages MacroMessages = {
 // Reads the name argument and finds or allocates its slot; -1 after showing the failure. ended
 // tells whether the name's argument also ended the command's argument list.
 template <typename Slot>
-int readNameSlot(AppContext& context, TextBuffer& text, std::array<Slot, NamedTableSlots>& table,
-                 const DefinitionMessages& messages, bool& ended) {
+int readNameSlot(TemplateEnvironment& env, TextBuffer& text,
+                 std::array<Slot, NamedTableSlots>& table, const DefinitionMessages& messages,
+                 bool& ended) {
     std::string name;
-    ended = endsArgumentList(readArgument(context, text, name));
+    ended = endsArgumentList(readArgument(env, text, name));
     const SlotAllocation allocation = findOrAllocateSlot(table, name);
     if (allocation.failure == SlotFailure::None) return allocation.slot;
-    context.ui.showError(
+    env.ui.showError(
         allocation.failure == SlotFailure::NameTooLong ? messages.nameTooLong : messages.tableFull,
         name);
     return -1;
@@ -57,37 +58,36 @@ float narrowToFloat(double value) {
 
 }  // namespace
 
-bool defineValue(AppContext& context, TextBuffer& text) {
+bool defineValue(TemplateEnvironment& env, TextBuffer& text) {
     bool ended = false;
-    const int slot = readNameSlot(context, text, context.tables.valueTable, ValueMessages, ended);
+    const int slot = readNameSlot(env, text, env.tables.valueTable, ValueMessages, ended);
     if (slot < 0) return false;
     std::string number;
-    if (!ended) readArgument(context, text, number);
-    context.tables.valueTable[static_cast<std::size_t>(slot)].value =
+    if (!ended) readArgument(env, text, number);
+    env.tables.valueTable[static_cast<std::size_t>(slot)].value =
         narrowToFloat(textToDouble(number));
     return true;
 }
 
-bool defineWord(AppContext& context, TextBuffer& text) {
+bool defineWord(TemplateEnvironment& env, TextBuffer& text) {
     bool ended = false;
-    const int slot = readNameSlot(context, text, context.tables.wordTable, WordMessages, ended);
+    const int slot = readNameSlot(env, text, env.tables.wordTable, WordMessages, ended);
     if (slot < 0) return false;
-    std::string& word = context.tables.wordTable[static_cast<std::size_t>(slot)].text;
+    std::string& word = env.tables.wordTable[static_cast<std::size_t>(slot)].text;
     word.clear();
-    if (!ended) readArgument(context, text, word, WordTextMaxSize);
+    if (!ended) readArgument(env, text, word, WordTextMaxSize);
     return true;
 }
 
-bool defineRandomSet(AppContext& context, TextBuffer& text) {
+bool defineRandomSet(TemplateEnvironment& env, TextBuffer& text) {
     bool ended = false;
-    const int slot =
-        readNameSlot(context, text, context.tables.randomSetTable, RandomSetMessages, ended);
+    const int slot = readNameSlot(env, text, env.tables.randomSetTable, RandomSetMessages, ended);
     if (slot < 0) return false;
-    RandomSet& set = context.tables.randomSetTable[static_cast<std::size_t>(slot)];
+    RandomSet& set = env.tables.randomSetTable[static_cast<std::size_t>(slot)];
     int count = 0;
     std::string entry;
     while (!ended) {
-        const int ending = readArgument(context, text, entry);
+        const int ending = readArgument(env, text, entry);
         ended = endsArgumentList(ending);
         // A 33rd entry is read and dropped; what follows it stays in the text.
         if (count == static_cast<int>(RandomSetMaxEntries)) break;
@@ -99,11 +99,11 @@ bool defineRandomSet(AppContext& context, TextBuffer& text) {
     return true;
 }
 
-bool defineMacro(AppContext& context, TextBuffer& text) {
+bool defineMacro(TemplateEnvironment& env, TextBuffer& text) {
     bool ended = false;
-    const int slot = readNameSlot(context, text, context.tables.macroTable, MacroMessages, ended);
+    const int slot = readNameSlot(env, text, env.tables.macroTable, MacroMessages, ended);
     if (slot < 0) return false;
-    std::string& body = context.tables.macroTable[static_cast<std::size_t>(slot)].body;
+    std::string& body = env.tables.macroTable[static_cast<std::size_t>(slot)].body;
     body.clear();
     while (body.size() < MacroBodyMaxLength) {
         const int c = text.readChar();

@@ -7,7 +7,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
 // A random set's entry list may end with this word, which is then no entry.
 inline constexpr std::string_view RandomSetListEnd = "endlisting";
@@ -15,12 +15,12 @@ inline constexpr std::string_view RandomSetListEnd = "endlisting";
 inline constexpr int WordTextMaxSize = 32;
 
 // "setvalue<" name, number.
-bool defineValue(AppContext& context, TextBuffer& text);
+bool defineValue(TemplateEnvironment& env, TextBuffer& text);
 // "setword<" name, text.
-bool defineWord(AppContext& context, TextBuffer& text);
+bool defineWord(TemplateEnvironment& env, TextBuffer& text);
 // "definerndset<" name, entry, entry, ...
-bool defineRandomSet(AppContext& context, TextBuffer& text);
+bool defineRandomSet(TemplateEnvironment& env, TextBuffer& text);
 // "definemacro<" name, then the body up to "#endmacro<>".
-bool defineMacro(AppContext& context, TextBuffer& text);
+bool defineMacro(TemplateEnvironment& env, TextBuffer& text);
 
 }  // namespace zendrik

@@ -16,7 +16,7 @@
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/plain_text_run.h"
-#include "shell/app_context.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
@@ -45,10 +45,10 @@ constexpr std::string_view NestingTooDeepMessage =
 
 class IncludeMacroPass {
   public:
-    IncludeMacroPass(AppContext& context, TextBuffer& input, TextBuffer& output,
+    IncludeMacroPass(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                      ProgressSink* progress, IncludedFiles& includedFiles,
                      std::size_t maxTextLength)
-        : context_(context),
+        : env_(env),
           input_(input),
           output_(output),
           progress_(progress),
@@ -102,7 +102,7 @@ class IncludeMacroPass {
                 skipNotes();
                 break;
             case DefineMacroCommand:
-                if (defineMacro(context_, input_)) {
+                if (defineMacro(env_, input_)) {
                     result_.morePasses = true;
                 } else {
                     result_.error = true;
@@ -124,14 +124,14 @@ class IncludeMacroPass {
 
     void includeFile() {
         std::string name;
-        readArgument(context_, input_, name);
-        std::string path = joinPath(context_.settings.shell.browseFolder, name);
+        readArgument(env_, input_, name);
+        std::string path = joinPath(env_.includeFolder, name);
         result_.morePasses = true;
         auto known = includedFiles_.find(path);
         if (known == includedFiles_.end()) {
             TextBuffer file = loadTextFile(path);
             if (!file.isValid()) {
-                context_.ui.showError("#include command, file not found.", path);
+                env_.ui.showError("#include command, file not found.", path);
                 result_.error = true;
                 return;
             }
@@ -145,7 +145,7 @@ class IncludeMacroPass {
     // gives up, as for passes that never stop.
     void checkTextLength() {
         if (static_cast<std::size_t>(output_.getLength()) <= maxTextLength_) return;
-        context_.ui.showError(NestingTooDeepMessage);
+        env_.ui.showError(NestingTooDeepMessage);
         result_.error = true;
     }
 
@@ -160,10 +160,10 @@ class IncludeMacroPass {
 
     void insertMacro() {
         std::string name;
-        readArgument(context_, input_, name);
-        const int slot = findSlot(context_.tables.macroTable, name);
+        readArgument(env_, input_, name);
+        const int slot = findSlot(env_.tables.macroTable, name);
         if (slot >= 0) {
-            output_.putText(context_.tables.macroTable[static_cast<std::size_t>(slot)].body);
+            output_.putText(env_.tables.macroTable[static_cast<std::size_t>(slot)].body);
             checkTextLength();
         } else if (result_.morePasses) {
             // The definition may come with the text inserted in this pass: try again next pass.
@@ -172,7 +172,7 @@ class IncludeMacroPass {
             output_.putText(name);
             output_.putChar('>');
         } else {
-            context_.ui.showError("#macro command, macro with such name doesn't exist.", name);
+            env_.ui.showError("#macro command, macro with such name doesn't exist.", name);
             result_.error = true;
         }
     }
@@ -192,8 +192,7 @@ class IncludeMacroPass {
             const std::int64_t b = tokens_.popInt(0);
             const std::int64_t low = std::min(a, b);
             const std::int64_t width = std::max(a, b) - low + 1;
-            output_.putText(
-                formatText("%d", static_cast<int>(low + context_.random.next() % width)));
+            output_.putText(formatText("%d", static_cast<int>(low + env_.random.next() % width)));
             return;
         }
         const int slot = tokens_.popInt(0);
@@ -210,7 +209,7 @@ class IncludeMacroPass {
         }
     }
 
-    AppContext& context_;
+    TemplateEnvironment& env_;
     TextBuffer& input_;
     TextBuffer& output_;
     ProgressReporter progress_;
@@ -276,7 +275,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
 
 }  // namespace
 
-bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
+bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
                              std::size_t maxTextLength) {
     bool ok = false;
     IncludedFiles includedFiles;
@@ -293,7 +292,7 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
             }
         }
         TextBuffer output(StandardCapacity);
-        IncludeMacroPass run(context, text, output, progress, includedFiles, maxTextLength);
+        IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();
         text = std::move(output);
         if (result.error) break;
@@ -302,7 +301,7 @@ bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink
             break;
         }
         if (pass == MaxIncludePasses) {
-            context.ui.showError(NestingTooDeepMessage);
+            env.ui.showError(NestingTooDeepMessage);
             break;
         }
     }

@@ -11,7 +11,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
 // Passes after which text that still asks for another pass is given up as nesting too deeply.
 inline constexpr int MaxIncludePasses = 100;
@@ -21,7 +21,8 @@ inline constexpr int SubstitutionSlotCount = 32;
 // Replaces text with the output of the last pass, ready for reading from its start. True when
 // every pass finished without error; on an error the text ends where the failing pass stopped.
 // An insertion that takes the text past maxTextLength stops the stage as nesting too deeply.
-bool expandIncludesAndMacros(AppContext& context, TextBuffer& text, ProgressSink* progress,
-                             std::size_t maxTextLength = MaxExpandedTextLength);
+[[nodiscard]] bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text,
+                                           ProgressSink* progress,
+                                           std::size_t maxTextLength = MaxExpandedTextLength);
 
 }  // namespace zendrik

@@ -10,7 +10,7 @@
 #include "preprocessor/computed_commands.h"
 #include "preprocessor/definition_commands.h"
 #include "preprocessor/plain_text_run.h"
-#include "shell/app_context.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
@@ -23,9 +23,9 @@ constexpr PlainRunStops TemplateStageStops("#");
 
 class TemplateExpansion {
   public:
-    TemplateExpansion(AppContext& context, TextBuffer& input, TextBuffer& output,
+    TemplateExpansion(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                       ProgressSink* progress, std::size_t maxGrowth)
-        : context_(context),
+        : env_(env),
           input_(input),
           output_(output),
           progress_(progress),
@@ -94,7 +94,7 @@ class TemplateExpansion {
     }
 
     bool readCondition() {
-        readArgument(context_, input_, argument_);
+        readArgument(env_, input_, argument_);
         return textToInt(argument_) != 0;
     }
 
@@ -130,13 +130,13 @@ class TemplateExpansion {
                 taken_ = true;
                 break;
             case SetValueCommand:
-                if (!defineValue(context_, input_)) error_ = true;
+                if (!defineValue(env_, input_)) error_ = true;
                 break;
             case SetWordCommand:
-                if (!defineWord(context_, input_)) error_ = true;
+                if (!defineWord(env_, input_)) error_ = true;
                 break;
             case DefineRndSetCommand:
-                if (!defineRandomSet(context_, input_)) error_ = true;
+                if (!defineRandomSet(env_, input_)) error_ = true;
                 break;
             case RepeatCommand:
                 startRepeat();
@@ -150,14 +150,14 @@ class TemplateExpansion {
                 break;
             case VersionCommand:
             case PlayerSelectsTrainCommand:
-                dropArguments(context_, input_, 1);
+                dropArguments(env_, input_, 1);
                 break;
             case CustomFileCommand:
             case MessageCommand:
-                dropArguments(context_, input_, 2);
+                dropArguments(env_, input_, 2);
                 break;
             case ZorvexCommand:
-                dropArguments(context_, input_, 6);
+                dropArguments(env_, input_, 6);
                 break;
             case NotesCommand:
             case EndNotesCommand:
@@ -185,13 +185,13 @@ class TemplateExpansion {
             work_.append(argument_);
             work_.push_back('>');
         }
-        computeText(context_, result_, work_, RawArgumentListMaxSize);
+        computeText(env_, result_, work_, RawArgumentListMaxSize);
         output_.putText(result_);
     }
 
     void startRepeat() {
         if (repeatDepth_ == MaxOpenRepeatSections) {
-            context_.ui.showError(
+            env_.ui.showError(
                 "#repeat command, too many other repeat sections inside a repeat section.");
             error_ = true;
             return;
@@ -201,7 +201,7 @@ class TemplateExpansion {
     }
 
     void showExcessEndRepeat() {
-        context_.ui.showError(
+        env_.ui.showError(
             "#endrepeat command, excess endrepeats compared to repeat section starters.");
         error_ = true;
     }
@@ -219,7 +219,7 @@ class TemplateExpansion {
         repeatedCharacters_ += input_.getPosition() - start;
         if (++jumps_ > MaxRepeatJumps || repeatedCharacters_ > MaxRepeatedCharacters ||
             static_cast<std::size_t>(output_.getLength()) - outputStart_ > maxGrowth_) {
-            context_.ui.showError("#repeat command, too many repetitions.");
+            env_.ui.showError("#repeat command, too many repetitions.");
             error_ = true;
             return;
         }
@@ -249,7 +249,7 @@ class TemplateExpansion {
         }
     }
 
-    AppContext& context_;
+    TemplateEnvironment& env_;
     TextBuffer& input_;
     TextBuffer& output_;
     ProgressReporter progress_;
@@ -273,15 +273,15 @@ class TemplateExpansion {
 
 }  // namespace
 
-void expandTemplate(AppContext& context, TextBuffer& input, TextBuffer& output,
+void expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                     ProgressSink* progress, std::size_t maxGrowth) {
-    TemplateExpansion(context, input, output, progress, maxGrowth).run();
+    TemplateExpansion(env, input, output, progress, maxGrowth).run();
 }
 
-void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress) {
-    resetNamedTables(context.tables);
+void runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress) {
+    resetNamedTables(env.tables);
     TextBuffer output(StandardCapacity);
-    expandTemplate(context, text, output, progress);
+    expandTemplate(env, text, output, progress);
     text = std::move(output);
     text.setReading(true);
     text.setPosition(0, SeekOrigin::Start);

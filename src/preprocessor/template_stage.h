@@ -11,7 +11,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
 // Repeat sections open at once.
 inline constexpr int MaxOpenRepeatSections = 8;
@@ -28,11 +28,11 @@ inline constexpr long long MaxRepeatedCharacters = 256LL << 20;
 #endif
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
-void runTemplateStage(AppContext& context, TextBuffer& text, ProgressSink* progress);
+void runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on
 // whole templates and on the short snippets of a signal system (with no progress sink). A repeat
 // section does not jump back once the output has grown by more than maxGrowth.
-void expandTemplate(AppContext& context, TextBuffer& input, TextBuffer& output,
+void expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                     ProgressSink* progress, std::size_t maxGrowth = MaxExpandedTextLength);
 
 }  // namespace zendrik

@@ -16,13 +16,11 @@
 #include "randomizer/signalling.h"
 #include "randomizer/stations.h"
 #include "randomizer/track_quality.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
 namespace {
 
-constexpr std::string_view ListingFileName = "qel.tmp";
 // The number the simulator's developer switch names, written at the end of every route.
 constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
@@ -66,7 +64,7 @@ void handlePosition(RandomizerState& state, FieldStack& args) {
 
 void handleTrainFolder(RandomizerState& state, FieldStack& args) {
     args.popInt(0);
-    args.pushText(state.context.settings.shell.selectedTrain);
+    args.pushText(state.templates.selectedTrain);
 }
 
 void runHandler(RandomizerState& state, FieldStack& args, int code) {
@@ -208,19 +206,19 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
     report.firstTimeThisRun = timeTextSeconds(text);
 }
 
-std::unique_ptr<RandomizerState> walkedState(AppContext& context, ProgressSink* progress,
-                                             RunReport* report) {
-    const std::string listingPath = context.workPath(ListingFileName);
+std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input,
+                                             const std::string& listingPath,
+                                             ProgressSink* progress) {
     std::string listingText;
     if (!readWholeFile(listingPath, listingText)) {
-        context.ui.showError("Could not read file:", listingPath);
+        input.templates.ui.showError("Could not read file:", listingPath);
         return nullptr;
     }
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(context, ListingLines(std::move(listingText)));
-    state->report = report;
+    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
-    if (report) recordFirstTime(*state, *report);
+    if (input.report) recordFirstTime(*state, *input.report);
     return state;
 }
 
@@ -231,18 +229,19 @@ void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     writeClosingCommands(state);
 }
 
-bool decideRoute(AppContext& context, ProgressSink* progress, RunReport& report) {
-    return walkedState(context, progress, &report) != nullptr;
+bool decideRoute(const RandomizerInput& input, const std::string& listingPath,
+                 ProgressSink* progress) {
+    return walkedState(input, listingPath, progress) != nullptr;
 }
 
-bool randomizeRoute(AppContext& context, ProgressSink* progress, RunReport* report) {
-    const std::unique_ptr<RandomizerState> state = walkedState(context, progress, report);
+bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
+                    const std::string& outputPath, ProgressSink* progress) {
+    const std::unique_ptr<RandomizerState> state = walkedState(input, listingPath, progress);
     if (!state) return false;
 
-    const std::string& outputPath = context.settings.shell.outputCsvPath;
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (!state->outputBuffer.saveToFile(outputPath)) {
-        context.ui.showError("Could not write file:", outputPath);
+        input.templates.ui.showError("Could not write file:", outputPath);
         return false;
     }
     return true;

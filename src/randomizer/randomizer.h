@@ -2,22 +2,40 @@
 // temporary route file at outputCsvPath in the comma-separated dialect.
 #pragma once
 
+#include <string>
+
+#include "model/settings.h"
+#include "model/signal_system_definition.h"
 #include "platform/user_interface.h"
+#include "preprocessor/template_environment.h"
 
 namespace zendrik {
 
-struct AppContext;
 struct RandomizerState;
 struct RunReport;
 
-// True when the temporary route file was written; a listing that cannot be read or a route that
-// cannot be written is reported and gives false. With a report, the run's decisions are
-// recorded in it as they are made; the route written is the same.
-bool randomizeRoute(AppContext& context, ProgressSink* progress, RunReport* report = nullptr);
-// Makes the same decisions as randomizeRoute (the same draws, in the same order) and records
-// them, without writing the temporary route: what the track plan of a run is drawn from. False
-// when the listing cannot be read (reported).
-bool decideRoute(AppContext& context, ProgressSink* progress, RunReport& report);
+// What the randomizer reads besides the listing: the starting options, the loaded custom signal
+// system (empty texts when none is in use) and the template environment its snippets are
+// expanded in (named tables, the program's generator, the user interface, the selected train).
+struct RandomizerInput {
+    const StartOptions& options;
+    const SignalSystemDefinition& signalSystem;
+    TemplateEnvironment& templates;
+    // Where the run's decisions are recorded, when someone asks for them; recording changes
+    // nothing that is written and draws nothing.
+    RunReport* report = nullptr;
+};
+
+/// Reads the listing at listingPath and writes the temporary route at outputPath. True when the
+/// route was written; a listing that cannot be read or a route that cannot be written is
+/// reported through the input's user interface and gives false.
+[[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
+                                  const std::string& outputPath, ProgressSink* progress);
+/// Makes the same decisions as randomizeRoute (the same draws, in the same order) and records
+/// them in the input's report, without writing the temporary route: what the track plan of a
+/// run is drawn from. False when the listing cannot be read (reported).
+[[nodiscard]] bool decideRoute(const RandomizerInput& input, const std::string& listingPath,
+                               ProgressSink* progress);
 // The walk itself: every line of the state's listing through its handler into outputBuffer, then
 // the closing commands. randomizeRoute runs it between loading the listing and saving the route.
 void randomizeListing(RandomizerState& state, ProgressSink* progress);

@@ -18,8 +18,8 @@
 #include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
+#include "randomizer/randomizer.h"
 #include "randomizer/route_text.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
@@ -76,20 +76,21 @@ constexpr bool isBlockBoundary(int position) {
 }
 
 struct RandomizerState {
-    RandomizerState(AppContext& appContext, ListingLines listingLines)
-        : context(appContext),
-          options(appContext.settings.options),
+    RandomizerState(const RandomizerInput& input, ListingLines listingLines)
+        : options(input.options),
+          signalSystem(input.signalSystem),
+          templates(input.templates),
+          report(input.report),
           listing(std::move(listingLines)),
           outputBuffer(outputReservation(listing.byteLength())) {}
 
     // The next result of the program's generator modulo bound (bound > 0).
-    int drawRandom(int bound) { return context.random.choose(bound); }
+    int drawRandom(int bound) { return templates.random.choose(bound); }
 
-    AppContext& context;
     const StartOptions& options;
-    // Where the run's decisions are recorded, when someone asks for them; recording changes
-    // nothing that is written and draws nothing.
-    RunReport* report = nullptr;
+    const SignalSystemDefinition& signalSystem;
+    TemplateEnvironment& templates;
+    RunReport* report;  // where decisions are recorded; none when nobody asked
 
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;

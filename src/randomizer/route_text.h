@@ -63,7 +63,7 @@ class RouteText {
     std::string_view lineEndState() const { return text().substr(size_ < 2 ? 0 : size_ - 2); }
 
     // Writes the text in one piece; whether the file was written whole.
-    bool saveToFile(const std::string& path) const;
+    [[nodiscard]] bool saveToFile(const std::string& path) const;
 
   private:
     static bool isDroppedAfterLineEnd(int c) { return c == '\r' || c == '\n' || c == '\t'; }

@@ -141,7 +141,7 @@ void handleSignalFields(RandomizerState& state, FieldStack& args) {
         args.pushText(label);
         args.pushInt(first);
         if (options.customSignalSystem) {
-            writeCustomSignal(state.context, state.outputBuffer,
+            writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
                               {first, label, x, y, fifth, false});
             state.writeThisLine = false;
         }
@@ -156,7 +156,8 @@ void handleRelayFields(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     if (state.options.customSignalSystem) {
-        writeCustomSignal(state.context, state.outputBuffer, {0, {}, x, y, 0, true});
+        writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
+                          {0, {}, x, y, 0, true});
         state.writeThisLine = false;
     }
 }
@@ -185,11 +186,11 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
 
 void writeSignalSystemClosingText(RandomizerState& state) {
     if (!state.options.customSignalSystem) return;
-    state.outputBuffer.putText(state.context.signalSystem.speedsText);
+    state.outputBuffer.putText(state.signalSystem.speedsText);
 }
 
-void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values) {
-    const SignalSystemDefinition& system = context.signalSystem;
+void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
+                       RouteText& output, const CustomSignalValues& values) {
     const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
     TextBuffer snippet(SnippetSize);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -245,7 +246,7 @@ void writeCustomSignal(AppContext& context, RouteText& output, const CustomSigna
     const std::string_view lineEnd = output.lineEndState();
     TextBuffer expanded(ExpansionSize);
     expanded.putText(lineEnd);
-    expandTemplate(context, snippet, expanded, nullptr);
+    expandTemplate(templates, snippet, expanded, nullptr);
     output.appendWritten(expanded.text().substr(lineEnd.size()));
 }
 

@@ -41,6 +41,7 @@ struct CustomSignalValues {
 };
 // Fills the system's signal or relay template with the values and appends its expansion by the
 // template stage to output.
-void writeCustomSignal(AppContext& context, RouteText& output, const CustomSignalValues& values);
+void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
+                       RouteText& output, const CustomSignalValues& values);
 
 }  // namespace zendrik

@@ -12,10 +12,10 @@
 #include "model/command_codes.h"
 #include "platform/text_file.h"
 #include "preprocessor/include_macro_stage.h"
+#include "preprocessor/template_environment.h"
 #include "preprocessor/template_stage.h"
 #include "reader/progress_steps.h"
 #include "reader/track_layout.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* PreprocessingErrorMessage =
     "An error occured during the preprocessing of the route. The route may not be playable.";
-constexpr const char* ListingFileName = "qel.tmp";
 // The height line that follows a track section header found after the preamble.
 constexpr const char* RailwayHeight = "0.3";
 // The sectioned dialect gives heights this much lower than the comma dialect.
@@ -224,21 +223,26 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     return listingBuffer(std::move(listing));
 }
 
-bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress) {
-    TextBuffer routeText = loadTextFile(routePath);
+bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
+    TextBuffer routeText = loadTextFile(reading.routePath);
     if (!routeText.isValid()) return false;
-    if (!expandIncludesAndMacros(context, routeText, progress))
-        context.ui.showError(PreprocessingErrorMessage);
-    const RouteKind kind = context.settings.shell.routeKind;
-    if (kind == RouteKind::Kvt) runTemplateStage(context, routeText, progress);
-    TextBuffer listing = listRouteCommands(routeText, kind, progress);
+    beginStage(progress, "Expanding includes and macros");
+    if (!expandIncludesAndMacros(env, routeText, progress))
+        env.ui.showError(PreprocessingErrorMessage);
+    if (reading.kind == RouteKind::Kvt) {
+        beginStage(progress, "Expanding the template");
+        runTemplateStage(env, routeText, progress);
+    }
+    beginStage(progress, "Reading the route");
+    TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
     routeText = TextBuffer(0);
 
-    analyseTrackLayout(context, listing, progress);
+    beginStage(progress, "Analysing the track layout");
+    analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return saveTextFile(listing, context.workPath(ListingFileName));
+    return saveTextFile(listing, reading.listingPath);
 }
 
 }  // namespace zendrik

@@ -5,15 +5,29 @@
 #include <string>
 
 #include "foundation/text_buffer.h"
-#include "model/settings.h"
+#include "model/route_kind.h"
 #include "platform/user_interface.h"
 
 namespace zendrik {
 
-struct AppContext;
+struct TemplateEnvironment;
 
-// False when the route file cannot be loaded or qel.tmp cannot be written.
-bool readRoute(AppContext& context, const std::string& routePath, ProgressSink* progress);
+// What one reading of a route needs besides the template environment.
+struct RouteReading {
+    std::string routePath;
+    RouteKind kind = RouteKind::None;
+    // Report positions that go backwards.
+    bool showRouteErrors = false;
+    // Where the command listing (qel.tmp) is saved.
+    std::string listingPath;
+};
+
+/// Reads the route file, expands it (includes and macros; for templates the template stage),
+/// lists its commands, analyses the track layout and saves the listing. False when the route
+/// file cannot be loaded or the listing cannot be saved; errors of the template language are
+/// reported through env.ui and do not stop the reading.
+[[nodiscard]] bool readRoute(TemplateEnvironment& env, const RouteReading& reading,
+                             ProgressSink* progress);
 
 // The walk of readRoute over an expanded route text: every command recognised becomes a line of
 // the returned raw listing (before the track layout pass). The kind decides the preamble of the

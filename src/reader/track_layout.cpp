@@ -18,7 +18,6 @@
 #include "model/command_codes.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 
@@ -156,8 +155,10 @@ void writeAnnotation(std::string& output, std::initializer_list<int> values, std
 
 class LayoutAnalysis {
   public:
-    LayoutAnalysis(AppContext& context, TextBuffer& input, ProgressSink* progress)
-        : context_(context),
+    LayoutAnalysis(TextBuffer& input, bool showRouteErrors, UserInterface& ui,
+                   ProgressSink* progress)
+        : showRouteErrors_(showRouteErrors),
+          ui_(ui),
           input_(input),
           lines_(input.text()),
           reporter_(progress, input.getLength()) {
@@ -178,7 +179,8 @@ class LayoutAnalysis {
     void writeStationTiming(std::string& output, int position);
     void reportProgress();
 
-    AppContext& context_;
+    bool showRouteErrors_;
+    UserInterface& ui_;
     TextBuffer& input_;
     ListingLineReader lines_;
     ProgressSteps reporter_;
@@ -401,7 +403,6 @@ TextBuffer LayoutAnalysis::run() {
     // Pass 2: writing.
     std::string output;
     output.reserve(static_cast<std::size_t>(std::max(StandardCapacity, input_.getLength())));
-    const bool showErrors = context_.settings.options.showRouteErrors != 0;
     currentPosition_ = -1;
     lines_.rewind();
     while (lines_.next(line)) {
@@ -414,9 +415,9 @@ TextBuffer LayoutAnalysis::run() {
         } else if (code == TrackPositionCode) {
             const int p = positionValue(line);
             if (p != currentPosition_) {
-                if (p < currentPosition_ && showErrors) {
+                if (p < currentPosition_ && showRouteErrors_) {
                     const std::string detail = formatText("%d -> %d", currentPosition_, p);
-                    context_.ui.showError(WrongDistanceOrderMessage, detail);
+                    ui_.showError(WrongDistanceOrderMessage, detail);
                 }
                 currentPosition_ = p;
                 while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
@@ -443,8 +444,9 @@ TextBuffer LayoutAnalysis::run() {
 
 }  // namespace
 
-void analyseTrackLayout(AppContext& context, TextBuffer& listing, ProgressSink* progress) {
-    LayoutAnalysis analysis(context, listing, progress);
+void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface& ui,
+                        ProgressSink* progress) {
+    LayoutAnalysis analysis(listing, showRouteErrors, ui, progress);
     TextBuffer output = analysis.run();
     listing = std::move(output);
 }

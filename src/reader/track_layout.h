@@ -15,14 +15,13 @@
 
 namespace zendrik {
 
-struct AppContext;
-
 // Rails 0..15; rail commands move rails 1..15, rail 0 is the main rail.
 inline constexpr int RailCount = 16;
 
-// Replaces listing by the analysed listing (in writing mode). With showRouteErrors set, a
-// position that goes backwards is reported as "Wrong distance order".
-void analyseTrackLayout(AppContext& context, TextBuffer& listing, ProgressSink* progress);
+/// Replaces listing by the analysed listing (in writing mode). With showRouteErrors set, a
+/// position that goes backwards is reported through ui as "Wrong distance order".
+void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface& ui,
+                        ProgressSink* progress);
 
 // At a position a train can go from fromRail to toRail; toRail -1 records that fromRail ended
 // there. The connections of one analysed position are followed by its rail ends.

@@ -1,5 +1,6 @@
-// AppContext: everything the program keeps for its whole life, created once by main and handed by
-// reference to every stage. Tests build their own, with their own working directory and seed.
+// AppContext: everything the program keeps for its whole life, created once by main. The shell
+// hands each stage only the parts it uses (the functions below build those records); tests build
+// their own context, with their own working directory and seed.
 #pragma once
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "model/signal_system_definition.h"
 #include "platform/files.h"
 #include "platform/user_interface.h"
+#include "preprocessor/template_environment.h"
+#include "signals/signal_system_context.h"
 
 namespace zendrik {
 
@@ -27,5 +30,22 @@ struct AppContext {
 
     std::string workPath(std::string_view name) const { return joinPath(workingDirectory, name); }
 };
+
+// The parts of the program-wide state the template language works with; includes are looked
+// for in the browsed folder. Valid while the context's selections stay as they are.
+inline TemplateEnvironment templateEnvironment(AppContext& context) {
+    return {context.tables, context.random, context.ui, context.settings.shell.selectedTrain,
+            context.settings.shell.browseFolder};
+}
+
+// The parts of the program-wide state that engaging, swapping and restoring a signal system use.
+inline SignalSystemContext signalSystemContext(AppContext& context) {
+    return {context.ui,
+            context.workingDirectory,
+            context.settings.config.simulatorFolder,
+            context.settings.options.signalSystemName,
+            context.settings.options.customSignalSystem,
+            context.signalSystem};
+}
 
 }  // namespace zendrik

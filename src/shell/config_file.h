@@ -26,7 +26,7 @@ void initShellState(Settings& settings);
 // and outputCsvPath the temporary route inside it.
 void readConfig(AppContext& context);
 // Writes qel10.cfg; false when the file could not be written.
-bool writeConfig(const AppContext& context);
+[[nodiscard]] bool writeConfig(const AppContext& context);
 
 // The text readConfig takes apart and writeConfig produces.
 void parseConfigText(std::string_view text, Settings& settings);

@@ -1,16 +1,13 @@
 #include "shell/run_reporting.h"
 
+#include "listing/command_listing.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
-#include "reader/route_reader.h"
 #include "shell/app_context.h"
-#include "signals/signal_swap.h"
 
 namespace zendrik {
 
 namespace {
-
-constexpr std::string_view ListingFileName = "qel.tmp";
 
 std::string selectedRoutePath(const AppContext& context) {
     return joinPath(context.settings.shell.browseFolder, context.settings.shell.selectedRouteFile);
@@ -18,7 +15,7 @@ std::string selectedRoutePath(const AppContext& context) {
 
 bool readSelectedRoute(AppContext& context, ProgressSink* progress) {
     const std::string routePath = selectedRoutePath(context);
-    if (!readRoute(context, routePath, progress)) {
+    if (!pipelineStages().readRoute(context, routePath, progress)) {
         context.ui.showError("Could not read route file:", routePath);
         return false;
     }
@@ -77,9 +74,12 @@ bool makeTrackPlan(AppContext& context, ProgressSink* progress, RunReport& repor
     describeRun(context, "plan", report);
     report.randomized = true;
     // The same stages as "Process only", so that the decisions are the ones that run makes.
-    if (context.settings.options.customSignalSystem) (void)loadChosenSignalSystem(context);
+    if (context.settings.options.customSignalSystem)
+        (void)pipelineStages().loadSignalSystemTexts(context);
     if (!readSelectedRoute(context, progress)) return false;
-    if (!decideRoute(context, progress, report)) return false;
+    TemplateEnvironment env = templateEnvironment(context);
+    const RandomizerInput input{context.settings.options, context.signalSystem, env, &report};
+    if (!decideRoute(input, context.workPath(ListingFileName), progress)) return false;
     std::string listing;
     if (!readListing(context, listing)) return false;
     report.switchesFound = findPathSwitches(listing);

@@ -1,6 +1,7 @@
 #include "shell/run_sequence.h"
 
 #include "chart/tech_chart.h"
+#include "listing/command_listing.h"
 #include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
@@ -51,12 +52,39 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
 }
 
 RunStages pipelineStages(RunReport* report) {
-    return {[](AppContext& context) { engageSignalSystem(context); },
-            [](AppContext& context) { return loadChosenSignalSystem(context); }, readRoute,
-            [report](AppContext& context, ProgressSink* progress) {
-                return randomizeRoute(context, progress, report);
-            },
-            writeTechChart};
+    RunStages stages;
+    stages.engageSignalSystem = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        engageSignalSystem(signals);
+    };
+    stages.loadSignalSystemTexts = [](AppContext& context) {
+        SignalSystemContext signals = signalSystemContext(context);
+        return loadChosenSignalSystem(signals);
+    };
+    stages.readRoute = [](AppContext& context, const std::string& routePath,
+                          ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RouteReading reading{routePath, context.settings.shell.routeKind,
+                                   context.settings.options.showRouteErrors != 0,
+                                   context.workPath(ListingFileName)};
+        return readRoute(env, reading, progress);
+    };
+    stages.randomizeRoute = [report](AppContext& context, ProgressSink* progress) {
+        TemplateEnvironment env = templateEnvironment(context);
+        const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
+        return randomizeRoute(input, context.workPath(ListingFileName),
+                              context.settings.shell.outputCsvPath, progress);
+    };
+    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
+        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
+                              context.ui, progress);
+    };
+    return stages;
+}
+
+void restoreSignalBitmaps(AppContext& context) {
+    SignalSystemContext signals = signalSystemContext(context);
+    restoreSignalSwap(signals);
 }
 
 bool launchSimulator(AppContext& context, RunPlatform& platform) {

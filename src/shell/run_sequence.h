@@ -62,9 +62,13 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
 // seeded the generator) and the path switches found in qel.tmp.
 bool runAction(AppContext& context, StartAction action, RunPlatform& platform, RunReport& report);
 
+// Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
+// the programs do when they start.
+void restoreSignalBitmaps(AppContext& context);
+
 // Starts the simulator on the temporary route and asks the front end to close; a failed start
 // is reported and the front end stays open.
-bool launchSimulator(AppContext& context, RunPlatform& platform);
+[[nodiscard]] bool launchSimulator(AppContext& context, RunPlatform& platform);
 
 // The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
 // vorn.exe in the simulator folder, the temporary route, and the developer switch when asked.

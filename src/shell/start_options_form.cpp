@@ -104,7 +104,7 @@ StartOptionsForm openStartOptionsForm(const AppContext& context) {
     form.pathChanceText = formatText("%u", static_cast<unsigned>(options.pathChancePercent));
     form.customTimeText = customTimeFieldText(options.customTime);
 
-    form.signalSystems = fillSignalSystemList(context);
+    form.signalSystems = fillSignalSystemList(context.workingDirectory);
     form.signalSystems.push_back(DefaultSignalSystemName);
     std::stable_sort(form.signalSystems.begin(), form.signalSystems.end(), listOrder);
     const auto find = [&](std::string_view name) {
@@ -143,7 +143,7 @@ void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form, 
         form.customTimeText.substr(0, std::min(form.customTimeText.size(), CustomTimeTextLength));
     confirmStartOptions(options, timeText, context.random, now);
     // A file that cannot be written is not reported: the options in memory serve the run.
-    writeConfig(context);
+    (void)writeConfig(context);
 }
 
 void confirmStartOptionsForm(AppContext& context, const StartOptionsForm& form,
@@ -156,7 +156,8 @@ void showSignalSystemInfo(AppContext& context, const StartOptionsForm& form) {
     takeSignalSystemName(options, form);
     if (equalsIgnoringCase(options.signalSystemName, DefaultSignalSystemName)) return;
     context.ui.showInformation(options.signalSystemName,
-                               readSignalSystemInfo(context, SignalInfoTextSize));
+                               readSignalSystemInfo(context.workingDirectory,
+                                                    options.signalSystemName, SignalInfoTextSize));
 }
 
 }  // namespace zendrik

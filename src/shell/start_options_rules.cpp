@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "foundation/random_generator.h"
 #include "foundation/string_helpers.h"
 #include "model/settings.h"
+#include "shell/option_words.h"
 
 namespace zendrik {
 
@@ -63,6 +65,19 @@ bool parseWholeInt(std::string_view text, int& value) {
     return true;
 }
 
+// A time of day H.MM or H.MMSS as the dialog's field reads it: hours 0 to 23, a point, then up
+// to four digits of minutes and seconds (missing digits are zeros), each below 60.
+bool isClockText(std::string_view text) {
+    const auto point = text.find('.');
+    if (point == 0 || point > 2 || text.size() - point - 1 > 4) return false;
+    std::string digits(text.substr(point + 1));
+    digits.resize(4, '0');
+    for (char c : std::string(text.substr(0, point)) + digits)
+        if (c < '0' || c > '9') return false;
+    const int hours = std::stoi(std::string(text.substr(0, point)));
+    return hours < 24 && std::stoi(digits.substr(0, 2)) < 60 && std::stoi(digits.substr(2)) < 60;
+}
+
 }  // namespace
 
 std::string assignStartOption(StartOptions& options, std::string_view field,
@@ -77,8 +92,20 @@ std::string assignStartOption(StartOptions& options, std::string_view field,
     for (const IntField& candidate : IntFields) {
         if (field != candidate.name) continue;
         int number = 0;
-        if (candidate.member == &StartOptions::customTime &&
-            value.find('.') != std::string_view::npos) {
+        if (const WordedOption* worded = findWordedOption(field)) {
+            const std::optional<int> named = optionValueOf(*worded, value);
+            if (!named)
+                return formatText("%s takes %s, not \"%.*s\"", candidate.name,
+                                  validOptionValues(*worded).c_str(),
+                                  static_cast<int>(value.size()), value.data());
+            number = *named;
+        } else if (candidate.member == &StartOptions::customTime &&
+                   value.find('.') != std::string_view::npos) {
+            if (!isClockText(value))
+                return formatText(
+                    "customTime takes seconds after midnight or a time H.MM such "
+                    "as 16.30, not \"%.*s\"",
+                    static_cast<int>(value.size()), value.data());
             number = hhmmssToSeconds(value);
         } else if (!parseWholeInt(value, number)) {
             return formatText("%s needs a whole number, not \"%.*s\"", candidate.name,

@@ -8,7 +8,7 @@
 #include "foundation/text_buffer.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
-#include "shell/app_context.h"
+#include "signals/signal_system_context.h"
 
 namespace zendrik {
 
@@ -52,39 +52,39 @@ std::string systemName(std::string_view text) {
     return name;
 }
 
-std::string systemFilePath(const AppContext& context, std::string_view folder) {
-    return joinPath(context.workPath(folder), SignalSystemFileName);
+std::string systemFilePath(std::string_view workingDirectory, std::string_view folder) {
+    return joinPath(joinPath(workingDirectory, folder), SignalSystemFileName);
 }
 
 // Calls visit(folder, fileText) for every sub-folder of the working directory that can hold a
 // signal system and has a readable sigsys.txt.
 template <typename Visit>
-void forEachSignalSystem(const AppContext& context, Visit&& visit) {
-    const auto entries = listFolder(context.workingDirectory);
+void forEachSignalSystem(const std::string& workingDirectory, Visit&& visit) {
+    const auto entries = listFolder(workingDirectory);
     if (!entries) return;
     std::string text;
     for (const FolderEntry& entry : *entries) {
         // Only real sub-folders: "." and ".." are the working directory and its parent.
         if (!entry.isFolder || entry.name == "." || entry.name == "..") continue;
         if (entry.name.size() > SignalSystemFolderMaxLength) continue;
-        if (!readTextFile(systemFilePath(context, entry.name), text)) continue;
+        if (!readTextFile(systemFilePath(workingDirectory, entry.name), text)) continue;
         visit(entry.name, std::string_view(text));
     }
 }
 
 }  // namespace
 
-std::vector<SignalSystemEntry> listSignalSystems(const AppContext& context) {
+std::vector<SignalSystemEntry> listSignalSystems(const std::string& workingDirectory) {
     std::vector<SignalSystemEntry> systems;
-    forEachSignalSystem(context, [&](const std::string& folder, std::string_view text) {
+    forEachSignalSystem(workingDirectory, [&](const std::string& folder, std::string_view text) {
         systems.push_back({folder, systemName(text)});
     });
     return systems;
 }
 
-std::vector<std::string> fillSignalSystemList(const AppContext& context) {
+std::vector<std::string> fillSignalSystemList(const std::string& workingDirectory) {
     std::vector<std::string> names;
-    for (SignalSystemEntry& system : listSignalSystems(context))
+    for (SignalSystemEntry& system : listSignalSystems(workingDirectory))
         names.push_back(std::move(system.name));
     // The dialog's list is sorted without regard to letter case.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -98,23 +98,23 @@ std::vector<std::string> fillSignalSystemList(const AppContext& context) {
     return names;
 }
 
-bool findSignalSystemFolder(AppContext& context) {
+bool findSignalSystemFolder(const std::string& workingDirectory, std::string_view name,
+                            SignalSystemDefinition& system) {
     bool found = false;
-    const std::string& wanted = context.settings.options.signalSystemName;
-    for (const SignalSystemEntry& system : listSignalSystems(context)) {
-        if (system.name != wanted) continue;
-        context.signalSystem.signalSystemFolder = system.folder;
+    for (const SignalSystemEntry& entry : listSignalSystems(workingDirectory)) {
+        if (entry.name != name) continue;
+        system.signalSystemFolder = entry.folder;
         found = true;
     }
     return found;
 }
 
-std::string readSignalSystemInfo(const AppContext& context, std::size_t size) {
+std::string readSignalSystemInfo(const std::string& workingDirectory, std::string_view wanted,
+                                 std::size_t size) {
     std::string info;
     if (size == 0) return info;
     const std::size_t room = size - 1;
-    const std::string& wanted = context.settings.options.signalSystemName;
-    forEachSignalSystem(context, [&](const std::string&, std::string_view text) {
+    forEachSignalSystem(workingDirectory, [&](const std::string&, std::string_view text) {
         if (systemName(text) != wanted) return;
         std::size_t position = nameLineEnd(text);
         while (position < text.size()) {
@@ -156,12 +156,11 @@ int matchSectionKeyword(TextBuffer& buffer) {
     return -1;
 }
 
-bool loadSignalSystem(AppContext& context) {
-    SignalSystemDefinition& system = context.signalSystem;
+bool loadSignalSystem(const std::string& workingDirectory, SignalSystemDefinition& system) {
     system.speedsText.clear();
     system.signalTemplate.clear();
     system.relayTemplate.clear();
-    TextBuffer buffer = loadTextFile(systemFilePath(context, system.signalSystemFolder));
+    TextBuffer buffer = loadTextFile(systemFilePath(workingDirectory, system.signalSystemFolder));
     if (!buffer.isValid() || buffer.getLength() == 0) return false;
 
     std::string* section = nullptr;

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/signal_system_definition.h"
 
 namespace zendrik {
 
-struct AppContext;
 class TextBuffer;
 
 // A folder name of at most this many characters can hold a signal system.
@@ -33,21 +35,24 @@ struct SignalSystemEntry {
 };
 
 // Every installed system, in the order the working directory lists its sub-folders.
-std::vector<SignalSystemEntry> listSignalSystems(const AppContext& context);
+std::vector<SignalSystemEntry> listSignalSystems(const std::string& workingDirectory);
 // The names of the installed systems, for the Starting options dialog's list: sorted as the
 // dialog's sorted list shows them (letter case ignored, ties in byte order), repeats kept.
-std::vector<std::string> fillSignalSystemList(const AppContext& context);
-// Sets signalSystemFolder to the folder of the system named signalSystemName (compared
-// case-sensitively; the last match wins). False, with the folder unchanged, when none matches.
-bool findSignalSystemFolder(AppContext& context);
-// The description of the system named by signalSystemName, converted for display (at most
-// size - 1 characters).
-std::string readSignalSystemInfo(const AppContext& context, std::size_t size);
+std::vector<std::string> fillSignalSystemList(const std::string& workingDirectory);
+/// Sets the system's signalSystemFolder to the folder of the system called name (compared
+/// case-sensitively; the last match wins). False, with the folder unchanged, when none matches.
+[[nodiscard]] bool findSignalSystemFolder(const std::string& workingDirectory,
+                                          std::string_view name, SignalSystemDefinition& system);
+// The description of the system called name, converted for display (at most size - 1
+// characters).
+std::string readSignalSystemInfo(const std::string& workingDirectory, std::string_view name,
+                                 std::size_t size);
 // With the read position just after a "#": the index of the keyword that follows, the position
 // then after it; or -1 with the position unchanged.
 int matchSectionKeyword(TextBuffer& buffer);
-// Loads the sections of the system in signalSystemFolder (the texts are cleared first). False
-// when its sigsys.txt cannot be loaded or is empty.
-bool loadSignalSystem(AppContext& context);
+/// Loads the sections of the system in its signalSystemFolder (the texts are cleared first).
+/// False when its sigsys.txt cannot be loaded or is empty.
+[[nodiscard]] bool loadSignalSystem(const std::string& workingDirectory,
+                                    SignalSystemDefinition& system);
 
 }  // namespace zendrik

@@ -5,8 +5,8 @@
 
 #include "foundation/string_helpers.h"
 #include "platform/files.h"
-#include "shell/app_context.h"
 #include "signals/signal_catalogue.h"
+#include "signals/signal_system_context.h"
 
 namespace zendrik {
 
@@ -55,7 +55,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
 enum class ExchangeResult { Done, RolledBack, Stranded };
 
 // Moves a file back to a name it left; never onto an occupied name.
-bool moveBack(AppContext& context, SignalFileOperations& files, const std::string& from,
+bool moveBack(SignalSystemContext& context, SignalFileOperations& files, const std::string& from,
               const std::string& to) {
     if (!files.pathExists(to) && files.renameFile(from, to)) return true;
     context.ui.showError(PutBackFailedMessage,
@@ -66,7 +66,7 @@ bool moveBack(AppContext& context, SignalFileOperations& files, const std::strin
 // The system file S and the simulator's file V trade places through the temporary name:
 // S -> temp, V -> S, temp -> V. Before each rename its target must be free, because a rename
 // may replace what is there. A failure puts the files already moved back.
-ExchangeResult exchangeBitmaps(AppContext& context, SignalFileOperations& files,
+ExchangeResult exchangeBitmaps(SignalSystemContext& context, SignalFileOperations& files,
                                const BitmapPair& pair) {
     const std::string temp = context.workPath(TempSwapFileName);
     const std::string& system = pair.systemFile;
@@ -102,7 +102,7 @@ ExchangeResult exchangeBitmaps(AppContext& context, SignalFileOperations& files,
 
 // Exchanges every pair, or, when one exchange fails, exchanges the pairs already done back, so
 // that a later restore (which exchanges every pair) finds them all in the same state.
-bool exchangeAll(AppContext& context, SignalFileOperations& files,
+bool exchangeAll(SignalSystemContext& context, SignalFileOperations& files,
                  const std::vector<BitmapPair>& pairs) {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const ExchangeResult result = exchangeBitmaps(context, files, pairs[i]);
@@ -124,14 +124,14 @@ std::string recordedFolder(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& context,
+std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const SignalSystemContext& context,
                                                             const std::string& folder) {
     const std::string systemFolder = context.workPath(folder);
     const auto systemEntries = listFolder(systemFolder);
     if (!systemEntries) return std::nullopt;
 
     std::vector<BitmapPair> pairs;
-    const std::string& simulatorFolder = context.settings.config.simulatorFolder;
+    const std::string& simulatorFolder = context.simulatorFolder;
     if (simulatorFolder.empty()) return pairs;
     // The simulator's files by their names in lower case.
     std::unordered_map<std::string, std::vector<std::string>> simulatorFiles;
@@ -159,7 +159,7 @@ std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& co
     return pairs;
 }
 
-RestoreResult restoreSignalSwap(AppContext& context, SignalFileOperations& files) {
+RestoreResult restoreSignalSwap(SignalSystemContext& context, SignalFileOperations& files) {
     const std::string record = context.workPath(SwapRecordFileName);
     if (!files.pathExists(record)) return RestoreResult::NoRecord;
     std::string text;
@@ -185,19 +185,19 @@ RestoreResult restoreSignalSwap(AppContext& context, SignalFileOperations& files
     return RestoreResult::Restored;
 }
 
-void restoreSignalSwap(AppContext& context) {
+void restoreSignalSwap(SignalSystemContext& context) {
     SystemFileOperations files;
     restoreSignalSwap(context, files);
 }
 
-bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files) {
+bool swapSignalBitmaps(SignalSystemContext& context, SignalFileOperations& files) {
     // A swap whose folder is gone cannot be undone and is replaced; one that failed half-way is
     // still undoable, so no second swap is laid over it.
     if (restoreSignalSwap(context, files) == RestoreResult::ExchangeFailed) return false;
     const std::string& folder = context.signalSystem.signalSystemFolder;
     const auto pairs = findSwappableBitmaps(context, folder);
     if (!pairs) {
-        context.ui.showError(EngageFailedMessage, context.settings.options.signalSystemName);
+        context.ui.showError(EngageFailedMessage, context.signalSystemName);
         return false;
     }
     if (!exchangeAll(context, files, *pairs)) return false;
@@ -206,31 +206,33 @@ bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files) {
     return true;
 }
 
-bool swapSignalBitmaps(AppContext& context) {
+bool swapSignalBitmaps(SignalSystemContext& context) {
     SystemFileOperations files;
     return swapSignalBitmaps(context, files);
 }
 
-bool loadChosenSignalSystem(AppContext& context) {
-    if (!context.settings.options.customSignalSystem) return false;
+bool loadChosenSignalSystem(SignalSystemContext& context) {
+    if (!context.customSignalSystem) return false;
     SignalSystemDefinition& system = context.signalSystem;
     system.speedsText.clear();
     system.signalTemplate.clear();
     system.relayTemplate.clear();
     // A name that matches no installed system has no folder to load from.
-    if (!findSignalSystemFolder(context) || !loadSignalSystem(context)) {
-        context.ui.showError(LoadFailedMessage, context.settings.options.signalSystemName);
+    if (!findSignalSystemFolder(context.workingDirectory, context.signalSystemName, system) ||
+        !loadSignalSystem(context.workingDirectory, system)) {
+        context.ui.showError(LoadFailedMessage, context.signalSystemName);
         return false;
     }
     return true;
 }
 
-void engageSignalSystem(AppContext& context, SignalFileOperations& files) {
+void engageSignalSystem(SignalSystemContext& context, SignalFileOperations& files) {
     if (!loadChosenSignalSystem(context)) return;
-    swapSignalBitmaps(context, files);
+    // A swap that fails has been reported and leaves the folders as they were.
+    (void)swapSignalBitmaps(context, files);
 }
 
-void engageSignalSystem(AppContext& context) {
+void engageSignalSystem(SignalSystemContext& context) {
     SystemFileOperations files;
     engageSignalSystem(context, files);
 }

@@ -21,7 +21,7 @@
 
 namespace zendrik {
 
-struct AppContext;
+struct SignalSystemContext;
 
 inline constexpr const char* SwapRecordFileName = "sigswap.qel";
 inline constexpr const char* TempSwapFileName = "tempswap.bmp";
@@ -42,21 +42,21 @@ enum class RestoreResult {
 
 // Loads the chosen system's sections and swaps its bitmaps in; does nothing unless a custom
 // signal system is chosen.
-void engageSignalSystem(AppContext& context);
-void engageSignalSystem(AppContext& context, SignalFileOperations& files);
+void engageSignalSystem(SignalSystemContext& context);
+void engageSignalSystem(SignalSystemContext& context, SignalFileOperations& files);
 // Loads the chosen system's sections only (finding its folder first). False without a custom
 // system, or after showing "Could not load signal system:" when it cannot be loaded.
-bool loadChosenSignalSystem(AppContext& context);
+[[nodiscard]] bool loadChosenSignalSystem(SignalSystemContext& context);
 // Undoes a recorded swap, exchanges the bitmaps of signalSystemFolder and writes the record.
 // True when the new swap is in force.
-bool swapSignalBitmaps(AppContext& context);
-bool swapSignalBitmaps(AppContext& context, SignalFileOperations& files);
+[[nodiscard]] bool swapSignalBitmaps(SignalSystemContext& context);
+[[nodiscard]] bool swapSignalBitmaps(SignalSystemContext& context, SignalFileOperations& files);
 // Puts the simulator's own bitmaps back when a swap record was left by an earlier run.
-void restoreSignalSwap(AppContext& context);
-RestoreResult restoreSignalSwap(AppContext& context, SignalFileOperations& files);
+void restoreSignalSwap(SignalSystemContext& context);
+RestoreResult restoreSignalSwap(SignalSystemContext& context, SignalFileOperations& files);
 // The pairs of the given system folder (relative to the working directory); none when the
 // folder cannot be opened.
-std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const AppContext& context,
+std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const SignalSystemContext& context,
                                                             const std::string& folder);
 
 }  // namespace zendrik

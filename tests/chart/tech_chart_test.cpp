@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "listing/command_listing.h"
+#include "platform/files.h"
 #include "platform/recording_user_interface.h"
 #include "platform/text_file.h"
-#include "shell/app_context.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -59,20 +59,20 @@ class TechChartTest : public ::testing::Test {
 
     std::string chart(const Listing& lines) {
         writeListing(lines);
-        EXPECT_TRUE(writeTechChart(context, &progress));
+        EXPECT_TRUE(
+            writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
         EXPECT_TRUE(ui.errors().empty());
         return folder.read("chart.html");
     }
 
     testing::TempFolder folder;
     RecordingUserInterface ui;
-    AppContext context{ui, folder.path()};
     RecordingProgressSink progress;
 };
 
 TEST_F(TechChartTest, EmptyListingGivesHeadAndTailOnly) {
     folder.write("qel.tmp", "");
-    ASSERT_TRUE(writeTechChart(context, &progress));
+    ASSERT_TRUE(writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
     EXPECT_EQ(folder.read("chart.html"), Head + Tail);
 }
 
@@ -174,7 +174,7 @@ TEST_F(TechChartTest, LinesWithUnknownCodesAreSkipped) {
                                         "1\r\n ") +
                                 "\x22"
                                 "25\r\n");
-    ASSERT_TRUE(writeTechChart(context, &progress));
+    ASSERT_TRUE(writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
     EXPECT_EQ(folder.read("chart.html"), Head + Tail);
 }
 
@@ -200,7 +200,8 @@ TEST_F(TechChartTest, DamagedListingsGiveAPageAllTheSame) {
     };
     for (const std::string& bytes : damaged) {
         folder.write("qel.tmp", bytes);
-        ASSERT_TRUE(writeTechChart(context, &progress));
+        ASSERT_TRUE(
+            writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
         const std::string page = folder.read("chart.html");
         EXPECT_EQ(page.substr(0, Head.size()), Head);
         EXPECT_EQ(page.substr(page.size() - Tail.size()), Tail);
@@ -216,7 +217,7 @@ TEST_F(TechChartTest, ProgressRisesToTheEnd) {
 }
 
 TEST_F(TechChartTest, MissingListingIsReported) {
-    EXPECT_FALSE(writeTechChart(context, &progress));
+    EXPECT_FALSE(writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not read file:\n\n" + folder.file("qel.tmp")});
     EXPECT_FALSE(fileExists(folder.file("chart.html")));
@@ -225,7 +226,7 @@ TEST_F(TechChartTest, MissingListingIsReported) {
 TEST_F(TechChartTest, UnwritableChartIsReported) {
     folder.write("qel.tmp", "");
     folder.makeFolder("chart.html");
-    EXPECT_FALSE(writeTechChart(context, &progress));
+    EXPECT_FALSE(writeTechChart(folder.file("qel.tmp"), folder.file("chart.html"), ui, &progress));
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not write file:\n\n" + folder.file("chart.html")});
 }

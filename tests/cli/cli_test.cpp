@@ -148,3 +148,64 @@ TEST(CliListing, UnreadableListingGivesStatusOne) {
 
 }  // namespace
 }  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// A word and its number set the same option: the runs write the same temporary route, and
+// a run to a file (no terminal) prints no progress line, with or without --quiet.
+TEST(CliWords, WordsRunAsTheirNumbers) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {{"--set", "signallingEffect=strong", "--set", "timetableMode=randomize"},
+         {"--set", "signallingEffect=656", "--set", "timetableMode=712", "--quiet"}},
+        {{"--set", "adhesionMode=poor", "--set", "randomizeTrackQuality=on", "--set",
+          "alternativePathMode=relocate", "--set", "pathChancePercent=100"},
+         {"--set", "adhesionMode=657", "--set", "randomizeTrackQuality=1", "--set",
+          "alternativePathMode=702", "--set", "pathChancePercent=100"}},
+        {{"--set", "timetableMode=custom", "--set", "customTime=16.30"},
+         {"--set", "timetableMode=711", "--set", "customTime=59400"}},
+    };
+    for (const auto& c : cases) {
+        std::string routes[2];
+        for (int i = 0; i < 2; ++i) {
+            CliWorkFolder work;
+            work.copyIn(ZENDRIK_EXAMPLES "/routes/demo-line.csv", "demo-line.csv");
+            std::vector<std::string> arguments = {"process", "demo-line.csv", "--seed", "3"};
+            const auto& extra = i == 0 ? c.words : c.numbers;
+            arguments.insert(arguments.end(), extra.begin(), extra.end());
+            const CliResult result = work.run(arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            routes[i] = work.read("qeltemp.csv");
+        }
+        EXPECT_FALSE(routes[0].empty());
+        EXPECT_EQ(routes[0], routes[1]) << c.words[1];
+    }
+}
+
+TEST(CliWords, WrongWordIsAUsageErrorNamingTheValidOnes) {
+    CliWorkFolder work;
+    const CliResult result = work.run({"process", "r.csv", "--set", "signallingEffect=loud"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "zendrik-cli: --set: signallingEffect takes none, light, medium or strong (or 650, "
+              "651, 652 or 656), not \"loud\"\nRun with --help for more information.\n");
+    const CliResult flag = work.run({"process", "r.csv", "--set", "tiltingTrain=maybe"});
+    EXPECT_EQ(flag.status, 2);
+    EXPECT_TRUE(contains(flag.err, "tiltingTrain takes on, off, yes, no, 1 or 0")) << flag.err;
+}
+
+TEST(CliWords, HelpListsTheWordsBeforeTheNumbers) {
+    CliWorkFolder work;
+    const CliResult result = work.run({"--help"});
+    const auto words = result.out.find("signallingEffect=none|light|medium|strong");
+    ASSERT_NE(words, std::string::npos) << result.out;
+    EXPECT_LT(words, result.out.find("650"));
+    EXPECT_TRUE(contains(result.out, "--quiet"));
+}
+
+}  // namespace
+}  // namespace zendrik

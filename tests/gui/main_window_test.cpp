@@ -41,7 +41,7 @@ class WorkFolder {
     }
     std::string read(std::string_view name) const {
         std::string text;
-        readWholeFile(file(name), text);
+        EXPECT_TRUE(readWholeFile(file(name), text));
         return text;
     }
     void makeFolder(std::string_view name) const {

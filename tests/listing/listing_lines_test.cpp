@@ -10,6 +10,7 @@
 #include "randomizer/listing_builder.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/randomizer_state.h"
+#include "randomizer/randomizer_world.h"
 
 namespace zendrik {
 namespace {
@@ -91,17 +92,17 @@ TEST(ListingLines, CursorRewindsToTheLineJustRead) {
 
 class Lookahead : public ::testing::Test {
   protected:
-    Lookahead() : context(ui) {}
+    Lookahead() : world(ui) {}
 
     RandomizerState stateAfterFirstLine(const std::vector<Line>& lines) {
-        RandomizerState state(context, ListingLines(listingOf(lines)));
+        RandomizerState state(world.input(), ListingLines(listingOf(lines)));
         std::string_view line;
         state.listing.readLine(line);
         return state;
     }
 
     RecordingUserInterface ui;
-    AppContext context;
+    testing::RandomizerWorld world;
 };
 
 TEST_F(Lookahead, ScanRailAheadStopsAtTheNextPosition) {

@@ -10,7 +10,7 @@ namespace {
 using NamedTablesTest = PreprocessorTest;
 
 TEST_F(NamedTablesTest, SlotsAreFoundByExactNameAndAllocatedInOrder) {
-    auto& table = context.tables.valueTable;
+    auto& table = env.tables.valueTable;
     EXPECT_EQ(findOrAllocateSlot(table, "a").slot, 0);
     EXPECT_EQ(findOrAllocateSlot(table, "B").slot, 1);
     EXPECT_EQ(findOrAllocateSlot(table, "a").slot, 0);
@@ -26,24 +26,24 @@ TEST_F(NamedTablesTest, SlotsAreFoundByExactNameAndAllocatedInOrder) {
 
 TEST_F(NamedTablesTest, ResetEmptiesAllFourTables) {
     expand("#setvalue<a,1>#setword<b,t>#definerndset<c,x,y>");
-    context.tables.macroTable[5] = {"m", "body"};
-    resetNamedTables(context.tables);
+    env.tables.macroTable[5] = {"m", "body"};
+    resetNamedTables(env.tables);
     for (std::size_t i = 0; i < NamedTableSlots; ++i) {
-        EXPECT_TRUE(context.tables.valueTable[i].name.empty());
-        EXPECT_EQ(context.tables.valueTable[i].value, 0.0f);
-        EXPECT_TRUE(context.tables.wordTable[i].text.empty());
-        EXPECT_EQ(context.tables.randomSetTable[i].count, 0);
-        EXPECT_TRUE(context.tables.randomSetTable[i].entries[0].empty());
-        EXPECT_TRUE(context.tables.macroTable[i].body.empty());
+        EXPECT_TRUE(env.tables.valueTable[i].name.empty());
+        EXPECT_EQ(env.tables.valueTable[i].value, 0.0f);
+        EXPECT_TRUE(env.tables.wordTable[i].text.empty());
+        EXPECT_EQ(env.tables.randomSetTable[i].count, 0);
+        EXPECT_TRUE(env.tables.randomSetTable[i].entries[0].empty());
+        EXPECT_TRUE(env.tables.macroTable[i].body.empty());
     }
 }
 
 TEST_F(NamedTablesTest, DefinitionsStoreAndRedefine) {
     EXPECT_EQ(expand("#setvalue<x,1>#setvalue<x,0.1>[#value<x>]#setvalue<y,abc>#value<y>"),
               "[0.1]0");
-    EXPECT_EQ(context.tables.valueTable[0].value, 0.1f);
-    EXPECT_EQ(findSlot(context.tables.valueTable, "x"), 0);
-    EXPECT_EQ(findSlot(context.tables.valueTable, "y"), 1);
+    EXPECT_EQ(env.tables.valueTable[0].value, 0.1f);
+    EXPECT_EQ(findSlot(env.tables.valueTable, "x"), 0);
+    EXPECT_EQ(findSlot(env.tables.valueTable, "y"), 1);
     EXPECT_EQ(expand("#setvalue<n#word<none>,5>#value<n>"), "5");  // names are computed
     EXPECT_EQ(ui.errors().size(), 1u);
 }
@@ -84,7 +84,7 @@ TEST_F(NamedTablesTest, SixtyFifthValueStopsTheStage) {
     EXPECT_EQ(ui.errors()[0],
               error("#setvalue command, no value with specified name and all values already used.",
                     "v64"));
-    EXPECT_EQ(context.tables.valueTable[63].value, 63.0f);
+    EXPECT_EQ(env.tables.valueTable[63].value, 63.0f);
 }
 
 TEST_F(NamedTablesTest, LongWordKeepsItsFirst31Characters) {
@@ -109,9 +109,9 @@ TEST_F(NamedTablesTest, RandomSetEntries) {
         {"#definerndset<s,a,b\nc,d>", 2, "b", "c,d>"},  // a line feed ends the list
     };
     for (const auto& c : cases) {
-        resetNamedTables(context.tables);
+        resetNamedTables(env.tables);
         EXPECT_EQ(expand(c.definition), c.output) << c.definition;
-        const RandomSet& set = context.tables.randomSetTable[0];
+        const RandomSet& set = env.tables.randomSetTable[0];
         EXPECT_EQ(set.count, c.count) << c.definition;
         EXPECT_EQ(set.entries[1], c.secondEntry) << c.definition;
     }

@@ -68,7 +68,7 @@ TEST_F(PreprocessorTest, ReadArgumentNestsAndEndsAtSeparators) {
     for (const auto& c : cases) {
         TextBuffer text = TextBuffer::fromText(c.text);
         std::string argument;
-        EXPECT_EQ(readArgument(context, text, argument, c.maxSize), c.ending) << c.text;
+        EXPECT_EQ(readArgument(env, text, argument, c.maxSize), c.ending) << c.text;
         EXPECT_EQ(argument, c.argument) << c.text;
         EXPECT_EQ(text.text().substr(static_cast<std::size_t>(text.getPosition())), c.rest)
             << c.text;

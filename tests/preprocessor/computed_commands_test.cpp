@@ -11,12 +11,12 @@ namespace {
 class ComputedCommandsTest : public PreprocessorTest {
   protected:
     void SetUp() override {
-        context.settings.shell.selectedTrain = "Class 101";
-        auto& values = context.tables.valueTable;
+        env.selectedTrain = "Class 101";
+        auto& values = env.tables.valueTable;
         values[0] = {"v", 0.1f};
         values[1] = {"speed", 80.0f};
-        context.tables.wordTable[0] = {"w", "hello"};
-        context.tables.randomSetTable[0].name = "empty";
+        env.tables.wordTable[0] = {"w", "hello"};
+        env.tables.randomSetTable[0].name = "empty";
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(ComputedCommandsTest, ResultIsCutToTheDestinationSize) {
 
 TEST_F(ComputedCommandsTest, RandomCommandsFollowTheGeneratorDraws) {
     for (std::uint32_t seed : {1u, 7u, 12345u, 4000000000u}) {
-        context.random.seed(seed);
+        env.random.seed(seed);
         ReferenceGenerator reference{seed};
         const int rnd = 5 + reference.next() % 6;  // bounds given high first
         const int rnd25 = reference.next() % 100 / 25 * 25;
@@ -114,7 +114,7 @@ TEST_F(ComputedCommandsTest, RandomCommandsFollowTheGeneratorDraws) {
 
 TEST_F(ComputedCommandsTest, ChanceOfZeroAndHundredIsCertain) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
-        context.random.seed(seed);
+        env.random.seed(seed);
         EXPECT_EQ(compute("#chance<0>#chance<100>"), "01");
     }
 }

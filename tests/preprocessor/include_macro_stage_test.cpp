@@ -76,11 +76,11 @@ TEST_F(IncludeMacroStageTest, RunawayGrowthStopsAtTheTextBound) {
         "#macro<m>#macro<d>#macro<h>macro<>",
     };
     for (const char* source : texts) {
-        resetNamedTables(context.tables);
+        resetNamedTables(env.tables);
         ui.messages.clear();
         TextBuffer text = TextBuffer::fromText(source);
         RecordingProgressSink progress;
-        EXPECT_FALSE(expandIncludesAndMacros(context, text, &progress, bound)) << source;
+        EXPECT_FALSE(expandIncludesAndMacros(env, text, &progress, bound)) << source;
         const auto passes = std::count(progress.positions.begin(), progress.positions.end(), 100);
         EXPECT_LT(passes, 30) << source;
         EXPECT_GT(text.text().size(), bound) << source;
@@ -106,7 +106,7 @@ TEST_F(IncludeMacroStageTest, Macros) {
         {"a#macro<m>b#definemacro<m>B#endmacro<>", false, "a"},
     };
     for (const auto& c : cases) {
-        resetNamedTables(context.tables);
+        resetNamedTables(env.tables);
         ui.messages.clear();
         std::string out;
         EXPECT_EQ(run(c.text, out), c.ok) << c.text;
@@ -135,7 +135,7 @@ TEST_F(IncludeMacroStageTest, MacroDefinitionFailures) {
          "#definemacro command, no macro with specified name and all macros already used.", "full"},
     };
     for (const auto& c : cases) {
-        resetNamedTables(context.tables);
+        resetNamedTables(env.tables);
         ui.messages.clear();
         std::string out;
         EXPECT_FALSE(run(c.text, out));

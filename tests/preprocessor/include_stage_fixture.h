@@ -12,13 +12,16 @@ namespace zendrik::testing {
 
 class IncludeMacroStageTest : public PreprocessorTest {
   protected:
-    void SetUp() override { context.settings.shell.browseFolder = folder.path(); }
+    void SetUp() override {
+        includeFolder = folder.path();
+        env.includeFolder = includeFolder;
+    }
 
     // Runs the stage; passes counts the passes made (each ends with a progress of 100).
     bool run(std::string_view source, std::string& result, int* passes = nullptr) {
         TextBuffer text = TextBuffer::fromText(source);
         RecordingProgressSink progress;
-        const bool ok = expandIncludesAndMacros(context, text, &progress);
+        const bool ok = expandIncludesAndMacros(env, text, &progress);
         result.assign(text.text());
         EXPECT_TRUE(text.isReading());
         EXPECT_EQ(text.getPosition(), 0);
@@ -29,6 +32,7 @@ class IncludeMacroStageTest : public PreprocessorTest {
     }
 
     TempFolder folder;
+    std::string includeFolder;
 };
 
 }  // namespace zendrik::testing

@@ -1,4 +1,4 @@
-// Shared set-up of the preprocessor tests: a program-wide state with a recording user interface,
+// Shared set-up of the preprocessor tests: a template environment with a recording user interface,
 // a reference generator to compute expected draws, and helpers that run the stages on a text.
 #pragma once
 
@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/random_generator.h"
 #include "foundation/text_buffer.h"
+#include "model/named_tables.h"
 #include "platform/recording_user_interface.h"
 #include "preprocessor/computed_commands.h"
+#include "preprocessor/template_environment.h"
 #include "preprocessor/template_stage.h"
-#include "shell/app_context.h"
 
 namespace zendrik::testing {
 
@@ -28,18 +30,22 @@ struct ReferenceGenerator {
 class PreprocessorTest : public ::testing::Test {
   protected:
     RecordingUserInterface ui;
-    AppContext context{ui};
+    NamedTables tables;
+    RandomGenerator random;
+    // The selected train and the include folder are views: tests point them at texts that
+    // outlive the test.
+    TemplateEnvironment env{tables, random, ui, {}, {}};
 
     std::string compute(std::string_view source, int maxSize = 1040) {
         std::string dest;
-        computeText(context, dest, source, maxSize);
+        computeText(env, dest, source, maxSize);
         return dest;
     }
     // Expands a template text without clearing the named tables.
     std::string expand(std::string_view source) {
         TextBuffer input = TextBuffer::fromText(source);
         TextBuffer output(StandardCapacity);
-        expandTemplate(context, input, output, nullptr);
+        expandTemplate(env, input, output, nullptr);
         return std::string(output.text());
     }
     std::string error(std::string_view message, std::string_view detail) {

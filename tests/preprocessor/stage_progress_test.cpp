@@ -2,7 +2,6 @@
 // order, also for texts so long that position * 100 no longer fits an int.
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,10 @@ namespace {
 
 // 0, 1, ..., 100 repeated once per pass.
 std::vector<int> everyPercentage(int passes) {
-    std::vector<int> one(101);
-    std::iota(one.begin(), one.end(), 0);
     std::vector<int> all;
-    for (int i = 0; i < passes; ++i) all.insert(all.end(), one.begin(), one.end());
+    all.reserve(static_cast<std::size_t>(passes) * 101);
+    for (int i = 0; i < passes; ++i)
+        for (int percent = 0; percent <= 100; ++percent) all.push_back(percent);
     return all;
 }
 
@@ -31,11 +30,11 @@ TEST_F(IncludeMacroStageTest, ProgressCountsEveryPercentageOfALongText) {
     folder.write("part.txt", "end");
     TextBuffer text = TextBuffer::fromText(source);
     RecordingProgressSink progress;
-    EXPECT_TRUE(expandIncludesAndMacros(context, text, &progress));
+    EXPECT_TRUE(expandIncludesAndMacros(env, text, &progress));
     EXPECT_EQ(progress.positions, everyPercentage(2));
 
     RecordingProgressSink templateProgress;
-    runTemplateStage(context, text, &templateProgress);
+    runTemplateStage(env, text, &templateProgress);
     EXPECT_EQ(templateProgress.positions, everyPercentage(1));
     EXPECT_TRUE(ui.messages.empty());
 }

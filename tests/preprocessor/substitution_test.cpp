@@ -29,7 +29,7 @@ TEST_F(SubstitutionTest, Substitutions) {
 
 TEST_F(SubstitutionTest, RandomSubstitutionFollowsTheGenerator) {
     for (std::uint32_t seed : {5u, 77u, 31337u}) {
-        context.random.seed(seed);
+        env.random.seed(seed);
         ReferenceGenerator reference{seed};
         const int first = 1 + reference.next() % 5;
         const long long wide = -2147483648LL + reference.next();

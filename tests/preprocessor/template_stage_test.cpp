@@ -29,7 +29,7 @@ TEST_F(TemplateStageTest, Conditions) {
         {"#if<0>#setvalue<x,1>#hello#endif<>#hello", "#hello"},
     };
     for (const auto& c : cases) EXPECT_EQ(expand(c.text), c.expected) << c.text;
-    EXPECT_EQ(findSlot(context.tables.valueTable, "x"), -1);
+    EXPECT_EQ(findSlot(env.tables.valueTable, "x"), -1);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAtTheTextBound) {
     TextBuffer input = TextBuffer::fromText("#repeat<>" + body + "#endrepeat<>never");
     TextBuffer output(StandardCapacity);
     output.putText("head");
-    expandTemplate(context, input, output, nullptr, 100000);
+    expandTemplate(env, input, output, nullptr, 100000);
     // After 100 bodies the growth is not yet past the bound; after 101 the jump is refused.
     EXPECT_EQ(output.text(), "head" + std::string(101000, 'x'));
     ASSERT_EQ(ui.errors().size(), 1u);
@@ -155,8 +155,8 @@ TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
         "D=#value<d> S=#rnd25<100,0> C=#chance<30> R=#rndset<colour>/#rndset<colour>";
     const char* colours[] = {"red", "green", "blue"};
     for (std::uint32_t seed : {3u, 99u, 2024u}) {
-        resetNamedTables(context.tables);
-        context.random.seed(seed);
+        resetNamedTables(env.tables);
+        env.random.seed(seed);
         ReferenceGenerator reference{seed};
         const int d = 1 + reference.next() % 6;
         const int s = reference.next() % 101 / 25 * 25;
@@ -166,7 +166,7 @@ TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
         EXPECT_EQ(expand(text), "D=" + std::to_string(d) + " S=" + std::to_string(s) +
                                     " C=" + chance + " R=" + first + "/" + second)
             << seed;
-        EXPECT_EQ(context.random.state(), reference.state);
+        EXPECT_EQ(env.random.state(), reference.state);
     }
 }
 
@@ -178,10 +178,10 @@ TEST_F(TemplateStageTest, ChoiceSelectsABranch) {
 }
 
 TEST_F(TemplateStageTest, SnippetsSeeTheDefinitionsOfTheRouteTemplate) {
-    context.tables.valueTable[0] = {"stale", 1.0f};
+    env.tables.valueTable[0] = {"stale", 1.0f};
     TextBuffer route = TextBuffer::fromText("#setvalue<speed,80>#value<stale>route");
     RecordingProgressSink progress;
-    runTemplateStage(context, route, &progress);
+    runTemplateStage(env, route, &progress);
     EXPECT_EQ(route.text(), "route");  // the tables were cleared first
     ASSERT_EQ(ui.errors().size(), 1u);
     EXPECT_EQ(ui.errors()[0], error("#value command, value not found.", "stale"));
@@ -192,7 +192,7 @@ TEST_F(TemplateStageTest, SnippetsSeeTheDefinitionsOfTheRouteTemplate) {
     snippet.putText("signal #value<speed>");
     TextBuffer output(StandardCapacity);
     output.putText("before ");
-    expandTemplate(context, snippet, output, nullptr);
+    expandTemplate(env, snippet, output, nullptr);
     EXPECT_EQ(output.text(), "before signal 80");
 }
 

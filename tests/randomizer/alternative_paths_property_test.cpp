@@ -155,7 +155,7 @@ class AlternativePathsProperty : public path_test::PathTest {
     // Walks the listing on another thread, gives up on it when it takes too long, and returns
     // the route written.
     std::string walk(const std::string& listing, std::uint32_t seed) {
-        state = std::make_unique<RandomizerState>(context, ListingLines(listing));
+        state = std::make_unique<RandomizerState>(world.input(), ListingLines(listing));
         RandomizerState& s = *state;
         auto walked = std::async(std::launch::async, [&s] { randomizeListing(s, nullptr); });
         if (walked.wait_for(WalkTimeLimit) != std::future_status::ready) {
@@ -179,9 +179,9 @@ TEST_F(AlternativePathsProperty, GeneratedAndDamagedListingsAlwaysFinish) {
     int withTurnouts = 0;
     for (std::uint32_t seed = 1; seed <= 400; ++seed) {
         ListingGenerator generator(seed);
-        context.random.seed(seed);
-        context.settings.options.pathChancePercent = Chances[generator.below(4)];
-        context.settings.options.alternativePathMode = Modes[generator.below(3)];
+        world.random.seed(seed);
+        world.options.pathChancePercent = Chances[generator.below(4)];
+        world.options.alternativePathMode = Modes[generator.below(3)];
         const std::string listing = generator.listing();
         const std::string route = walk(seed % 2 == 0 ? generator.damaged(listing) : listing, seed);
         if (route.find("QEL\\objs\\turnout") != std::string::npos) ++withTurnouts;
@@ -191,7 +191,7 @@ TEST_F(AlternativePathsProperty, GeneratedAndDamagedListingsAlwaysFinish) {
 }
 
 TEST_F(AlternativePathsProperty, ALineTooLongForOneReadIsWalkedInPieces) {
-    context.settings.options.pathChancePercent = 100;
+    world.options.pathChancePercent = 100;
     ListingGenerator generator(7);
     std::string listing = generator.listing();
     std::string arguments = "1;" + std::string(70000, 'a');

@@ -223,7 +223,7 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mode << " " << c.arguments);
         RandomizerState& s = start();
-        context.settings.options.alternativePathMode = c.mode;
+        world.options.alternativePathMode = c.mode;
         s.pathRail = 2;
         s.slots[2].x = 4.0f;
         s.slots[3].x = 3.5f;
@@ -237,7 +237,7 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
 
 TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     RandomizerState& s = start();
-    context.settings.options.alternativePathMode = RemoveStaticTrains;
+    world.options.alternativePathMode = RemoveStaticTrains;
     s.staticTrainFlags.set(7);
     setLine("0;7;0.5;0.3;x");
     handleFreeObject(s);
@@ -380,8 +380,8 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
-            context.random.seed(seed);
-            context.settings.options.pathChancePercent = c.chance;
+            world.random.seed(seed);
+            world.options.pathChancePercent = c.chance;
             RandomizerState& s = start();
             for (int rail : c.annotated) s.candidateRails.pushInt(rail);
             decidePath(s);
@@ -406,7 +406,7 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
             EXPECT_EQ(s.previousPathRail, 0);
             EXPECT_EQ(s.switchedThisBlock, expected != 0);
             EXPECT_TRUE(s.candidateRails.empty());
-            EXPECT_EQ(context.random.state(), expectedSeed);
+            EXPECT_EQ(world.random.state(), expectedSeed);
         }
     }
 }
@@ -417,11 +417,11 @@ TEST_F(AlternativePathsDecision, NoDecisionWhileABoundaryIsPending) {
     s.pendingPosition = 1100;
     decidePath(s);
     EXPECT_EQ(s.pathRail, 0);
-    EXPECT_EQ(context.random.state(), path_test::Seed);
+    EXPECT_EQ(world.random.state(), path_test::Seed);
 }
 
 TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructures) {
-    context.settings.options.pathChancePercent = 100;
+    world.options.pathChancePercent = 100;
     RandomizerState& s =
         start({{RailCode, "3;8;1;2"}, {RailCode, "2;4;0;1"}, {TrackPositionCode, "25"}});
     s.pathRail = 2;
@@ -450,7 +450,7 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
 }
 
 TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
-    context.settings.options.pathChancePercent = 100;
+    world.options.pathChancePercent = 100;
     RandomizerState& s = start({{RailEndCode, "2;0;0"}, {TrackPositionCode, "25"}});
     s.pathRail = 2;
     s.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
@@ -468,7 +468,7 @@ TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
 
 class AlternativePathsRoute : public PathTest {
   protected:
-    AlternativePathsRoute() { context.settings.options.pathChancePercent = 100; }
+    AlternativePathsRoute() { world.options.pathChancePercent = 100; }
 };
 
 TEST_F(AlternativePathsRoute, ALongGapOnASideRailGetsTheBoundaryBeforeIt) {

@@ -13,7 +13,7 @@
 #include "platform/recording_user_interface.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
-#include "shell/app_context.h"
+#include "randomizer/randomizer_world.h"
 
 namespace zendrik {
 namespace {
@@ -102,10 +102,10 @@ TEST(BlockTurnIndex, GivesTheTurnThatReadingTheLinesGives) {
     std::mt19937 random(17);
     for (int round = 0; round < 6; ++round) {
         RecordingUserInterface ui;
-        AppContext context(ui);
+        testing::RandomizerWorld world(ui);
         const int highest = round % 2 == 0 ? 200 : 3000;
         auto state = std::make_unique<RandomizerState>(
-            context, ListingLines(randomListing(random, 4000, highest)));
+            world.input(), ListingLines(randomListing(random, 4000, highest)));
         ListingLines& listing = state->listing;
         for (int query = 0; query < 400; ++query) {
             listing.setPosition(

@@ -15,8 +15,8 @@
 #include "platform/recording_user_interface.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/randomizer_state.h"
+#include "randomizer/randomizer_world.h"
 #include "randomizer/route_writer.h"
-#include "shell/app_context.h"
 
 namespace zendrik::testing {
 
@@ -52,11 +52,11 @@ class HandlerFixture : public ::testing::Test {
     static constexpr std::uint32_t Seed = 20240611;
 
     HandlerFixture()
-        : context(ui), state(std::make_unique<RandomizerState>(context, ListingLines())) {
-        context.random.seed(Seed);
+        : world(ui), state(std::make_unique<RandomizerState>(world.input(), ListingLines())) {
+        world.random.seed(Seed);
     }
 
-    StartOptions& options() { return context.settings.options; }
+    StartOptions& options() { return world.options; }
 
     // Runs one listing line with these arguments through the handler and writes it when the
     // handler kept it, as the driver does; returns what this added to the route text.
@@ -76,7 +76,8 @@ class HandlerFixture : public ::testing::Test {
 
     // The whole route the driver writes from this listing.
     std::string randomize(const std::vector<ListingEntry>& entries) {
-        state = std::make_unique<RandomizerState>(context, ListingLines(listingText(entries)));
+        state =
+            std::make_unique<RandomizerState>(world.input(), ListingLines(listingText(entries)));
         randomizeListing(*state, nullptr);
         EXPECT_TRUE(ui.errors().empty());
         return std::string(state->outputBuffer.text());
@@ -84,11 +85,11 @@ class HandlerFixture : public ::testing::Test {
 
     // Whether the program's generator made exactly the draws the formula was asked for.
     void expectSameDraws(const FormulaDraws& expected) {
-        EXPECT_EQ(context.random.state(), expected.state());
+        EXPECT_EQ(world.random.state(), expected.state());
     }
 
     RecordingUserInterface ui;
-    AppContext context;
+    testing::RandomizerWorld world;
     std::unique_ptr<RandomizerState> state;
     FormulaDraws expected{Seed};
 };

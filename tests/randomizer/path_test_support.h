@@ -15,8 +15,8 @@
 #include "randomizer/listing_builder.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/randomizer_state.h"
+#include "randomizer/randomizer_world.h"
 #include "randomizer/route_writer.h"
-#include "shell/app_context.h"
 #include "support/temp_folder.h"
 
 namespace zendrik::path_test {
@@ -35,11 +35,11 @@ inline constexpr const char* DeveloperLine = "\r\nroute.developerid 52807346";
 
 class PathTest : public ::testing::Test {
   protected:
-    PathTest() : context(ui) { context.random.seed(Seed); }
+    PathTest() : world(ui) { world.random.seed(Seed); }
 
     // A fresh state over the listing, its cursor before the first line.
     RandomizerState& start(const std::vector<Line>& lines = {}) {
-        state = std::make_unique<RandomizerState>(context, ListingLines(listingOf(lines)));
+        state = std::make_unique<RandomizerState>(world.input(), ListingLines(listingOf(lines)));
         return *state;
     }
     // Runs the whole walk over the listing and returns the route text it wrote.
@@ -51,10 +51,9 @@ class PathTest : public ::testing::Test {
     // Saves the listing as qel.tmp in a fresh working folder, runs randomizeRoute and returns the
     // route file it wrote.
     std::string runRoute(const std::vector<Line>& lines) {
-        context.workingDirectory = folder.path();
-        context.settings.shell.outputCsvPath = folder.file("qeltemp.csv");
         folder.write("qel.tmp", listingOf(lines));
-        EXPECT_TRUE(randomizeRoute(context, nullptr));
+        EXPECT_TRUE(randomizeRoute(world.input(), folder.file("qel.tmp"),
+                                   folder.file("qeltemp.csv"), nullptr));
         EXPECT_TRUE(ui.errors().empty());
         return folder.read("qeltemp.csv");
     }
@@ -79,7 +78,7 @@ class PathTest : public ::testing::Test {
 
     testing::TempFolder folder;
     RecordingUserInterface ui;
-    AppContext context;
+    testing::RandomizerWorld world;
     std::unique_ptr<RandomizerState> state;
 };
 

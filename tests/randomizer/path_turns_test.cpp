@@ -307,7 +307,7 @@ TEST_F(PathTurnsGeometry, RailZeroTakesTheTypeOfARailTypeLineWithTwoValues) {
 TEST_F(PathTurns, MarkersAreHeldBackOnlyWhilePathsArePossible) {
     for (const int chance : {0, -5, 1, 20}) {
         SCOPED_TRACE(chance);
-        context.settings.options.pathChancePercent = chance;
+        world.options.pathChancePercent = chance;
         RandomizerState& s = start();
         s.currentPosition = 1250;
         setLine("board.png;300");
@@ -330,7 +330,7 @@ TEST_F(PathTurns, MarkersAreHeldBackOnlyWhilePathsArePossible) {
 
 class PathTurnsRoute : public PathTest {
   protected:
-    PathTurnsRoute() { context.settings.options.pathChancePercent = 100; }
+    PathTurnsRoute() { world.options.pathChancePercent = 100; }
 };
 
 TEST_F(PathTurnsRoute, ASideRailTakenAtASwitchIsFollowedByTurnsAndTheCurveComesBack) {

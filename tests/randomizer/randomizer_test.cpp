@@ -10,7 +10,7 @@
 #include "platform/recording_user_interface.h"
 #include "randomizer/listing_builder.h"
 #include "randomizer/randomizer_state.h"
-#include "shell/app_context.h"
+#include "randomizer/randomizer_world.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -23,15 +23,16 @@ constexpr const char* DeveloperLine = "\r\nroute.developerid 52807346";
 
 class RandomizerRun : public ::testing::Test {
   protected:
-    RandomizerRun() : context(ui, folder.path()) {
-        context.settings.shell.outputCsvPath = folder.file("qeltemp.csv");
-        context.settings.shell.selectedTrain = "mytrain";
+    RandomizerRun() : world(ui) { world.templates.selectedTrain = "mytrain"; }
+
+    bool randomize() {
+        return randomizeRoute(world.input(), folder.file("qel.tmp"), outputPath, &progress);
     }
 
     // Runs the randomizer on the listing and returns the route it wrote.
     std::string run(const std::string& listing) {
         folder.write("qel.tmp", listing);
-        EXPECT_TRUE(randomizeRoute(context, &progress));
+        EXPECT_TRUE(randomize());
         EXPECT_TRUE(ui.errors().empty());
         return folder.read("qeltemp.csv");
     }
@@ -39,7 +40,8 @@ class RandomizerRun : public ::testing::Test {
     testing::TempFolder folder;
     RecordingUserInterface ui;
     RecordingProgressSink progress;
-    AppContext context;
+    testing::RandomizerWorld world;
+    std::string outputPath = folder.file("qeltemp.csv");
 };
 
 TEST_F(RandomizerRun, EmptyListingGivesOnlyTheDeveloperId) {
@@ -84,7 +86,7 @@ TEST_F(RandomizerRun, DefaultsWriteEachLineByItsTemplate) {
 }
 
 TEST_F(RandomizerRun, MarkersStayInPlaceWithoutPathChance) {
-    context.settings.options.pathChancePercent = 0;
+    world.options.pathChancePercent = 0;
     EXPECT_EQ(run(listingOf({{0, "50"}, {77, "board.png;200;x"}})),
               std::string("\r\n50,.marker board.png;200;x,") + DeveloperLine);
 }
@@ -105,8 +107,8 @@ TEST_F(RandomizerRun, ProgressRisesToOneHundredAtTheLastLine) {
 
 TEST_F(RandomizerRun, UnreadableListingIsReported) {
     folder.write("qeltemp.csv", "old");
-    context.settings.shell.outputCsvPath = folder.file("qeltemp.csv");
-    EXPECT_FALSE(randomizeRoute(context, &progress));
+    outputPath = folder.file("qeltemp.csv");
+    EXPECT_FALSE(randomize());
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not read file:\n\n" + folder.file("qel.tmp")});
     EXPECT_EQ(folder.read("qeltemp.csv"), "old");
@@ -114,10 +116,9 @@ TEST_F(RandomizerRun, UnreadableListingIsReported) {
 
 TEST_F(RandomizerRun, UnwritableRouteIsReported) {
     folder.write("qel.tmp", listingOf({{0, "100"}}));
-    context.settings.shell.outputCsvPath = folder.file("missing/qeltemp.csv");
-    EXPECT_FALSE(randomizeRoute(context, &progress));
-    EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not write file:\n\n" +
-                                                    context.settings.shell.outputCsvPath});
+    outputPath = folder.file("missing/qeltemp.csv");
+    EXPECT_FALSE(randomize());
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not write file:\n\n" + outputPath});
 }
 
 TEST_F(RandomizerRun, ReplacesThePreviousRoute) {
@@ -127,7 +128,7 @@ TEST_F(RandomizerRun, ReplacesThePreviousRoute) {
 
 TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     RecordingUserInterface ui;
-    AppContext context(ui);
+    testing::RandomizerWorld world(ui);
     const std::string listing = listingOf({
         {0, "1000"},
         {-2, "3;36000;3000;120"},
@@ -136,7 +137,7 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
         {-2, "7;1;2"},
         {-2, "3"},
     });
-    RandomizerState state(context, ListingLines(listing));
+    RandomizerState state(world.input(), ListingLines(listing));
     randomizeListing(state, nullptr);
     EXPECT_EQ(state.stationStartPosition, 1500);
     EXPECT_EQ(state.stationStartTime, 0);
@@ -147,7 +148,7 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     EXPECT_EQ(std::string(state.outputBuffer.text()),
               std::string("\r\n1000,\r\n1500,") + DeveloperLine);
 
-    RandomizerState timed(context,
+    RandomizerState timed(world.input(),
                           ListingLines(listingOf({{0, "1000"}, {-2, "3;36000;3000;120"}})));
     randomizeListing(timed, nullptr);
     EXPECT_EQ(timed.stationStartPosition, 1000);
@@ -158,7 +159,7 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
 
 TEST(RandomizerDamagedListing, NeverCrashes) {
     RecordingUserInterface ui;
-    AppContext context(ui);
+    testing::RandomizerWorld world(ui);
     RandomGenerator chance(12345);
     std::vector<std::string> listings;
     // Random bytes.
@@ -194,7 +195,7 @@ TEST(RandomizerDamagedListing, NeverCrashes) {
     listings.push_back(std::string(1, listingCodeByte(77)) + std::string(200000, '\xFD'));
     listings.push_back(std::string(1, listingCodeByte(0)) + std::string(70000, '1') + "\r\n");
     for (const std::string& listing : listings) {
-        RandomizerState state(context, ListingLines(listing));
+        RandomizerState state(world.input(), ListingLines(listing));
         randomizeListing(state, nullptr);
         const std::string_view text = state.outputBuffer.text();
         ASSERT_GE(text.size(), std::string_view(DeveloperLine).size());

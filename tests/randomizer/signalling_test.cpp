@@ -70,7 +70,7 @@ TEST_F(Signalling, LightEffectExampleWrites9_5830) {
     // A seed whose first draw gives the offset -150, so that 36060 - 150 = 35910 = 9:58:30.
     std::uint32_t seed = 0;
     while (FormulaDraws(seed).draw(241) != 150) ++seed;
-    context.random.seed(seed);
+    world.random.seed(seed);
     timedInterval();
     options().signallingEffect = LightEffect;
     EXPECT_EQ(signal("3;A1"), ".pretrain 9.5830,.signal 3;A1,");
@@ -165,9 +165,9 @@ class CustomSignals : public Signalling {
   protected:
     CustomSignals() {
         options().customSignalSystem = true;
-        context.signalSystem.signalTemplate = snippet("~s~a~p~n~p~x~p~y~p~t~e~q~");
-        context.signalSystem.relayTemplate = snippet("~r~x~p~y~e[~a~n~t]");
-        context.signalSystem.speedsText = "\r\n.signal(0) red.bmp,";
+        world.signalSystem.signalTemplate = snippet("~s~a~p~n~p~x~p~y~p~t~e~q~");
+        world.signalSystem.relayTemplate = snippet("~r~x~p~y~e[~a~n~t]");
+        world.signalSystem.speedsText = "\r\n.signal(0) red.bmp,";
     }
 };
 
@@ -182,7 +182,7 @@ TEST_F(CustomSignals, TemplatesFilledWithTheValuesAsWritten) {
 }
 
 TEST_F(CustomSignals, EmptyTemplateRemovesTheSignalButKeepsThePrecedingTrain) {
-    context.signalSystem.signalTemplate.clear();
+    world.signalSystem.signalTemplate.clear();
     EXPECT_EQ(signal("4;A1;5;1.5"), "");
     timedInterval();
     options().signallingEffect = LightEffect;
@@ -205,7 +205,7 @@ TEST_F(Signalling, ClosingPrecedingTrainAndSpeedsText) {
 
     options().signallingEffect = LightEffect;
     options().customSignalSystem = true;
-    context.signalSystem.speedsText = "\r\n.signal(0) red.bmp,";
+    world.signalSystem.speedsText = "\r\n.signal(0) red.bmp,";
     state->currentPosition = 5000;
     state->stationStartTime = 36000;
     state->stationRunningTime = 120;
@@ -270,7 +270,7 @@ TEST_F(Signalling, EmptyListingWithRandomSignalling) {
 TEST_F(Signalling, PrecedingTrainEasedAndMovedWithTheTimetable) {
     std::uint32_t seed = 0;
     while (FormulaDraws(seed).draw(241) != 100) ++seed;  // the offset -200
-    context.random.seed(seed);
+    world.random.seed(seed);
     options().signallingEffect = LightEffect;
     options().timetableMode = CustomTimetable;
     options().customTime = 59400;
@@ -333,7 +333,7 @@ TEST_F(CustomSignals, DamagedValuesNeverBreakTheRun) {
         const std::string route = randomize(entries);
         ASSERT_NE(route.find(testing::DeveloperIdLine), std::string::npos);
         ASSERT_NE(route.find("\r\nwith track\r\n"), std::string::npos);
-        ASSERT_TRUE(route.ends_with(context.signalSystem.speedsText));
+        ASSERT_TRUE(route.ends_with(world.signalSystem.speedsText));
     }
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/random_generator.h"
+#include "model/named_tables.h"
 #include "platform/recording_user_interface.h"
+#include "preprocessor/template_environment.h"
 #include "reader/listing_text.h"
-#include "shell/app_context.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -153,11 +155,15 @@ class RouteReaderFiles : public ::testing::Test {
   protected:
     RecordingUserInterface ui;
     zendrik::testing::TempFolder folder;
-    AppContext context{ui, folder.path()};
+    NamedTables tables;
+    RandomGenerator random;
+    TemplateEnvironment env{tables, random, ui, {}, {}};
 
+    bool readInto(const std::string& routePath, RouteKind kind, const std::string& listingPath) {
+        return readRoute(env, {routePath, kind, false, listingPath}, nullptr);
+    }
     Lines read(const std::string& routePath, RouteKind kind) {
-        context.settings.shell.routeKind = kind;
-        EXPECT_TRUE(readRoute(context, routePath, nullptr));
+        EXPECT_TRUE(readInto(routePath, kind, folder.file("qel.tmp")));
         return listingLines(folder.read("qel.tmp"));
     }
 };
@@ -195,13 +201,10 @@ TEST_F(RouteReaderFiles, RouteOfMoreThanTwoMebibytesIsReadWhole) {
 }
 
 TEST_F(RouteReaderFiles, FailuresAreReturned) {
-    context.settings.shell.routeKind = RouteKind::Csv;
-    EXPECT_FALSE(readRoute(context, folder.file("missing.csv"), nullptr));
+    EXPECT_FALSE(readInto(folder.file("missing.csv"), RouteKind::Csv, folder.file("qel.tmp")));
     // A working directory that cannot take qel.tmp.
     const std::string route = folder.write("route.csv", "100,\r\n");
-    AppContext elsewhere(ui, folder.file("no/such/folder"));
-    elsewhere.settings.shell.routeKind = RouteKind::Csv;
-    EXPECT_FALSE(readRoute(elsewhere, route, nullptr));
+    EXPECT_FALSE(readInto(route, RouteKind::Csv, folder.file("no/such/folder/qel.tmp")));
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -16,7 +16,6 @@
 #include "foundation/string_helpers.h"
 #include "platform/recording_user_interface.h"
 #include "reader/listing_text.h"
-#include "shell/app_context.h"
 
 namespace zendrik {
 namespace {
@@ -28,11 +27,11 @@ using Lines = std::vector<std::string>;
 class TrackLayout : public ::testing::Test {
   protected:
     RecordingUserInterface ui;
-    AppContext context{ui};
+    bool showRouteErrors = false;
 
     Lines analyse(const Lines& raw) {
         TextBuffer listing = makeListing(raw);
-        analyseTrackLayout(context, listing, nullptr);
+        analyseTrackLayout(listing, showRouteErrors, ui, nullptr);
         EXPECT_FALSE(listing.isReading());
         return listingLines(listing.text());
     }
@@ -161,7 +160,7 @@ TEST_F(TrackLayout, PositionsGoingBackwards) {
                        "0 100", "53 2;0;0", "0 100", "0 700"};
     const Lines quiet = analyse(raw);
     EXPECT_TRUE(ui.messages.empty());
-    context.settings.options.showRouteErrors = 1;
+    showRouteErrors = true;
     EXPECT_EQ(analyse(raw), quiet);
     EXPECT_EQ(ui.errors(), (std::vector<std::string>{"Wrong distance order\n\n500 -> 400",
                                                      "Wrong distance order\n\n450 -> 100"}));
@@ -177,7 +176,7 @@ TEST_F(TrackLayout, ProgressRunsThroughItsRangeOncePerPass) {
     for (int i = 0; i < 300; ++i) raw.push_back("0 " + std::to_string(i * 10));
     TextBuffer listing = makeListing(raw);
     RecordingProgressSink progress;
-    analyseTrackLayout(context, listing, &progress);
+    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
     EXPECT_EQ(std::count(progress.positions.begin(), progress.positions.end(), 100), 2);
     for (std::size_t i = 1; i < progress.positions.size(); ++i)
         EXPECT_NE(progress.positions[i - 1], progress.positions[i]);
@@ -189,7 +188,7 @@ TEST_F(TrackLayout, SurvivesDamagedListings) {
         std::string bytes(4000, ' ');
         for (char& c : bytes) c = static_cast<char>(random() % 256);
         TextBuffer listing = TextBuffer::fromText(bytes);
-        analyseTrackLayout(context, listing, nullptr);
+        analyseTrackLayout(listing, showRouteErrors, ui, nullptr);
         EXPECT_FALSE(listing.isReading());
     }
     // Many rail commands at one position: each connection is recorded once.
@@ -314,12 +313,12 @@ TEST_F(TrackLayout, LongRouteNeedsNoDeepStack) {
         if (i < Positions) writeListingLine(listing, 53, rail);
     }
     struct Job {
-        AppContext* context;
+        UserInterface* ui;
         TextBuffer* listing;
-    } job{&context, &listing};
+    } job{&ui, &listing};
     auto work = [](void* data) -> void* {
         Job* j = static_cast<Job*>(data);
-        analyseTrackLayout(*j->context, *j->listing, nullptr);
+        analyseTrackLayout(*j->listing, false, *j->ui, nullptr);
         return nullptr;
     };
 #if defined(__unix__) || defined(__APPLE__)

@@ -6,11 +6,11 @@ namespace zendrik {
 namespace {
 
 TEST(Settings, ResetGivesTheDefaults) {
-    Settings settings;
+    Settings settings{};
     settings.options.pathChancePercent = 77;
     settings.options.signalSystemName = "Classic";
     settings.options.customSignalSystem = true;
-    settings.config.routeFolder = "/r";
+    settings.config.routeFolder.assign(3, 'r');
     settings.shell.routeKind = RouteKind::Kvt;
     settings.shell.selectedTrain = "t";
     settings.resetToDefaults();

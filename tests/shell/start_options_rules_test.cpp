@@ -90,7 +90,7 @@ TEST(StartOptionsRules, AssigningFieldsByName) {
 
     const StartOptions before = options;
     EXPECT_NE(assignStartOption(options, "noSuchField", "1"), "");
-    EXPECT_NE(assignStartOption(options, "developerMode", "yes"), "");
+    EXPECT_NE(assignStartOption(options, "developerMode", "maybe"), "");
     EXPECT_NE(assignStartOption(options, "developerMode", "99999999999"), "");
     EXPECT_NE(assignStartOption(options, "developerMode", ""), "");
     EXPECT_NE(assignStartOption(options, "customSignalSystem", "1"), "");

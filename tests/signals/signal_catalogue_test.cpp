@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text_buffer.h"
+#include "model/signal_system_definition.h"
 #include "platform/recording_user_interface.h"
-#include "shell/app_context.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -12,15 +12,15 @@ namespace {
 
 class SignalCatalogueTest : public ::testing::Test {
   protected:
-    SignalCatalogueTest() : context(ui, folder.path()) {}
-
     void addSystem(const std::string& folderName, std::string_view fileText) {
         folder.write(folderName + "/sigsys.txt", fileText);
     }
 
     testing::TempFolder folder;
     RecordingUserInterface ui;
-    AppContext context;
+    const std::string work = folder.path();
+    SignalSystemDefinition system;
+    std::string name;
 };
 
 TEST_F(SignalCatalogueTest, ListsTrimmedNamesSortedIgnoringCase) {
@@ -33,21 +33,21 @@ TEST_F(SignalCatalogueTest, ListsTrimmedNamesSortedIgnoringCase) {
     folder.write("sigsys.txt", "WorkingDirectory\n");  // not a sub-folder
     folder.write("loose.txt", "");
 
-    EXPECT_EQ(fillSignalSystemList(context),
+    EXPECT_EQ(fillSignalSystemList(work),
               (std::vector<std::string>{"alpha", "Classic", "Zeta", "Zeta"}));
 }
 
 TEST_F(SignalCatalogueTest, FolderIsFoundByCaseSensitiveName) {
     addSystem("classic", " Classic \n");
-    context.signalSystem.signalSystemFolder = "previous";
+    system.signalSystemFolder = "previous";
 
-    context.settings.options.signalSystemName = "classic";
-    EXPECT_FALSE(findSignalSystemFolder(context));
-    EXPECT_EQ(context.signalSystem.signalSystemFolder, "previous");
+    name = "classic";
+    EXPECT_FALSE(findSignalSystemFolder(work, name, system));
+    EXPECT_EQ(system.signalSystemFolder, "previous");
 
-    context.settings.options.signalSystemName = "Classic";
-    EXPECT_TRUE(findSignalSystemFolder(context));
-    EXPECT_EQ(context.signalSystem.signalSystemFolder, "classic");
+    name = "Classic";
+    EXPECT_TRUE(findSignalSystemFolder(work, name, system));
+    EXPECT_EQ(system.signalSystemFolder, "classic");
 }
 
 // The sample file: a name line, two description lines, "#end#", a speeds section of three
@@ -65,16 +65,16 @@ TEST_F(SignalCatalogueTest, SectionsAndDescriptionOfTheSampleFile) {
         addSystem("classic", "Classic" + e + "Lights of old" + e + "Second line" + e + "#end#" + e +
                                  "#SPEEDS#" + e + "one" + e + "two" + e + "three" + e + "#end#" +
                                  e + "#signaldef#" + sig + "#end#" + e + "after");
-        context.settings.options.signalSystemName = "Classic";
+        name = "Classic";
         SCOPED_TRACE(e.size());
 
-        EXPECT_EQ(readSignalSystemInfo(context, 512), "Lights of old\r\nSecond line\r\n");
-        ASSERT_TRUE(findSignalSystemFolder(context));
-        context.signalSystem.relayTemplate = "stale";
-        ASSERT_TRUE(loadSignalSystem(context));
-        EXPECT_EQ(context.signalSystem.speedsText, e + "one" + e + "two" + e + "three" + e);
-        EXPECT_EQ(context.signalSystem.signalTemplate, sig);
-        EXPECT_EQ(context.signalSystem.relayTemplate, "");
+        EXPECT_EQ(readSignalSystemInfo(work, name, 512), "Lights of old\r\nSecond line\r\n");
+        ASSERT_TRUE(findSignalSystemFolder(work, name, system));
+        system.relayTemplate = "stale";
+        ASSERT_TRUE(loadSignalSystem(work, system));
+        EXPECT_EQ(system.speedsText, e + "one" + e + "two" + e + "three" + e);
+        EXPECT_EQ(system.signalTemplate, sig);
+        EXPECT_EQ(system.relayTemplate, "");
     }
 }
 
@@ -82,13 +82,13 @@ TEST_F(SignalCatalogueTest, DescriptionCutsAndLongNameLine) {
     // The name is read from the first 15 characters; the rest of that line is description.
     addSystem("long", "ABCDEFGHIJKLMNOPQR\nline two\n");
     addSystem("bare", "Bare\n#end#\nnot shown\n");
-    context.settings.options.signalSystemName = "ABCDEFGHIJKLMNO";
-    EXPECT_EQ(readSignalSystemInfo(context, 512), "PQR\r\nline two\r\n");
-    EXPECT_EQ(readSignalSystemInfo(context, 6), "PQR\r\n");
-    context.settings.options.signalSystemName = "Bare";
-    EXPECT_EQ(readSignalSystemInfo(context, 512), "");
-    context.settings.options.signalSystemName = "Unknown";
-    EXPECT_EQ(readSignalSystemInfo(context, 512), "");
+    name = "ABCDEFGHIJKLMNO";
+    EXPECT_EQ(readSignalSystemInfo(work, name, 512), "PQR\r\nline two\r\n");
+    EXPECT_EQ(readSignalSystemInfo(work, name, 6), "PQR\r\n");
+    name = "Bare";
+    EXPECT_EQ(readSignalSystemInfo(work, name, 512), "");
+    name = "Unknown";
+    EXPECT_EQ(readSignalSystemInfo(work, name, 512), "");
 }
 
 TEST(SignalCatalogue, MatchSectionKeyword) {
@@ -125,24 +125,24 @@ TEST_F(SignalCatalogueTest, SectionLimitsAndUnclosedSections) {
         {"N\n#speeds#abcdef#end##speeds#xy", "xy", "", ""},
         {"N\n#end#outside#relaydef#a#b##end#c", "", "", "a#b#"},
     };
-    context.signalSystem.signalSystemFolder = "sys";
+    system.signalSystemFolder = "sys";
     for (const Case& c : cases) {
         addSystem("sys", c.file);
-        ASSERT_TRUE(loadSignalSystem(context));
-        EXPECT_EQ(context.signalSystem.speedsText, c.speeds);
-        EXPECT_EQ(context.signalSystem.signalTemplate, c.signal);
-        EXPECT_EQ(context.signalSystem.relayTemplate, c.relay);
+        ASSERT_TRUE(loadSignalSystem(work, system));
+        EXPECT_EQ(system.speedsText, c.speeds);
+        EXPECT_EQ(system.signalTemplate, c.signal);
+        EXPECT_EQ(system.relayTemplate, c.relay);
     }
 }
 
 TEST_F(SignalCatalogueTest, LoadFailsForMissingOrEmptyFile) {
-    context.signalSystem.signalSystemFolder = "none";
-    context.signalSystem.speedsText = "old";
-    EXPECT_FALSE(loadSignalSystem(context));
-    EXPECT_EQ(context.signalSystem.speedsText, "");
+    system.signalSystemFolder = "none";
+    system.speedsText = "old";
+    EXPECT_FALSE(loadSignalSystem(work, system));
+    EXPECT_EQ(system.speedsText, "");
     addSystem("empty", "");
-    context.signalSystem.signalSystemFolder = "empty";
-    EXPECT_FALSE(loadSignalSystem(context));
+    system.signalSystemFolder = "empty";
+    EXPECT_FALSE(loadSignalSystem(work, system));
 }
 
 }  // namespace

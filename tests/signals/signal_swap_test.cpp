@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
-#include "shell/app_context.h"
+#include "signals/signal_system_context.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
@@ -24,7 +24,7 @@ Snapshot snapshot(const std::string& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::string bytes;
-        readWholeFile(entry.path().string(), bytes);
+        EXPECT_TRUE(readWholeFile(entry.path().string(), bytes));
         files[fs::relative(entry.path(), root).string()] = bytes;
     }
     return files;
@@ -33,8 +33,9 @@ Snapshot snapshot(const std::string& root) {
 // A working directory with the systems "Classic" and "Modern", and a simulator folder.
 class SignalSwapTest : public ::testing::Test {
   protected:
-    SignalSwapTest() : context(ui, root.makeFolder("work")) {
-        context.settings.config.simulatorFolder = root.makeFolder("sim");
+    SignalSwapTest() {
+        context.workingDirectory = root.makeFolder("work");
+        context.simulatorFolder = root.makeFolder("sim");
         root.write("work/classic/sigsys.txt", "Classic\n#speeds#fast#end#\n");
         root.write("work/classic/Signal1.bmp", "classic signal1");
         root.write("work/classic/relay_a.bmp", "classic relay");
@@ -50,8 +51,8 @@ class SignalSwapTest : public ::testing::Test {
     }
 
     void choose(const std::string& name) {
-        context.settings.options.signalSystemName = name;
-        context.settings.options.customSignalSystem = true;
+        context.signalSystemName = name;
+        context.customSignalSystem = true;
     }
     Snapshot all() const { return snapshot(root.path()); }
     std::string record() const { return root.read("work/sigswap.qel"); }
@@ -67,12 +68,13 @@ class SignalSwapTest : public ::testing::Test {
 
     testing::TempFolder root;
     RecordingUserInterface ui;
-    AppContext context;
+    SignalSystemDefinition system;
+    SignalSystemContext context{ui, {}, {}, {}, false, system};
 };
 
 TEST_F(SignalSwapTest, DefaultSystemTouchesNothing) {
     const Snapshot before = all();
-    context.settings.options.customSignalSystem = false;
+    context.customSignalSystem = false;
     context.signalSystem.speedsText = "kept";
     engageSignalSystem(context);
     EXPECT_EQ(all(), before);
