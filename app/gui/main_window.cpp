@@ -2,14 +2,18 @@
 
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 
 #include "configure_dialog.h"
 #include "information_dialogs.h"
+#include "model/run_report_text.h"
 #include "platform/process.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
+#include "shell/run_reporting.h"
 #include "start_options_dialog.h"
+#include "track_plan_view.h"
 
 namespace zendrik {
 
@@ -123,7 +127,7 @@ MainWindow::MainWindow(AppContext& context) : context_(context) {
     setCentralWidget(client);
 
     folderLine_ = new QLabel(client);
-    folderLine_->setGeometry(6, 6, 500, 20);
+    folderLine_->setGeometry(6, 6, 380, 20);
     routeList_ = makeList(client);
     routeList_->setGeometry(6, 32, 400, 376);
     routeList_->setItemDelegate(new RouteItemDelegate(routeList_));
@@ -133,6 +137,10 @@ MainWindow::MainWindow(AppContext& context) : context_(context) {
     select_->setGeometry(514, 6, 110, 20);
     select_->setDefault(true);
     select_->setEnabled(false);
+    trackPlan_ = new QPushButton(QStringLiteral("Track plan"), client);
+    trackPlan_->setGeometry(398, 6, 110, 20);
+    trackPlan_->setEnabled(false);
+    connect(trackPlan_, &QPushButton::clicked, this, &MainWindow::showTrackPlan);
 
     connect(routeList_, &QListWidget::itemSelectionChanged, this,
             &MainWindow::routeSelectionChanged);
@@ -140,10 +148,12 @@ MainWindow::MainWindow(AppContext& context) : context_(context) {
             &MainWindow::trainSelectionChanged);
     connect(routeList_, &QListWidget::itemDoubleClicked, this, &MainWindow::routeDoubleClicked);
     connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::trainDoubleClicked);
-    connect(select_, &QPushButton::clicked, this, [this] { runSelectedRoute(context_, *this); });
+    connect(select_, &QPushButton::clicked, this, &MainWindow::runAndReport);
 
     lists_ = openFileLists(context_);
     showLists(true);
+    // Where the last run's report is summed up.
+    statusBar()->setSizeGripEnabled(false);
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -169,6 +179,7 @@ void MainWindow::showLists(bool repopulate) {
     select(routeList_, lists_.routeSelection);
     select(trainList_, lists_.trainSelection);
     select_->setEnabled(lists_.selectEnabled);
+    trackPlan_->setEnabled(context_.settings.shell.routeKind != RouteKind::None);
     shownRouteEntries_ = lists_.routeEntries;
     shownTrainEntries_ = lists_.trainEntries;
     showing_ = false;
@@ -199,6 +210,43 @@ void MainWindow::routeDoubleClicked() {
 void MainWindow::trainDoubleClicked() {
     TrainInformationDialog dialog(context_, this);
     dialog.exec();
+}
+
+void MainWindow::runAndReport() {
+    RunReport report;
+    const bool written = runSelectedRoute(context_, *this, &report);
+    if (!written) return;
+    lastReport_ = std::move(report);
+    hasReport_ = true;
+    // The report's first lines in the status line, the whole of it on hovering there.
+    const std::string text = runReportText(lastReport_);
+    QString summary = pathText(lastReport_.action) + QStringLiteral(": seed ") +
+                      QString::number(lastReport_.seed);
+    if (lastReport_.randomized) {
+        int switched = 0;
+        for (const PathDecision& decision : lastReport_.decisions)
+            if (decision.toRail != decision.fromRail) ++switched;
+        summary += QStringLiteral(", %1 path switches taken").arg(switched);
+        if (lastReport_.firstTimeAsWritten >= 0)
+            summary += QStringLiteral(", first time %1 -> %2")
+                           .arg(pathText(reportTimeText(lastReport_.firstTimeAsWritten)),
+                                pathText(reportTimeText(lastReport_.firstTimeThisRun)));
+    }
+    summary += QStringLiteral(" (Track plan shows the path)");
+    statusBar()->showMessage(summary);
+    statusBar()->setToolTip(pathText(text));
+}
+
+void MainWindow::showTrackPlan() {
+    TrackPlan plan;
+    bool made = false;
+    {
+        const std::unique_ptr<ProgressSink> progress = createProgress();
+        made = makeRoutePlan(context_, progress.get(), lastReport(), plan);
+    }
+    if (!made) return;
+    TrackPlanView view(plan, this);
+    view.exec();
 }
 
 void MainWindow::configure() {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "model/run_report.h"
 #include "shell/file_lists.h"
 #include "shell/run_sequence.h"
 
@@ -30,12 +31,18 @@ class MainWindow : public QMainWindow, public RunPlatform {
     QListWidget* routeList() const { return routeList_; }
     QListWidget* trainList() const { return trainList_; }
     QPushButton* selectButton() const { return select_; }
+    QPushButton* trackPlanButton() const { return trackPlan_; }
+    // The report of the last run, when there was one.
+    const RunReport* lastReport() const { return hasReport_ ? &lastReport_ : nullptr; }
     QProgressBar* progressBar() const { return progress_; }
     const FileLists& lists() const { return lists_; }
 
     // The menu commands.
     void configure();
     void about();
+    // Reads the selected route and shows its Track plan view, with the last run's path when
+    // that run was on this route.
+    void showTrackPlan();
 
     StartAction showStartingOptions() override;
     std::unique_ptr<ProgressSink> createProgress() override;
@@ -49,6 +56,7 @@ class MainWindow : public QMainWindow, public RunPlatform {
     void trainSelectionChanged();
     void routeDoubleClicked();
     void trainDoubleClicked();
+    void runAndReport();
 
     AppContext& context_;
     FileLists lists_;
@@ -59,6 +67,9 @@ class MainWindow : public QMainWindow, public RunPlatform {
     QListWidget* routeList_ = nullptr;
     QListWidget* trainList_ = nullptr;
     QPushButton* select_ = nullptr;
+    QPushButton* trackPlan_ = nullptr;
+    RunReport lastReport_;
+    bool hasReport_ = false;
     QProgressBar* progress_ = nullptr;
 };
 

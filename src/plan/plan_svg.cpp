@@ -191,7 +191,7 @@ void writeStations(SvgWriter& svg, const TrackPlan& plan, const PlanGeometry& g)
 
 void writeSignals(SvgWriter& svg, const TrackPlan& plan, const PlanGeometry& g) {
     svg << "<g id=\"signals\">\n";
-    for (const PlanSignal& signal : plan.signals) {
+    for (const PlanSignal& signal : plan.signalMarks) {
         const int x = g.x(signal.position);
         const int y = g.y(signal.offset);
         svg << "<g class=\"signal-mark\" data-position=\"" << signal.position << "\" data-kind=\""

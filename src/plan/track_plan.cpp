@@ -212,7 +212,10 @@ TrackPlan buildTrackPlan(std::string_view listing, const RunReport* report,
                 // The annotations stand before the position line they belong to.
                 for (PlanSwitch& point : pendingSwitches) {
                     point.position = position;
-                    point.offset = point.fromRail == 0 ? 0 : rails[point.fromRail].offset;
+                    // Two rails join where their offsets meet; rail 0 is at 0.
+                    point.offset = point.fromRail == 0 || point.toRail == 0
+                                       ? 0
+                                       : rails[static_cast<std::size_t>(point.fromRail)].offset;
                     plan.switches.push_back(point);
                 }
                 pendingSwitches.clear();
@@ -273,7 +276,7 @@ TrackPlan buildTrackPlan(std::string_view listing, const RunReport* report,
                 signal.offset = toCentimetres(fields.popFloat(0.0f));
                 signal.labelled = signalLabels.take(position);
                 if (!signal.labelled) ++plan.labelsLeftOut;
-                plan.signals.push_back(std::move(signal));
+                plan.signalMarks.push_back(std::move(signal));
                 break;
             }
             case FreeObjDefinitionCode: {
@@ -367,7 +370,7 @@ PlanGeometry planGeometry(const TrackPlan& plan) {
     };
     for (const PlanRail& rail : plan.rails)
         for (const PlanPoint& point : rail.points) widen(point.offset);
-    for (const PlanSignal& signal : plan.signals) widen(signal.offset);
+    for (const PlanSignal& signal : plan.signalMarks) widen(signal.offset);
     for (const PlanMark& train : plan.staticTrains) widen(train.offset);
     PlanGeometry geometry;
     geometry.start = plan.startPosition;

@@ -93,7 +93,7 @@ struct TrackPlan {
     std::vector<PlanSwitch> switches;
     std::vector<PlanPathSpan> takenPath;
     std::vector<PlanStation> stations;
-    std::vector<PlanSignal> signals;
+    std::vector<PlanSignal> signalMarks;
     std::vector<PlanMark> precedingTrains;
     std::vector<PlanMark> staticTrains;
     std::vector<PlanMark> turnouts;
