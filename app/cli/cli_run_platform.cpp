@@ -1,6 +1,6 @@
 #include "cli_run_platform.h"
 
-#include "platform/process.h"
+#include <cstdio>
 
 namespace zendrik {
 
@@ -19,8 +19,13 @@ std::unique_ptr<ProgressSink> CliRunPlatform::createProgress() {
     return std::make_unique<SilentProgress>();
 }
 
-bool CliRunPlatform::startProgram(const std::vector<std::string>& arguments) {
-    return startDetached(arguments);
+void CliRunPlatform::showStatus(std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+bool CliRunPlatform::confirmNoTrack(const std::string& warning, bool) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+    return true;
 }
 
 }  // namespace zendrik

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@
 #include "platform/terminal_progress.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
-#include "shell/option_words.h"
 #include "shell/run_reporting.h"
+#include "shell/option_words.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
 
@@ -52,6 +53,13 @@ mode takes the first draw of the run), and a custom signal system is in use when
 the name is neither empty nor "VORN Default". --save writes the options back to
 qel10.cfg.
 
+Start runs the simulator's executable in the simulator folder, with absolute
+paths. --launcher "CMD [ARGS]", else the environment variable ZENDRIK_LAUNCHER,
+names the program that starts it (such as mono or wine); blanks separate its
+words, double quotes group them, no shell is used. Without one, a Windows
+executable the system cannot run is started with the first runtime found on
+the PATH: mono, then wine for vornnet.exe and vorndotnet.exe; wine for vorn.exe.
+
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
 a route template takes the --choice answer, else the terminal's, else yes. While
 a run works, a progress line (stage and percent) is drawn on standard error when
@@ -71,14 +79,15 @@ struct RunOptions {
     std::string choice;
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
+    std::optional<std::string> launcher;
     bool save = false;
     bool quiet = false;
     // "" for no report, else "text" or "json".
     std::string report;
 };
 
-// What the plan command writes unless --out names another file.
-constexpr const char* PlanFileName = "plan.svg";
+// Where the command line takes the simulator launcher when --launcher is not given.
+constexpr const char* LauncherVariable = "ZENDRIK_LAUNCHER";
 
 RouteKind routeKindOf(std::string_view name) {
     const auto dot = name.rfind('.');
@@ -122,6 +131,9 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_flag("--save", options.save, "Write the starting options back to qel10.cfg");
     command.add_flag("--quiet", options.quiet, "No progress line on the terminal");
 }
+
+// What the plan command writes unless --out names another file.
+constexpr const char* PlanFileName = "plan.svg";
 
 void addReportOption(CLI::App& command, RunOptions& options) {
     command
@@ -192,6 +204,12 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
     // without this a start with the simulator's own signals would run it on the custom ones.
     if (action == StartAction::Start) restoreSignalBitmaps(context);
 
+    if (options.launcher) {
+        context.settings.config.simulatorLauncher = *options.launcher;
+    } else if (const char* launcher = std::getenv(LauncherVariable)) {
+        context.settings.config.simulatorLauncher = launcher;
+    }
+
     if (plan) {
         TrackPlan trackPlan;
         if (!makeTrackPlan(context, nullptr, report, trackPlan)) return ExitFailed;
@@ -206,7 +224,7 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
     }
 
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform, report)) return ExitFailed;
+    if (!runAction(context, action, platform, report).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");
@@ -258,15 +276,20 @@ int run(int argc, char** argv) {
     CLI::App* chart = app.add_subcommand("chart", "Tech chart: write qel.tmp and chart.html");
     addRunOptions(*chart, options, "Where to write the chart (else chart.html)");
     addReportOption(*chart, options);
-    CLI::App* start = app.add_subcommand(
-        "start", "Start VORN: process the route, engage the signal system, start the simulator");
-    addRunOptions(*start, options, "Where to write the temporary route");
-    addReportOption(*start, options);
     CLI::App* plan = app.add_subcommand(
         "plan",
         "Track plan: write qel.tmp and plan.svg, the route seen from above with the path this "
         "run takes (the temporary route is not written)");
     addRunOptions(*plan, options, "Where to write the plan (else plan.svg)");
+    CLI::App* start = app.add_subcommand(
+        "start", "Start VORN: process the route, engage the signal system, start the simulator");
+    addRunOptions(*start, options, "Where to write the temporary route");
+    addReportOption(*start, options);
+    start
+        ->add_option("--launcher", options.launcher,
+                     "The program (and its leading arguments) that starts the simulator's "
+                     "executable, such as mono; \"\" starts it directly")
+        ->type_name("\"CMD [ARGS]\"");
     CLI::App* restore = app.add_subcommand(
         "restore", "Put the simulator's own signal bitmaps back if a swap record was left");
     std::string listingFile;
@@ -274,8 +297,8 @@ int run(int argc, char** argv) {
     listing->add_option("FILE", listingFile, "The listing file")->required();
 
     const std::string_view first = argc > 1 ? argv[1] : "";
-    const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
-                              first == "plan" || first == "restore" || first == "listing";
+    const bool knownCommand = first == "process" || first == "chart" || first == "start" || first == "plan" ||
+                              first == "restore" || first == "listing";
     if (!first.empty() && first[0] != '-' && !knownCommand)
         return usageError(std::string("unknown command \"") + argv[1] +
                           "\" (commands: process, chart, start, plan, restore, listing)");

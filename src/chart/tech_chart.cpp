@@ -6,41 +6,27 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
+#include "model/command_codes.h"
+#include "model/rails.h"
 #include "platform/files.h"
 
 namespace zendrik {
 
 namespace {
 
-// The chart has one column group per rail index 0..15.
-constexpr int ChartRailCount = 16;
 // Rows are written only for positions that are multiples of this.
 constexpr int ChartRowInterval = 25;
 // The station label holds at most this many characters.
 constexpr std::size_t StationLabelMaxLength = 255;
 constexpr int NoStructure = -1;
-
-// Listing codes the chart reacts to.
-constexpr int PositionCode = 0;
-constexpr int RailStartCode = 52;
-constexpr int RailCode = 53;
-constexpr int RailEndCode = 54;
-constexpr int RailTypeCode = 55;
-constexpr int StaCode = 68;
-constexpr int StationCode = 69;
-constexpr int PoleCode = 71;
-constexpr int PoleEndCode = 72;
-constexpr int WallCode = 73;
-constexpr int WallEndCode = 74;
-constexpr int DikeCode = 75;
-constexpr int DikeEndCode = 76;
-constexpr int LastPatternCode = 91;
 
 constexpr const char* ChartHead[] = {
     "<html><head><style type=text/css>\r\n",        "table {font-family:arial;font-size:8pt;}\r\n",
@@ -111,7 +97,7 @@ void appendOneDecimal(std::string& out, float value) {
 }
 
 bool isRailIndex(int i) {
-    return i >= 0 && i < ChartRailCount;
+    return i >= 0 && i < RailCount;
 }
 
 // Station names come from route text; characters with a meaning in HTML are written as
@@ -144,7 +130,7 @@ class ChartBuilder {
 
     void handleLine(int code, LineFields& fields) {
         switch (code) {
-            case PositionCode:
+            case TrackPositionCode:
                 handlePosition(fields);
                 break;
             case RailStartCode:
@@ -181,7 +167,7 @@ class ChartBuilder {
     // Whether lines of the code change anything; the others are only counted for the progress.
     static bool reactsTo(int code) {
         switch (code) {
-            case PositionCode:
+            case TrackPositionCode:
             case RailStartCode:
             case RailCode:
             case RailEndCode:
@@ -290,7 +276,7 @@ class ChartBuilder {
             stationLabel_.clear();
         }
         page_ += "</th>";
-        for (int i = 0; i < ChartRailCount; ++i) {
+        for (int i = 0; i < RailCount; ++i) {
             ChartRail& rail = rails_[static_cast<std::size_t>(i)];
             if (rail.changed) {
                 rail.cells.clear();
@@ -343,15 +329,13 @@ class ChartBuilder {
         out += "</td>";
     }
 
-    std::array<ChartRail, ChartRailCount> rails_;
+    std::array<ChartRail, RailCount> rails_;
     int rowPosition_ = 0;
     bool rowPending_ = false;
     std::string stationLabel_;
     std::string page_;
 };
 
-// The most bytes one read of a listing line returns.
-constexpr std::size_t ListingLinePieceLength = static_cast<std::size_t>(ListingLineMaxSize) - 2;
 // Room reserved for the page, per byte of the listing.
 constexpr std::size_t ChartBytesPerListingByte = 8;
 
@@ -364,10 +348,15 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
         ui.showError("Could not read file:", listingPath);
         return false;
     }
+    return writeTechChartFromText(std::move(listing), chartPath, ui, progress);
+}
+
+bool writeTechChartFromText(std::string listing, const std::string& chartPath, UserInterface& ui,
+                            ProgressSink* progress) {
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
     // reading stops for good at a byte 0xFF.
     listing.resize(std::min(listing.size(), listing.find('\0')));
-    const std::string_view text(listing.data(), std::min(listing.size(), listing.find('\xFF')));
+    ListingLineCursor lines(listing);
 
     ChartBuilder chart;
     // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
@@ -380,24 +369,15 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // One line with its line feed, or the longest piece a line is read in.
-        const std::size_t span = std::min(text.size() - at, ListingLinePieceLength);
-        const void* lineFeed = std::memchr(text.data() + at, '\n', span);
-        const std::size_t next =
-            lineFeed != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1
-                : at + span;
-        const std::string_view line = text.substr(at, next - at);
-        at = next;
+    std::string_view line;
+    while (lines.next(line)) {
         const int code = listingCode(line[0]);
-        if (code < AnnotationCode || code > LastPatternCode) continue;
+        if (code < AnnotationCode || code > LastCommandCode) continue;
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
         }
-        reporter.report(static_cast<int>(static_cast<double>(at) * 100.0 / length));
+        reporter.report(static_cast<int>(static_cast<double>(lines.position()) * 100.0 / length));
     }
     chart.page() += ChartTail;
 

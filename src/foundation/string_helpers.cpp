@@ -1,10 +1,35 @@
 #include "foundation/string_helpers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zendrik {
+
+namespace {
+
+constexpr int SecondsPerHour = 3600;
+constexpr int SecondsPerMinute = 60;
+// The usual time text: one to nine digits of hours, a point and four digits.
+constexpr std::size_t MaxHourDigits = 9;
+constexpr std::size_t MinuteSecondDigits = 4;
+
+}  // namespace
+
+std::string lowerAsciiText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
 
 void trimNumberText(std::string& text) {
     if (text.find('.') == std::string::npos) return;
@@ -70,23 +95,46 @@ void toDisplayText(std::string& text, std::size_t size, bool lineBreaks) {
 std::string formatTimeOfDay(int seconds) {
     int s = seconds % SecondsPerDay;
     if (s < 0) s += SecondsPerDay;
-    const int hours = s / 3600;
-    const int minutes = (s / 60) % 60;
-    const int secs = s % 60;
+    const int hours = s / SecondsPerHour;
+    const int minutes = (s / SecondsPerMinute) % 60;
+    const int secs = s % SecondsPerMinute;
     const double value = hours + minutes * 0.01 + secs * 0.0001;
-    return formatText("%2.4f", value);
+    // What "%2.4f" prints (a time of day is never narrower than the width 2), without printf.
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4).ptr;
+    return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 int hhmmssToSeconds(std::string_view text) {
-    // "%d.%4c": an integer hour, a point, then four characters that default to "0000".
-    std::string copy(text);
-    int hours = 0;
-    char rest[5] = {'0', '0', '0', '0', '\0'};
-    std::sscanf(copy.c_str(), "%d.%4c", &hours, rest);
-    const char minuteText[3] = {rest[0], rest[1], '\0'};
-    const char secondText[3] = {rest[2], rest[3], '\0'};
-    const long long total =
-        static_cast<long long>(hours) * 3600 + std::atoi(minuteText) * 60 + std::atoi(secondText);
+    // The usual text, one to nine digits of hours, a point and four digits, is read directly;
+    // anything else as "%d.%4c" reads it: an integer hour, a point, then four characters that
+    // default to "0000".
+    const std::size_t point = text.find('.');
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool usual =
+        point != std::string_view::npos && point >= 1 && point <= MaxHourDigits &&
+        text.size() == point + 1 + MinuteSecondDigits &&
+        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(point), isDigit) &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(point) + 1, text.end(), isDigit);
+    long long total = 0;
+    if (usual) {
+        int hours = 0;
+        for (std::size_t i = 0; i < point; ++i) hours = hours * 10 + (text[i] - '0');
+        const auto twoDigits = [](const char* at) { return (at[0] - '0') * 10 + (at[1] - '0'); };
+        total = static_cast<long long>(hours) * SecondsPerHour +
+                twoDigits(text.data() + point + 1) * SecondsPerMinute +
+                twoDigits(text.data() + point + 3);
+    } else {
+        std::string copy(text);
+        int hours = 0;
+        char rest[5] = {'0', '0', '0', '0', '\0'};
+        std::sscanf(copy.c_str(), "%d.%4c", &hours, rest);
+        const char minuteText[3] = {rest[0], rest[1], '\0'};
+        const char secondText[3] = {rest[2], rest[3], '\0'};
+        total = static_cast<long long>(hours) * SecondsPerHour +
+                std::atoi(minuteText) * SecondsPerMinute + std::atoi(secondText);
+    }
     return static_cast<int>(total % SecondsPerDay);
 }
 

@@ -29,6 +29,16 @@ constexpr int maxInt(int a, int b) {
     return a > b ? a : b;
 }
 
+// The letters A to Z lowered; every other byte as it is (names in route files and folders are
+// compared this way, whatever the locale).
+constexpr char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// The text with lowerAscii applied to every byte.
+std::string lowerAsciiText(std::string_view text);
+// Equal but for the letter case of A to Z.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 // Space, tab, carriage return, line feed and the byte 0xFF.
 constexpr bool isTrimSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == static_cast<char>(0xFF);

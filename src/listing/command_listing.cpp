@@ -1,5 +1,6 @@
 #include "listing/command_listing.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,8 @@ struct StringSink {
     }
     void put(std::string_view bytes) {
         // Field texts hold no line ends; only a CR could start one.
-        bool plain = !bytes.empty() && bytes.front() != '\n' && bytes.front() != '\t';
-        for (std::size_t i = 0; plain && i < bytes.size(); ++i) plain = bytes[i] != '\r';
+        const bool plain = !bytes.empty() && bytes.front() != '\n' && bytes.front() != '\t' &&
+                           std::memchr(bytes.data(), '\r', bytes.size()) == nullptr;
         if (plain && !(text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n'))
             text.append(bytes);
         else

@@ -58,6 +58,7 @@ struct CompiledPattern {
 };
 
 // Bits of the entries 0..91.
+static_assert(CommandCodeCount <= 128, "an entry set holds the bits of at most 128 entries");
 struct EntrySet {
     std::uint64_t low = 0;   // entries 0..63
     std::uint64_t high = 0;  // entries 64..91
@@ -547,11 +548,13 @@ int clampIndex(int i) {
 
 }  // namespace
 
-int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int first, int last) {
+int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, int first,
+                 int last) {
     if (first > last || last < 0 || first >= CommandCodeCount) return NoMatch;
     first = clampIndex(first);
     last = clampIndex(last);
-    const CompiledTable& table = useCsvTable ? matcherTables().csv : matcherTables().rw;
+    const CompiledTable& table =
+        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
     TextCursor cursor = cursorOn(text);
@@ -619,9 +622,10 @@ int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int
     return NoMatch;
 }
 
-MatchStartFilter::MatchStartFilter(bool useCsvTable, int first, int last) {
+MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {
     if (first > last || last < 0 || first >= CommandCodeCount) return;
-    const CompiledTable& table = useCsvTable ? matcherTables().csv : matcherTables().rw;
+    const CompiledTable& table =
+        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
     const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
     for (int f = 0; f < 256; ++f) {
         const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
@@ -640,9 +644,10 @@ MatchStartFilter::MatchStartFilter(bool useCsvTable, int first, int last) {
     }
 }
 
-int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string& arguments,
+int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable which, std::string& arguments,
                                  int first, int last) {
-    const CompiledTable& table = useCsvTable ? matcherTables().csv : matcherTables().rw;
+    const CompiledTable& table =
+        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
     TextCursor cursor = cursorOn(text);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/text_buffer.h"
+#include "matcher/pattern_tables.h"
 #include "model/command_codes.h"
 
 namespace zendrik {
@@ -17,20 +18,20 @@ inline constexpr std::size_t ArgumentMaxLength = 32767;
 
 // The caller has just read the character at which matching begins. On a match returns the entry
 // index with the position one before where the attempt stopped reading; on NoMatch the position
-// is as on entry. Entries first..last (inclusive) of CsvPatterns or RwPatterns are tried.
-int matchCommand(TextBuffer& text, bool useCsvTable, std::string& arguments, int first, int last);
+// is as on entry. Entries first..last (inclusive) of the table are tried.
+int matchCommand(TextBuffer& text, DialectTable table, std::string& arguments, int first, int last);
 
 // The same results as matchCommand, reached the plain way: every entry of the range is tried,
 // one element step per character. Kept to check the index and the fast paths of matchCommand.
-int matchCommandTryingEveryEntry(TextBuffer& text, bool useCsvTable, std::string& arguments,
+int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable table, std::string& arguments,
                                  int first, int last);
 
 // A quick test of whether matchCommand can match at a character, from that character and the
-// one after it: false only where matchCommand(text, useCsvTable, arguments, first, last) is sure
+// one after it: false only where matchCommand(text, table, arguments, first, last) is sure
 // to return NoMatch. Callers skip the attempt there, which costs far more than the test.
 class MatchStartFilter {
   public:
-    MatchStartFilter(bool useCsvTable, int first, int last);
+    MatchStartFilter(DialectTable table, int first, int last);
     // first: the byte at which matching begins (0 for the NUL read in front of the text); next:
     // the byte after it, 0xFF at the end of the text.
     bool mayMatch(unsigned char first, unsigned char next) const {

@@ -11,6 +11,10 @@
 
 namespace zendrik {
 
+// Which of the two tables a command is matched against: RwPatterns (the sectioned dialect, also
+// used for the template substitutions) or CsvPatterns (the comma-separated dialect).
+enum class DialectTable { Rw, Csv };
+
 inline constexpr int PatternEntrySize = 32;
 inline constexpr int PatternMaxLength = PatternEntrySize - 1;
 

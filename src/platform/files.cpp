@@ -120,6 +120,16 @@ std::string parentFolder(std::string_view folder) {
     return parent;
 }
 
+std::string absolutePath(std::string_view path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(fs::path(path), ec);
+    if (ec) return std::string(path);
+    fs::path result;
+    for (const fs::path& part : full)
+        if (part != ".") result /= part;
+    return result.string();
+}
+
 std::string currentDirectory() {
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);

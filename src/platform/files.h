@@ -41,6 +41,9 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // The folder that holds the given one; a root stays a root, and a relative name with a single
 // part gives ".".
 std::string parentFolder(std::string_view folder);
+// The path made absolute against the current working directory; "." parts are dropped, ".."
+// parts are kept (a folder reached through a link may have another parent).
+std::string absolutePath(std::string_view path);
 // The current working directory of the process.
 std::string currentDirectory();
 

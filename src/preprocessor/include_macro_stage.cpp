@@ -10,6 +10,7 @@
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
 #include "matcher/pattern_matcher.h"
+#include "model/command_codes.h"
 #include "model/named_tables.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -21,11 +22,6 @@
 namespace zendrik {
 
 namespace {
-
-// Entries of the sectioned dialect's pattern table that hold the substitutions.
-constexpr int RndPattern = 89;
-constexpr int SubAssignPattern = 90;
-constexpr int SubUsePattern = 91;
 
 // The characters this stage acts on; everything else is copied as it stands.
 constexpr PlainRunStops IncludeStageStops("#$");
@@ -178,7 +174,7 @@ class IncludeMacroPass {
     }
 
     void handleSubstitution() {
-        const int pattern = matchCommand(input_, false, arguments_, RndPattern, SubUsePattern);
+        const int pattern = matchCommand(input_, DialectTable::Rw, arguments_, RndCode, SubCode);
         if (pattern == NoMatch) {
             output_.putChar('$');
             return;
@@ -187,7 +183,7 @@ class IncludeMacroPass {
         input_.readChar();
         tokens_.clear();
         splitArguments(arguments_, tokens_);
-        if (pattern == RndPattern) {
+        if (pattern == RndCode) {
             const std::int64_t a = tokens_.popInt(0);
             const std::int64_t b = tokens_.popInt(0);
             const std::int64_t low = std::min(a, b);
@@ -198,7 +194,7 @@ class IncludeMacroPass {
         const int slot = tokens_.popInt(0);
         if (slot < 0 || slot >= SubstitutionSlotCount) return;
         std::vector<std::string>& tokens = slots_[static_cast<std::size_t>(slot)];
-        if (pattern == SubAssignPattern) {
+        if (pattern == SubAssignCode) {
             tokens.clear();
             while (!tokens_.empty()) tokens.push_back(tokens_.popText());
             return;
@@ -262,7 +258,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
                     return false;
             }
         } else if (c == '$') {
-            if (matchCommand(input, false, arguments, RndPattern, SubUsePattern) != NoMatch)
+            if (matchCommand(input, DialectTable::Rw, arguments, RndCode, SubCode) != NoMatch)
                 return false;
         } else {
             return false;  // a 0xFF, read as the end of the text

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/string_helpers.h"
 #include "model/command_codes.h"
 #include "model/train_words.h"
 #include "randomizer/listing_lookahead.h"
@@ -23,7 +24,7 @@ constexpr int PercentBound = 100;
 constexpr float StaticTrainReach = 1.0f;
 
 bool isModelledRail(int rail) {
-    return rail >= 0 && rail < RailSlotCount;
+    return rail >= 0 && rail < RailCount;
 }
 
 bool isFreeObjectIndex(int index) {
@@ -43,11 +44,6 @@ int mapRail(const RandomizerState& state, int rail) {
 
 bool isSidePathInvolved(const RandomizerState& state) {
     return state.pathRail != 0 || state.previousPathRail != 0;
-}
-
-void toLowerAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 bool beginsWithDigit(std::string_view text) {
@@ -104,13 +100,13 @@ void restateSideStructures(RandomizerState& state, int source, int rail) {
 
 }  // namespace
 
-void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     const int index = args.popInt(0);
     const bool flaggable = isFreeObjectIndex(index);
     std::vector<std::string> names;
     while (!args.empty()) {
         std::string& name = names.emplace_back(args.popView());
-        toLowerAscii(name);
+        for (char& c : name) c = lowerAscii(c);
         if (flaggable && namesTrain(name))
             state.staticTrainFlags.set(static_cast<std::size_t>(index));
     }
@@ -120,7 +116,7 @@ void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args) 
     args.pushDecimal(index);
 }
 
-void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code) {
+void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -155,7 +151,7 @@ void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code)
         state.writeThisLine = !state.switchedThisBlock;
 }
 
-void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
+void handleRailType(RandomizerState& state, FieldStack& args) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -171,7 +167,7 @@ void handleRailTypeFields(RandomizerState& state, FieldStack& args) {
         state.writeThisLine = false;
 }
 
-void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
+void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     const int first = mapRail(state, args.popInt(0));
     std::string second;
     args.popText(second);
@@ -196,7 +192,7 @@ void handleFormOrCrackFields(RandomizerState& state, FieldStack& args) {
     }
 }
 
-void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code) {
+void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
@@ -241,7 +237,7 @@ void handleSideStructureFields(RandomizerState& state, FieldStack& args, int cod
     args.pushDecimal(mapRail(state, rail));
 }
 
-void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
+void handleFreeObject(RandomizerState& state, FieldStack& args) {
     int rail = args.popInt(0);
     if (state.pathRail != 0) {
         const int object = args.popInt(0);
@@ -271,7 +267,7 @@ void handleFreeObjectFields(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(mapRail(state, rail));
 }
 
-void handleDopplerFields(RandomizerState& state, FieldStack& args) {
+void handleDoppler(RandomizerState& state, FieldStack& args) {
     std::string sound;
     args.popText(sound);
     const float x = args.popFloat(0.0f) - state.slots[0].x;
@@ -280,37 +276,6 @@ void handleDopplerFields(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushText(sound);
-}
-
-void handleFreeObjectDefinition(RandomizerState& state) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleFreeObjectDefinitionFields(state, args); });
-}
-
-void handleRailCommand(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleRailCommandFields(state, args, code); });
-}
-
-void handleRailType(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRailTypeFields(state, args); });
-}
-
-void handleFormOrCrack(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFormOrCrackFields(state, args); });
-}
-
-void handleSideStructure(RandomizerState& state, int code) {
-    onLineArgs(state.lineArgs,
-               [&](FieldStack& args) { handleSideStructureFields(state, args, code); });
-}
-
-void handleFreeObject(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleFreeObjectFields(state, args); });
-}
-
-void handleDoppler(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleDopplerFields(state, args); });
 }
 
 void insertBlockBoundary(RandomizerState& state) {
@@ -330,7 +295,7 @@ void insertBlockBoundary(RandomizerState& state) {
 
 void refreshRails(RandomizerState& state) {
     const RailSlot& path = slotOf(state, state.pathRail);
-    for (int rail = 1; rail < RailSlotCount; ++rail) {
+    for (int rail = 1; rail < RailCount; ++rail) {
         if (rail == state.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
         if (slot.active && !slot.seenThisBlock)

@@ -8,29 +8,21 @@
 
 namespace zendrik {
 
-// The handlers take the line's values from args and leave there the values to be written; their
-// one-argument forms do the same on lineArgs.
+// The handlers take the line's values from args and leave there the values to be written.
 // Code 49: free-object definition.
-void handleFreeObjectDefinitionFields(RandomizerState& state, FieldStack& args);
-void handleFreeObjectDefinition(RandomizerState& state);
+void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args);
 // Codes 52, 53, 54: rail start, rail, rail end.
-void handleRailCommandFields(RandomizerState& state, FieldStack& args, int code);
-void handleRailCommand(RandomizerState& state, int code);
+void handleRailCommand(RandomizerState& state, FieldStack& args, int code);
 // Code 55: rail type.
-void handleRailTypeFields(RandomizerState& state, FieldStack& args);
-void handleRailType(RandomizerState& state);
+void handleRailType(RandomizerState& state, FieldStack& args);
 // Codes 70 and 80: form, crack.
-void handleFormOrCrackFields(RandomizerState& state, FieldStack& args);
-void handleFormOrCrack(RandomizerState& state);
+void handleFormOrCrack(RandomizerState& state, FieldStack& args);
 // Codes 71 to 76: pole, pole end, wall, wall end, dike, dike end.
-void handleSideStructureFields(RandomizerState& state, FieldStack& args, int code);
-void handleSideStructure(RandomizerState& state, int code);
+void handleSideStructure(RandomizerState& state, FieldStack& args, int code);
 // Code 81: free object.
-void handleFreeObjectFields(RandomizerState& state, FieldStack& args);
-void handleFreeObject(RandomizerState& state);
+void handleFreeObject(RandomizerState& state, FieldStack& args);
 // Code 84: doppler.
-void handleDopplerFields(RandomizerState& state, FieldStack& args);
-void handleDoppler(RandomizerState& state);
+void handleDoppler(RandomizerState& state, FieldStack& args);
 
 // Inside the position handler, after currentPosition was set: may hold the position back in
 // pendingPosition, set currentPosition to a block boundary and rewind the listing to the line.

@@ -13,13 +13,12 @@
 
 #include "listing/listing_lines.h"
 
+#include "model/rails.h"
+
 namespace zendrik {
 
 class BlockTurnIndex {
   public:
-    // Rails whose offsets are indexed.
-    static constexpr int RailCount = 16;
-
     bool built() const { return built_; }
     // Reads the listing (from its first line, whatever its cursor).
     void build(ListingLines& listing);

@@ -108,7 +108,7 @@ void writeTurnoutMarkers(RandomizerState& state, float turn) {
 
 }  // namespace
 
-void handleMarkerFields(RandomizerState& state, FieldStack& args) {
+void handleMarker(RandomizerState& state, FieldStack& args) {
     if (state.options.pathChancePercent <= 0) return;
     const std::string_view file = args.popView();
     const int distance = args.popInt(0);
@@ -116,10 +116,6 @@ void handleMarkerFields(RandomizerState& state, FieldStack& args) {
     pushDecimal(state.deferredMarkers, state.currentPosition);
     pushDecimal(state.deferredMarkers, distance);
     state.writeThisLine = false;
-}
-
-void handleMarker(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleMarkerFields(state, args); });
 }
 
 namespace {
@@ -170,7 +166,7 @@ float blockTurnByIndex(RandomizerState& state, int boundary, int fromRail, float
 }
 
 bool isIndexedRail(int rail) {
-    return rail >= 0 && rail < BlockTurnIndex::RailCount;
+    return rail >= 0 && rail < RailCount;
 }
 
 }  // namespace

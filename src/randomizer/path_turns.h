@@ -8,8 +8,7 @@
 namespace zendrik {
 
 // Code 77: marker; held back in deferredMarkers while pathChancePercent is above 0.
-void handleMarkerFields(RandomizerState& state, FieldStack& args);
-void handleMarker(RandomizerState& state);
+void handleMarker(RandomizerState& state, FieldStack& args);
 // The lateral slope of the path over the block that starts at `boundary`: from the old rail's
 // offset given at this boundary (fromX when none is given) to the new rail's offset given at
 // the next boundary (toX when none is given), read ahead in the listing.

@@ -7,13 +7,14 @@
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
-#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/signalling.h"
+#include "foundation/string_helpers.h"
+#include "model/run_report.h"
 #include "randomizer/stations.h"
 #include "randomizer/track_quality.h"
 
@@ -85,39 +86,39 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
             handleTrainFolder(state, args);
             break;
         case FreeObjDefinitionCode:
-            handleFreeObjectDefinitionFields(state, args);
+            handleFreeObjectDefinition(state, args);
             break;
         case RailStartCode:
         case RailCode:
         case RailEndCode:
-            handleRailCommandFields(state, args, code);
+            handleRailCommand(state, args, code);
             break;
         case RailTypeCode:
-            handleRailTypeFields(state, args);
+            handleRailType(state, args);
             break;
         case AccuracyCode:
-            handleAccuracyFields(state, args);
+            handleAccuracy(state, args);
             break;
         case CurveCode:
-            handleCurveFields(state, args);
+            handleCurve(state, args);
             break;
         case AdhesionCode:
-            handleAdhesionFields(state, args);
+            handleAdhesion(state, args);
             break;
         case SignalCode:
         case SigCode:
-            handleSignalFields(state, args);
+            handleSignal(state, args);
             break;
         case RelayCode:
-            handleRelayFields(state, args);
+            handleRelay(state, args);
             break;
         case StaCode:
         case StationCode:
-            handleStationFields(state, args);
+            handleStation(state, args);
             break;
         case FormCode:
         case CrackCode:
-            handleFormOrCrackFields(state, args);
+            handleFormOrCrack(state, args);
             break;
         case PoleCode:
         case PoleEndCode:
@@ -125,16 +126,16 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
         case WallEndCode:
         case DikeCode:
         case DikeEndCode:
-            handleSideStructureFields(state, args, code);
+            handleSideStructure(state, args, code);
             break;
         case MarkerCode:
-            handleMarkerFields(state, args);
+            handleMarker(state, args);
             break;
         case FreeObjCode:
-            handleFreeObjectFields(state, args);
+            handleFreeObject(state, args);
             break;
         case DopplerCode:
-            handleDopplerFields(state, args);
+            handleDoppler(state, args);
             break;
         case PreTrainCode:
             handlePrecedingTrain(state);
@@ -201,19 +202,13 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
     report.firstTimeAsWritten = state.firstTimetableTime;
     if (state.firstTimetableTime == -1) return;
     int reference = state.firstTimetableTime;
-    std::string text = timeOfDayText(state.firstTimetableTime);
+    std::string text = formatTimeOfDay(state.firstTimetableTime);
     adjustTimetableTime(text, reference, state.options);
-    report.firstTimeThisRun = timeTextSeconds(text);
+    report.firstTimeThisRun = hhmmssToSeconds(text);
 }
 
 std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input,
-                                             const std::string& listingPath,
-                                             ProgressSink* progress) {
-    std::string listingText;
-    if (!readWholeFile(listingPath, listingText)) {
-        input.templates.ui.showError("Could not read file:", listingPath);
-        return nullptr;
-    }
+                                             std::string listingText, ProgressSink* progress) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
     beginStage(progress, "Writing the temporary route");
@@ -224,20 +219,29 @@ std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input,
 
 }  // namespace
 
+void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress) {
+    walkedState(input, std::move(listingText), progress);
+}
+
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     walkListing(state, progress);
     writeClosingCommands(state);
 }
 
-bool decideRoute(const RandomizerInput& input, const std::string& listingPath,
-                 ProgressSink* progress) {
-    return walkedState(input, listingPath, progress) != nullptr;
-}
-
 bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                     const std::string& outputPath, ProgressSink* progress) {
-    const std::unique_ptr<RandomizerState> state = walkedState(input, listingPath, progress);
-    if (!state) return false;
+    std::string listingText;
+    if (!readWholeFile(listingPath, listingText)) {
+        input.templates.ui.showError("Could not read file:", listingPath);
+        return false;
+    }
+    return randomizeListingText(input, std::move(listingText), outputPath, progress);
+}
+
+bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                          const std::string& outputPath, ProgressSink* progress) {
+    const std::unique_ptr<RandomizerState> state =
+        walkedState(input, std::move(listingText), progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (!state->outputBuffer.saveToFile(outputPath)) {

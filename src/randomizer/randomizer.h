@@ -31,11 +31,13 @@ struct RandomizerInput {
 /// reported through the input's user interface and gives false.
 [[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                                   const std::string& outputPath, ProgressSink* progress);
-/// Makes the same decisions as randomizeRoute (the same draws, in the same order) and records
-/// them in the input's report, without writing the temporary route: what the track plan of a
-/// run is drawn from. False when the listing cannot be read (reported).
-[[nodiscard]] bool decideRoute(const RandomizerInput& input, const std::string& listingPath,
-                               ProgressSink* progress);
+// The same with the listing's text in hand (as read from the listing file).
+[[nodiscard]] bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                                        const std::string& outputPath, ProgressSink* progress);
+/// Makes the same decisions as randomizeListingText (the same draws, in the same order) and
+/// records them in the input's report, without writing the temporary route: what the track
+/// plan of a run is drawn from.
+void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress);
 // The walk itself: every line of the state's listing through its handler into outputBuffer, then
 // the closing commands. randomizeRoute runs it between loading the listing and saving the route.
 void randomizeListing(RandomizerState& state, ProgressSink* progress);

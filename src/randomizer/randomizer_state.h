@@ -15,6 +15,7 @@
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
+#include "model/rails.h"
 #include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
@@ -23,8 +24,6 @@
 
 namespace zendrik {
 
-// Rails 0..15 are followed; commands for other rails are written as read.
-inline constexpr int RailSlotCount = 16;
 // Free-object indices 0..65535 can be marked as static trains.
 inline constexpr int FreeObjectIndexCount = 65536;
 // Track is handled in blocks of this many metres; a block boundary is a multiple of it.
@@ -61,16 +60,6 @@ inline void pushDecimal(TokenStack& stack, int value) {
     stack.pushText(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-// Runs a handler written for a FieldStack on the values in lineArgs and puts what it leaves back
-// into lineArgs: the handlers' one-argument forms, for callers that hand a line over as tokens.
-template <typename Handler>
-void onLineArgs(TokenStack& lineArgs, Handler&& handler) {
-    FieldStack args;
-    args.takeTokens(lineArgs);
-    handler(args);
-    args.giveTokens(lineArgs);
-}
-
 constexpr bool isBlockBoundary(int position) {
     return position % BlockLength == 0;
 }
@@ -99,9 +88,6 @@ struct RandomizerState {
     // The values of the line being handled, first value on top, as the driver hands them to the
     // handlers.
     FieldStack lineFields;
-    // The same for callers that hand a line over as tokens; the handlers' one-argument forms
-    // work on it (see onLineArgs).
-    TokenStack lineArgs;
     // Whether the line is written after its handler ran; true at the start of each line.
     bool writeThisLine = true;
     // For commands a handler builds and writes itself; clear it before use.
@@ -143,7 +129,7 @@ struct RandomizerState {
     // Distance from the latest SignalSpacing annotation.
     int lastSignalSpacing = 0;
 
-    std::array<RailSlot, RailSlotCount> slots{};
+    std::array<RailSlot, RailCount> slots{};
     // Per free-object index: its file name names a train.
     std::bitset<FreeObjectIndexCount> staticTrainFlags;
 };

@@ -48,7 +48,7 @@ int precedingTrainOffset(RandomizerState& state) {
 
 // Makes a signal's or relay's offsets relative to the rail the train follows.
 void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
-    if (state.pathRail < 0 || state.pathRail >= RailSlotCount) return;
+    if (state.pathRail < 0 || state.pathRail >= RailCount) return;
     const RailSlot& slot = state.slots[static_cast<std::size_t>(state.pathRail)];
     if (x == 0.0f && y == NoHeight) return;
     x -= slot.x;
@@ -80,7 +80,7 @@ void writePrecedingTrain(RandomizerState& state) {
         state.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
-    writePrecedingTrainCommand(state, timeOfDayText(static_cast<int>(clamped)));
+    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
 }
 
 // The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
@@ -123,7 +123,7 @@ void handlePrecedingTrain(RandomizerState& state) {
         state.writeThisLine = false;
 }
 
-void handleSignalFields(RandomizerState& state, FieldStack& args) {
+void handleSignal(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
@@ -149,7 +149,7 @@ void handleSignalFields(RandomizerState& state, FieldStack& args) {
     if (randomSignalling(options)) writePrecedingTrain(state);
 }
 
-void handleRelayFields(RandomizerState& state, FieldStack& args) {
+void handleRelay(RandomizerState& state, FieldStack& args) {
     float x = args.popFloat(0.0f);
     float y = args.popFloat(NoHeight);
     makeOffsetsRelative(state, x, y);
@@ -162,14 +162,6 @@ void handleRelayFields(RandomizerState& state, FieldStack& args) {
     }
 }
 
-void handleSignal(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleSignalFields(state, args); });
-}
-
-void handleRelay(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleRelayFields(state, args); });
-}
-
 void writeClosingPrecedingTrain(RandomizerState& state) {
     if (!randomSignalling(state.options)) return;
     state.commandArgs.clear();
@@ -179,9 +171,9 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, TrackPositionCode, state.commandArgs);
     writePrecedingTrainCommand(
-        state, timeOfDayText(static_cast<int>((static_cast<long long>(state.stationStartTime) +
-                                               state.stationRunningTime + ClosingDelay) %
-                                              SecondsPerDay)));
+        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
+                                                 state.stationRunningTime + ClosingDelay) %
+                                                SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {

@@ -19,12 +19,10 @@ void handleSignalDefinition(RandomizerState& state);
 void handleRunInterval(RandomizerState& state);
 // Code 85: preceding train of the route.
 void handlePrecedingTrain(RandomizerState& state);
-// Codes 62 and 63: signal (values in args; the one-argument form takes them from lineArgs).
-void handleSignalFields(RandomizerState& state, FieldStack& args);
-void handleSignal(RandomizerState& state);
+// Codes 62 and 63: signal (values in args).
+void handleSignal(RandomizerState& state, FieldStack& args);
 // Code 64: relay.
-void handleRelayFields(RandomizerState& state, FieldStack& args);
-void handleRelay(RandomizerState& state);
+void handleRelay(RandomizerState& state, FieldStack& args);
 // End of the listing: the preceding train after the last station.
 void writeClosingPrecedingTrain(RandomizerState& state);
 // End of the listing: the custom signal system's own definitions.

@@ -31,57 +31,11 @@ constexpr int LowestJam = 10;
 // Values up to the fifth are always there before anything is randomized.
 constexpr int MinStationValues = 5;
 
-// The usual time text: one to nine digits of hours, a point and four digits.
-constexpr std::size_t MaxHourDigits = 9;
-constexpr std::size_t MinuteSecondDigits = 4;
-constexpr int SecondsPerHour = 3600;
-constexpr int SecondsPerMinute = 60;
-
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int twoDigits(const char* text) {
-    return (text[0] - '0') * 10 + (text[1] - '0');
-}
-
 }  // namespace
-
-std::string timeOfDayText(int seconds) {
-    // formatTimeOfDay's value, reckoned the same way, printed as "%2.4f" prints it (a time of
-    // day is never narrower than the width 2).
-    int s = seconds % SecondsPerDay;
-    if (s < 0) s += SecondsPerDay;
-    const int hours = s / 3600;
-    const int minutes = (s / 60) % 60;
-    const int secs = s % 60;
-    const double value = hours + minutes * 0.01 + secs * 0.0001;
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4).ptr;
-    return std::string(text, static_cast<std::size_t>(end - text));
-}
-
-int timeTextSeconds(std::string_view text) {
-    const std::size_t point = text.find('.');
-    const bool usual =
-        point != std::string_view::npos && point >= 1 && point <= MaxHourDigits &&
-        text.size() == point + 1 + MinuteSecondDigits &&
-        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(point), isDigit) &&
-        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(point) + 1, text.end(), isDigit);
-    if (!usual) return hhmmssToSeconds(text);
-    // What "%d.%4c" reads from it, without scanning.
-    int hours = 0;
-    for (std::size_t i = 0; i < point; ++i) hours = hours * 10 + (text[i] - '0');
-    const long long total = static_cast<long long>(hours) * SecondsPerHour +
-                            twoDigits(text.data() + point + 1) * SecondsPerMinute +
-                            twoDigits(text.data() + point + 3);
-    return static_cast<int>(total % SecondsPerDay);
-}
 
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options) {
     if (text.size() < MinTimeTextLength) return;
-    const int seconds = timeTextSeconds(text);
+    const int seconds = hhmmssToSeconds(text);
     if (firstTimetableTime == -1) firstTimetableTime = seconds;
     // Wide enough for any reference and custom time; the time of day is taken modulo one day.
     long long t = seconds;
@@ -89,10 +43,10 @@ void adjustTimetableTime(std::string& text, int& firstTimetableTime, const Start
         t += static_cast<long long>(static_cast<double>(t - firstTimetableTime) * EaseFactor);
     if (options.timetableMode != DefaultTimetable)
         t += static_cast<long long>(options.customTime) - firstTimetableTime;
-    text = timeOfDayText(static_cast<int>(t % SecondsPerDay));
+    text = formatTimeOfDay(static_cast<int>(t % SecondsPerDay));
 }
 
-void handleStationFields(RandomizerState& state, FieldStack& args) {
+void handleStation(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (args.count() < MinStationValues) return;
 
@@ -146,10 +100,6 @@ void handleStationFields(RandomizerState& state, FieldStack& args) {
     args.pushText(departure);
     args.pushText(arrival);
     args.pushText(name);
-}
-
-void handleStation(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleStationFields(state, args); });
 }
 
 }  // namespace zendrik

@@ -10,15 +10,10 @@
 
 namespace zendrik {
 
-// Codes 68 and 69: station (values in args; the one-argument form takes them from lineArgs).
-void handleStationFields(RandomizerState& state, FieldStack& args);
-void handleStation(RandomizerState& state);
+// Codes 68 and 69: station (values in args).
+void handleStation(RandomizerState& state, FieldStack& args);
 // Applies ease and shift to an H.MMSS time text in place; the first time adjusted in a run is
 // kept in firstTimetableTime as the reference.
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options);
-// formatTimeOfDay and hhmmssToSeconds with the same results, without going through printf and
-// scanf for the usual texts.
-std::string timeOfDayText(int seconds);
-int timeTextSeconds(std::string_view text);
 
 }  // namespace zendrik

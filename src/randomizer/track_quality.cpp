@@ -18,7 +18,7 @@ constexpr int MaxTiltingCant = 140;
 
 }  // namespace
 
-void handleAccuracyFields(RandomizerState& state, FieldStack& args) {
+void handleAccuracy(RandomizerState& state, FieldStack& args) {
     if (!state.options.randomizeTrackQuality) return;
     args.popView();
     const int value = state.drawRandom(AccuracyChoices) + 1;
@@ -26,7 +26,7 @@ void handleAccuracyFields(RandomizerState& state, FieldStack& args) {
     if (state.report) state.report->accuracy.add(value);
 }
 
-void handleCurveFields(RandomizerState& state, FieldStack& args) {
+void handleCurve(RandomizerState& state, FieldStack& args) {
     const int radius = args.popInt(0);
     state.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
@@ -41,7 +41,7 @@ void handleCurveFields(RandomizerState& state, FieldStack& args) {
     args.pushInt(radius);
 }
 
-void handleAdhesionFields(RandomizerState& state, FieldStack& args) {
+void handleAdhesion(RandomizerState& state, FieldStack& args) {
     int value = 0;
     switch (state.options.adhesionMode) {
         case RandomAdhesion:
@@ -59,18 +59,6 @@ void handleAdhesionFields(RandomizerState& state, FieldStack& args) {
     args.popView();
     args.pushInt(value);
     if (state.report) state.report->adhesion.add(value);
-}
-
-void handleAccuracy(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAccuracyFields(state, args); });
-}
-
-void handleCurve(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleCurveFields(state, args); });
-}
-
-void handleAdhesion(RandomizerState& state) {
-    onLineArgs(state.lineArgs, [&](FieldStack& args) { handleAdhesionFields(state, args); });
 }
 
 }  // namespace zendrik

@@ -1,6 +1,6 @@
 // Track quality, adhesion and tilting train: single values of accuracy, adhesion and curve
 // commands rewritten as the options ask; the curve handler also records the running curve. The
-// handlers take the line's values from args; their one-argument forms from lineArgs.
+// handlers take the line's values from args and leave there the values to be written.
 #pragma once
 
 #include "randomizer/randomizer_state.h"
@@ -8,13 +8,10 @@
 namespace zendrik {
 
 // Code 56: accuracy.
-void handleAccuracyFields(RandomizerState& state, FieldStack& args);
-void handleAccuracy(RandomizerState& state);
+void handleAccuracy(RandomizerState& state, FieldStack& args);
 // Code 57: curve.
-void handleCurveFields(RandomizerState& state, FieldStack& args);
-void handleCurve(RandomizerState& state);
+void handleCurve(RandomizerState& state, FieldStack& args);
 // Code 60: adhesion.
-void handleAdhesionFields(RandomizerState& state, FieldStack& args);
-void handleAdhesion(RandomizerState& state);
+void handleAdhesion(RandomizerState& state, FieldStack& args);
 
 }  // namespace zendrik

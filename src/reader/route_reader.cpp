@@ -33,6 +33,8 @@ constexpr int FormSideLeft = -9;
 // Fixed fields of a station converted from the sectioned dialect.
 constexpr int StationDefaultA = 10;
 constexpr int StationDefaultB = 50;
+// Room reserved for the raw listing, per byte of the route text.
+constexpr std::size_t ListingBytesPerRouteByte = 2;
 // The matcher's argument buffer holds at most ArgumentMaxLength characters and a terminator.
 constexpr std::size_t ArgumentBufferSize = ArgumentMaxLength + 1;
 
@@ -96,10 +98,10 @@ void convertStation(std::string& arguments, TokenStack& stack) {
 
 // The matcher tests that let the walk skip characters at which no command can start.
 struct WalkFilters {
-    MatchStartFilter sectionHeader{false, FirstSectionCode, LastSectionCode};
-    MatchStartFilter pointCommand{true, FirstRouteCommandCode, LastCommandCode};
-    MatchStartFilter csvLine{true, TrackPositionCode, LastPrefixCode};
-    MatchStartFilter rwCommand{false, TrackPositionCode, LastCommandCode};
+    MatchStartFilter sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
+    MatchStartFilter pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
+    MatchStartFilter csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
+    MatchStartFilter rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
 const WalkFilters& walkFilters() {
@@ -110,8 +112,11 @@ const WalkFilters& walkFilters() {
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
+    // A listing takes about one and a half bytes per route byte. Room that is reserved but never
+    // written costs no memory, while growing the listing would copy it and hold both copies.
     std::string listing;
-    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())));
+    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+                    ListingBytesPerRouteByte);
     routeText.setReading(true);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
@@ -167,8 +172,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
             if (filters.sectionHeader.mayMatch(first, next)) {
-                const int code =
-                    matchCommand(routeText, false, arguments, FirstSectionCode, LastSectionCode);
+                const int code = matchCommand(routeText, DialectTable::Rw, arguments,
+                                              FirstSectionCode, LastSectionCode);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -176,20 +181,21 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (filters.pointCommand.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, true, arguments, FirstRouteCommandCode,
-                                              LastCommandCode);
+                const int code = matchCommand(routeText, DialectTable::Csv, arguments,
+                                              FirstRouteCommandCode, LastCommandCode);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
             if (filters.csvLine.mayMatch(first, next))
-                code = matchCommand(routeText, true, arguments, TrackPositionCode, LastPrefixCode);
+                code = matchCommand(routeText, DialectTable::Csv, arguments, TrackPositionCode,
+                                    LastPrefixCode);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
             } else if (filters.rwCommand.mayMatch(first, next)) {
-                code =
-                    matchCommand(routeText, false, arguments, TrackPositionCode, LastCommandCode);
+                code = matchCommand(routeText, DialectTable::Rw, arguments, TrackPositionCode,
+                                    LastCommandCode);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
@@ -242,7 +248,9 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     listing.setReading(false);
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return saveTextFile(listing, reading.listingPath);
+    if (!saveTextFile(listing, reading.listingPath)) return false;
+    if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
+    return true;
 }
 
 }  // namespace zendrik

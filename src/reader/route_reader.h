@@ -20,6 +20,9 @@ struct RouteReading {
     bool showRouteErrors = false;
     // Where the command listing (qel.tmp) is saved.
     std::string listingPath;
+    // When set, receives the listing's text once it is saved, so that the next stage of the run
+    // need not read the file back.
+    std::string* savedListing = nullptr;
 };
 
 /// Reads the route file, expands it (includes and macros; for templates the template stage),

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "foundation/text_buffer.h"
+#include "model/rails.h"
 #include "platform/user_interface.h"
 
 namespace zendrik {
-
-// Rails 0..15; rail commands move rails 1..15, rail 0 is the main rail.
-inline constexpr int RailCount = 16;
 
 /// Replaces listing by the analysed listing (in writing mode). With showRouteErrors set, a
 /// position that goes backwards is reported through ui as "Wrong distance order".

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "foundation/string_helpers.h"
 #include "model/settings.h"
 
 namespace zendrik {
@@ -52,17 +53,6 @@ constexpr std::array WordedOptions = {
     WordedOption{"easeStrictness", FlagWords, true},
 };
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // "a, b or c".
 template <typename Item>
 std::string listed(std::span<const OptionWord> words, Item item) {
@@ -95,7 +85,7 @@ const WordedOption* findWordedOption(std::string_view field) {
 
 std::optional<int> optionValueOf(const WordedOption& option, std::string_view text) {
     for (const OptionWord& word : option.words)
-        if (equalIgnoringCase(word.word, text)) return word.value;
+        if (equalsIgnoringCase(word.word, text)) return word.value;
     if (option.isFlag) return std::nullopt;
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);

@@ -13,11 +13,6 @@ namespace zendrik {
 
 namespace {
 
-void toLowerAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
-
 // The rest of the line after the first occurrence of the keyword (any letter case), skipping the
 // one character that separates the value from the keyword.
 bool valueAfterKeyword(TextBuffer& text, std::string_view lowerKeyword, std::string& value) {
@@ -35,7 +30,7 @@ std::string sectionedRouteDescription(TextBuffer& text) {
     text.setPosition(0, SeekOrigin::Start);
     while (text.readLine(line, RouteInfoLineSize, true)) {
         if (line.front() == ';') continue;
-        toLowerAscii(line);
+        for (char& c : line) c = lowerAscii(c);
         if (line.find("[train]") != std::string::npos) break;
         const std::size_t room = RouteDescriptionMaxLength - description.size();
         description.append(line, 0, std::min(room, line.size()));

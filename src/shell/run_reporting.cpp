@@ -77,11 +77,11 @@ bool makeTrackPlan(AppContext& context, ProgressSink* progress, RunReport& repor
     if (context.settings.options.customSignalSystem)
         (void)pipelineStages().loadSignalSystemTexts(context);
     if (!readSelectedRoute(context, progress)) return false;
-    TemplateEnvironment env = templateEnvironment(context);
-    const RandomizerInput input{context.settings.options, context.signalSystem, env, &report};
-    if (!decideRoute(input, context.workPath(ListingFileName), progress)) return false;
     std::string listing;
     if (!readListing(context, listing)) return false;
+    TemplateEnvironment env = templateEnvironment(context);
+    const RandomizerInput input{context.settings.options, context.signalSystem, env, &report};
+    decideRoute(input, listing, progress);
     report.switchesFound = findPathSwitches(listing);
     plan = buildTrackPlan(listing, &report, context.settings.shell.selectedRouteFile);
     return true;

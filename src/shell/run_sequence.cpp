@@ -1,13 +1,19 @@
 #include "shell/run_sequence.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
-#include "model/run_report.h"
+#include "platform/file_problem.h"
 #include "platform/files.h"
+#include "model/run_report.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
 #include "shell/run_reporting.h"
+#include "shell/track_check.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -23,36 +29,48 @@ constexpr const char* FallbackExecutable = "vorn.exe";
 
 }  // namespace
 
-std::vector<std::string> simulatorArguments(const AppContext& context) {
+SimulatorCommand simulatorCommand(const AppContext& context) {
     const Settings& settings = context.settings;
-    std::string executable = joinPath(settings.config.simulatorFolder, FallbackExecutable);
+    const std::string folder = absolutePath(settings.config.simulatorFolder);
+    std::string executable = joinPath(folder, FallbackExecutable);
     for (const char* name : PreferredExecutables) {
-        std::string candidate = joinPath(settings.config.simulatorFolder, name);
+        std::string candidate = joinPath(folder, name);
         if (fileExists(candidate)) {
             executable = std::move(candidate);
             break;
         }
     }
-    std::vector<std::string> arguments{std::move(executable), settings.shell.outputCsvPath};
+    std::vector<std::string> arguments{std::move(executable),
+                                       absolutePath(settings.shell.outputCsvPath)};
     if (settings.options.developerMode != 0) arguments.emplace_back(DeveloperSwitch);
-    return arguments;
+    return {std::move(arguments), folder};
+}
+
+std::vector<std::string> simulatorArguments(const AppContext& context) {
+    return simulatorCommand(context).arguments;
 }
 
 std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) line += ' ';
-        if (i == 1) {
-            line += '"' + arguments[i] + '"';
-        } else {
-            line += arguments[i];
-        }
-    }
-    return line;
+    return commandLineText(arguments, 1);
 }
 
 RunStages pipelineStages(RunReport* report) {
     RunStages stages;
+    // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
+    // file only when it is gone (the run deletes the temporary route before that stage, and that
+    // may be the listing file itself), as it then must fail as before.
+    struct HandedListing {
+        std::string text;
+        bool ready = false;
+    };
+    auto handed = std::make_shared<HandedListing>();
+    auto takeHanded = [handed](const std::string& listingPath, std::string& text) {
+        const bool ready = handed->ready && fileExists(listingPath);
+        handed->ready = false;
+        if (ready) text = std::move(handed->text);
+        handed->text = std::string();
+        return ready;
+    };
     stages.engageSignalSystem = [](AppContext& context) {
         SignalSystemContext signals = signalSystemContext(context);
         engageSignalSystem(signals);
@@ -61,23 +79,33 @@ RunStages pipelineStages(RunReport* report) {
         SignalSystemContext signals = signalSystemContext(context);
         return loadChosenSignalSystem(signals);
     };
-    stages.readRoute = [](AppContext& context, const std::string& routePath,
-                          ProgressSink* progress) {
+    stages.readRoute = [handed](AppContext& context, const std::string& routePath,
+                                ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RouteReading reading{routePath, context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName)};
-        return readRoute(env, reading, progress);
+                                   context.workPath(ListingFileName), &handed->text};
+        handed->ready = readRoute(env, reading, progress);
+        return handed->ready;
     };
-    stages.randomizeRoute = [report](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
-        return randomizeRoute(input, context.workPath(ListingFileName),
-                              context.settings.shell.outputCsvPath, progress);
+        const RandomizerInput input{context.settings.options, context.signalSystem, env,
+                                    report};
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return randomizeListingText(input, std::move(listing),
+                                        context.settings.shell.outputCsvPath, progress);
+        return randomizeRoute(input, listingPath, context.settings.shell.outputCsvPath, progress);
     };
-    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
-        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
-                              context.ui, progress);
+    stages.writeTechChart = [takeHanded](AppContext& context, ProgressSink* progress) {
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
+                                          context.ui, progress);
+        return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     return stages;
 }
@@ -87,24 +115,24 @@ void restoreSignalBitmaps(AppContext& context) {
     restoreSignalSwap(signals);
 }
 
-bool launchSimulator(AppContext& context, RunPlatform& platform) {
-    const std::vector<std::string> arguments = simulatorArguments(context);
-    if (!platform.startProgram(arguments)) {
-        context.ui.showError("Could not start the simulator:", simulatorCommandLine(arguments));
-        return false;
-    }
-    platform.requestClose();
-    return true;
+LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
+    LaunchResult result = startSimulator(
+        simulatorCommand(context), context.settings.config.simulatorLauncher, platform, context.ui);
+    if (result.started) platform.requestClose();
+    return result;
 }
 
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform) {
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform) {
     return runAction(context, action, platform, pipelineStages());
 }
 
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
-               const RunStages& stages) {
-    if (action == StartAction::Cancel) return false;
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     const RunStages& stages) {
+    RunOutcome outcome{action};
+    if (action == StartAction::Cancel) return outcome;
     const Settings& settings = context.settings;
+    outcome.outputPath = action == StartAction::TechChart ? context.workPath(ChartFileName)
+                                                          : settings.shell.outputCsvPath;
 
     std::unique_ptr<ProgressSink> progress = platform.createProgress();
     if (progress) progress->setRange(ProgressLow, ProgressHigh);
@@ -120,39 +148,70 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
     if (!stages.readRoute(context, routePath, progress.get())) {
-        // Going on would randomize whatever listing an earlier run left behind.
-        context.ui.showError("Could not read route file:", routePath);
-        return false;
+        // Going on would randomize whatever listing an earlier run left behind. A route that
+        // reads but whose listing cannot be saved is a different failure, named as such.
+        const std::string problem = fileReadProblem(routePath);
+        if (problem.empty()) {
+            outcome.result = RunResult::ListingNotWritten;
+            outcome.detail = context.workPath(ListingFileName);
+            context.ui.showError("Could not write file:", outcome.detail);
+        } else {
+            outcome.result = RunResult::RouteNotRead;
+            outcome.detail = routePath + " (" + problem + ")";
+            context.ui.showError("Could not read route file:", outcome.detail);
+        }
+        return outcome;
     }
+    outcome.warning = trackWarningOf(context.workPath(ListingFileName), routePath);
 
     deleteFile(settings.shell.outputCsvPath);
-    const bool written = action == StartAction::TechChart
-                             ? stages.writeTechChart(context, progress.get())
-                             : stages.randomizeRoute(context, progress.get());
+    bool written = false;
+    if (action == StartAction::TechChart) {
+        written = stages.writeTechChart(context, progress.get());
+    } else {
+        written = stages.randomizeRoute(context, progress.get());
+    }
     progress.reset();
 
     // Without a temporary route there is nothing to start the simulator on; the stage has
     // already said why.
-    if (action != StartAction::Start || !written) return written;
-    return launchSimulator(context, platform);
+    if (!written) {
+        outcome.result = RunResult::OutputNotWritten;
+        return outcome;
+    }
+    outcome.result = RunResult::Written;
+    if (!outcome.warning.empty() &&
+        !platform.confirmNoTrack(outcome.warning, action == StartAction::Start)) {
+        outcome.result = RunResult::StartDeclined;
+        return outcome;
+    }
+    if (action != StartAction::Start) return outcome;
+    if (!launchSimulator(context, platform).started) {
+        outcome.result = RunResult::SimulatorNotStarted;
+        outcome.detail = simulatorCommandLine(simulatorArguments(context));
+        return outcome;
+    }
+    outcome.result = RunResult::SimulatorStarted;
+    return outcome;
 }
 
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform, RunReport& report) {
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     RunReport& report) {
     describeRun(context, actionName(action), report);
     report.randomized = action != StartAction::TechChart;
-    const bool written = runAction(context, action, platform, pipelineStages(&report));
+    RunOutcome outcome = runAction(context, action, platform, pipelineStages(&report));
+    const bool written = outcome.result != RunResult::Cancelled &&
+                         outcome.result != RunResult::RouteNotRead &&
+                         outcome.result != RunResult::ListingNotWritten &&
+                         outcome.result != RunResult::OutputNotWritten;
     if (written) (void)addSwitchesFound(context, report);
-    return written;
+    return outcome;
 }
 
-bool runSelectedRoute(AppContext& context, RunPlatform& platform, RunReport* report) {
-    const std::uint32_t seed = context.random.state();
+RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform) {
     const StartAction action = platform.showStartingOptions();
-    if (action == StartAction::Cancel) return false;
-    if (!report) return runAction(context, action, platform);
-    *report = RunReport{};
-    report->seed = seed;
-    return runAction(context, action, platform, *report);
+    if (action == StartAction::Cancel) return RunOutcome{action};
+    return runAction(context, action, platform);
 }
 
 }  // namespace zendrik

@@ -6,10 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/process.h"
+#include "platform/program_search.h"
 #include "platform/user_interface.h"
+#include "shell/run_outcome.h"
+#include "shell/simulator_launch.h"
 
 namespace zendrik {
 
@@ -30,16 +36,29 @@ class RunPlatform {
     virtual StartAction showStartingOptions() = 0;
     // A progress bar that lives while the stages run.
     virtual std::unique_ptr<ProgressSink> createProgress() = 0;
-    // Starts a program detached; false when it could not be started.
-    virtual bool startProgram(const std::vector<std::string>& arguments) = 0;
+    // Starts a program detached in the working folder; says why when it could not be started.
+    virtual StartResult startProgram(const std::vector<std::string>& arguments,
+                                     const std::string& workingFolder) {
+        return startDetached(arguments, workingFolder);
+    }
+    // The full name of a program on the PATH, for the simulator's launcher and runtimes.
+    virtual std::optional<std::string> findProgram(std::string_view name) {
+        return findProgramOnPath(name);
+    }
+    // Shows a line about the start, such as the runtime that started the simulator: in the
+    // status line, and on standard error.
+    virtual void showStatus(std::string_view text) = 0;
+    // What to tell a user whose simulator needs a launcher: where this front end takes it.
+    virtual std::string launcherAdvice() const { return ConfigureLauncherAdvice; }
     // Asks the front end to close once the sequence has returned (after a successful start).
     virtual void requestClose() = 0;
+    // The route's listing lays no track. Before a start (beforeStart set) the answer decides
+    // whether the simulator is started on it; otherwise the warning is only passed on.
+    virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
-// Runs the whole sequence. True when the action's output was written (the temporary route or
-// the chart) and, for Start, the simulator was started. With a report, what the run changed is
-// recorded in it (the seed being the generator's state before the dialog).
-bool runSelectedRoute(AppContext& context, RunPlatform& platform, RunReport* report = nullptr);
+// Runs the whole sequence and says what it did.
+RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
@@ -55,23 +74,28 @@ RunStages pipelineStages(RunReport* report = nullptr);
 
 // Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
 // temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
-               const RunStages& stages);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     const RunStages& stages);
 // The same, recording in the report what the run changed (its seed is left to the caller, who
 // seeded the generator) and the path switches found in qel.tmp.
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform, RunReport& report);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     RunReport& report);
 
 // Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
 // the programs do when they start.
 void restoreSignalBitmaps(AppContext& context);
 
-// Starts the simulator on the temporary route and asks the front end to close; a failed start
-// is reported and the front end stays open.
-[[nodiscard]] bool launchSimulator(AppContext& context, RunPlatform& platform);
+// Starts the simulator on the temporary route, through the simulator launcher of the settings
+// (see startSimulator), and asks the front end to close; a failed start is reported and the
+// front end stays open.
+[[nodiscard]] LaunchResult launchSimulator(AppContext& context, RunPlatform& platform);
 
 // The simulator's argument vector: the first of vornnet.exe, vorndotnet.exe (when present) or
-// vorn.exe in the simulator folder, the temporary route, and the developer switch when asked.
+// vorn.exe in the simulator folder, the temporary route, and the developer switch when asked;
+// the executable and the route as absolute paths, so the simulator finds them from its own
+// folder, which is its working folder.
+SimulatorCommand simulatorCommand(const AppContext& context);
 std::vector<std::string> simulatorArguments(const AppContext& context);
 // The same as one command line, the route in double quotes, as it is shown to the user.
 std::string simulatorCommandLine(const std::vector<std::string>& arguments);

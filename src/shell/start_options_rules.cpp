@@ -19,10 +19,6 @@ constexpr int MinutesPerDay = 1440;
 constexpr int RealTimeLeadSeconds = 60;
 constexpr int RealTimeSecondStep = 30;
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 struct IntField {
     const char* name;
     int StartOptions::*member;

@@ -21,10 +21,6 @@ constexpr std::array<std::string_view, 4> SectionKeywords = {"end#", "speeds#", 
 constexpr std::size_t NameLineMaxLength = 15;
 constexpr std::string_view EndMarker = "#end#";
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The file as the description reader sees it: read as text, so CR LF line ends read as LF.
 bool readTextFile(const std::string& path, std::string& out) {
     std::string raw;

@@ -35,19 +35,9 @@ constexpr const char* StrandedBitmapMessage =
 constexpr const char* RecordDeleteFailedMessage =
     "Could not delete the signal swap record; the custom signals stay in place:";
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
-
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
     return text.size() >= lowerPrefix.size() &&
-           lowered(text.substr(0, lowerPrefix.size())) == lowerPrefix;
+           lowerAsciiText(text.substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
 // RolledBack: both files are under their own names again (or never moved). Stranded: a put
@@ -137,14 +127,14 @@ std::optional<std::vector<BitmapPair>> findSwappableBitmaps(const SignalSystemCo
     std::unordered_map<std::string, std::vector<std::string>> simulatorFiles;
     if (const auto entries = listFolder(simulatorFolder)) {
         for (const FolderEntry& entry : *entries)
-            if (!entry.isFolder) simulatorFiles[lowered(entry.name)].push_back(entry.name);
+            if (!entry.isFolder) simulatorFiles[lowerAsciiText(entry.name)].push_back(entry.name);
     }
     for (const FolderEntry& entry : *systemEntries) {
         if (entry.isFolder) continue;
         if (!startsWithIgnoringCase(entry.name, SignalPrefix) &&
             !startsWithIgnoringCase(entry.name, RelayPrefix))
             continue;
-        const auto found = simulatorFiles.find(lowered(entry.name));
+        const auto found = simulatorFiles.find(lowerAsciiText(entry.name));
         if (found == simulatorFiles.end()) continue;
         const std::vector<std::string>& names = found->second;
         std::string counterpart;

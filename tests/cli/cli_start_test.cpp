@@ -1,6 +1,7 @@
 // zendrik-cli start with a stand-in simulator: shell scripts installed under the executable
-// names the launch tries, each recording its name and arguments. The start is detached, so a
-// script may run after zendrik-cli returned; the tests wait for its record with a bounded poll.
+// names the launch tries, each recording its name, arguments and working folder, and stand-in
+// runtimes that record the same. The start is detached, so a script may run after zendrik-cli
+// returned; the tests wait for its record with a bounded poll.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,8 +46,10 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
 }
 
 // A simulator folder beside the working folder, holding stand-in executables. A started
-// stand-in writes its own name, then each argument, then "route found" when its first argument
-// names an existing file, one per line; the record appears whole (written aside, then renamed).
+// stand-in writes its own name, then each argument, then "route found" when an argument ending in
+// ".csv" names an existing file (seen from the stand-in's working folder), then "in"
+// and its working folder, one per line; the record appears whole (written aside, then renamed).
+// The scripts name every outside tool by its full path, so they run on any PATH a test sets.
 class StandInSimulator {
   public:
     explicit StandInSimulator(const CliWorkFolder& work)
@@ -56,21 +59,19 @@ class StandInSimulator {
     }
 
     std::string folder() const { return folder_.string(); }
+    // The folder as the stand-in's working folder shows it, links resolved.
+    std::string workingFolderLine() const { return "in " + fs::canonical(folder_).string(); }
 
-    void install(const std::string& name) const {
-        const fs::path script = folder_ / name;
-        writeBytes(script,
-                   "#!/bin/sh\n"
-                   "record='" +
-                       record_.string() +
-                       "'\n"
-                       "{\n"
-                       "  basename \"$0\"\n"
-                       "  for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done\n"
-                       "  if [ -f \"$1\" ]; then echo 'route found'; fi\n"
-                       "} > \"$record.part\"\n"
-                       "mv \"$record.part\" \"$record\"\n");
-        ::chmod(script.c_str(), 0755);
+    void install(const std::string& name) const { installScript(folder_ / name); }
+
+    // A stand-in runtime: the same record, the executable among its arguments.
+    void installRuntime(const fs::path& path) const { installScript(path); }
+
+    // A Windows executable as a Linux system sees it: marked executable or not, it cannot run.
+    void installWindowsProgram(const std::string& name, bool executable = true) const {
+        const fs::path file = folder_ / name;
+        writeBytes(file, std::string("MZ\x90\0\3\0\0\0\4\0", 10));
+        ::chmod(file.c_str(), executable ? 0755 : 0644);
     }
 
     void forgetRecord() const { fs::remove(record_); }
@@ -93,6 +94,26 @@ class StandInSimulator {
     }
 
   private:
+    void installScript(const fs::path& script) const {
+        writeBytes(script,
+                   "#!/bin/sh\n"
+                   "record='" +
+                       record_.string() +
+                       "'\n"
+                       "{\n"
+                       "  printf '%s\\n' \"${0##*/}\"\n"
+                       "  found=\n"
+                       "  for argument in \"$@\"; do\n"
+                       "    printf '%s\\n' \"$argument\"\n"
+                       "    case \"$argument\" in *.csv) [ -f \"$argument\" ] && found=yes;; esac\n"
+                       "  done\n"
+                       "  if [ -n \"$found\" ]; then echo 'route found'; fi\n"
+                       "  echo \"in $(pwd -P)\"\n"
+                       "} > \"$record.part\"\n"
+                       "/bin/mv \"$record.part\" \"$record\"\n");
+        ::chmod(script.c_str(), 0755);
+    }
+
     fs::path folder_;
     fs::path record_;
 };
@@ -129,9 +150,11 @@ TEST_P(CliStartLaunch, StartsThePreferredExecutableOnTheTemporaryRoute) {
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(work.exists("routes/qeltemp.csv"));
 
-    std::vector<std::string> expected = {c.started, "routes/qeltemp.csv"};
+    // Both paths absolute, the simulator in its own folder.
+    std::vector<std::string> expected = {c.started, work.file("routes/qeltemp.csv")};
     if (c.developerMode) expected.push_back("/d=52807346");
     expected.push_back("route found");
+    expected.push_back(simulator.workingFolderLine());
     EXPECT_EQ(simulator.awaitRecord(), expected);
     // Nothing to swap with the simulator's own signals.
     EXPECT_FALSE(work.exists("sigswap.qel"));
@@ -156,7 +179,8 @@ TEST(CliStart, AMissingSimulatorIsReportedWithTheCommandLine) {
         work.run({"start", "routes/small.csv", "--seed", "1", "--set", "developerMode=1"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: Could not start the simulator:\n" + simulator.folder() +
-                              "/vorn.exe \"routes/qeltemp.csv\" /d=52807346\n");
+                              "/vorn.exe \"" + work.file("routes/qeltemp.csv") +
+                              "\" /d=52807346\n");
     // The route was written all the same.
     EXPECT_TRUE(work.exists("routes/qeltemp.csv"));
 }
@@ -218,7 +242,8 @@ class CliStartSignals : public ::testing::Test {
     StandInSimulator simulator;
     std::map<std::string, std::string> systemBefore;
     std::map<std::string, std::string> simulatorBefore;
-    const std::vector<std::string> started = {"vornnet.exe", "routes/qeltemp.csv", "route found"};
+    const std::vector<std::string> started = {"vornnet.exe", work.file("routes/qeltemp.csv"),
+                                              "route found", simulator.workingFolderLine()};
 };
 
 TEST_F(CliStartSignals, ACustomSystemIsSwappedInAndTheNextStartPutsTheBitmapsBack) {
@@ -310,8 +335,11 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
         {"start", "../routes/demo-line.csv", "--train", "DemoTrain", "--seed", "1"}, "demo/work");
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(simulator.awaitRecord(),
-              (std::vector<std::string>{"vornnet.exe", "../routes/qeltemp.csv", "route found"}));
+    // The route given relative to the working folder reaches the simulator as an absolute path.
+    const std::vector<std::string> started = {"vornnet.exe",
+                                              work.file("demo/work/../routes/qeltemp.csv"),
+                                              "route found", simulator.workingFolderLine()};
+    EXPECT_EQ(simulator.awaitRecord(), started);
     EXPECT_EQ(work.read("demo/work/sigswap.qel"), "DemoSignals");
     EXPECT_EQ(readBytes(simulatorFolder / "signal1.bmp"), demoSystem.at("signal1.bmp"));
     EXPECT_EQ(readBytes(simulatorFolder / "relay1.bmp"), demoSystem.at("relay1.bmp"));
@@ -327,11 +355,167 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
                                        "--seed", "1", "--set", "signalSystemName=VORN Default"},
                                       "demo/work");
     EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(simulator.awaitRecord(),
-              (std::vector<std::string>{"vornnet.exe", "../routes/qeltemp.csv", "route found"}));
+    EXPECT_EQ(simulator.awaitRecord(), started);
     EXPECT_FALSE(work.exists("demo/work/sigswap.qel"));
     EXPECT_EQ(folderContents(work.file("demo/work/DemoSignals")), demoSystem);
     EXPECT_EQ(folderContents(simulatorFolder), simulatorOwn);
+}
+
+// A Windows simulator on a Linux machine: the executable cannot run by itself and is started
+// through a runtime, named by --launcher or ZENDRIK_LAUNCHER or found on the PATH. The PATH of
+// every run is a folder of stand-in runtimes alone, so no real runtime of the machine is seen.
+class CliStartRuntime : public ::testing::Test {
+  protected:
+    CliStartRuntime()
+        : simulator(work),
+          runtimes(fs::path(work.path()).parent_path() / "runtimes"),
+          route(work.file("routes/qeltemp.csv")) {
+        fs::create_directories(runtimes);
+        work.write("qel10.cfg", configText(simulator.folder(), "VORN Default"));
+        work.write("routes/small.csv", SmallRoute);
+        work.setEnvironment("PATH", runtimes.string());
+    }
+
+    CliResult start(std::vector<std::string> extra = {}) {
+        simulator.forgetRecord();
+        std::vector<std::string> arguments = {"start", "routes/small.csv", "--seed", "1"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return work.run(arguments);
+    }
+
+    std::string executable(const std::string& name) const {
+        return (fs::path(simulator.folder()) / name).string();
+    }
+
+    // What a stand-in runtime records: its name, the words after it, the executable and the
+    // route, both absolute, and the simulator's folder as its working folder.
+    std::vector<std::string> runtimeRecord(const std::string& runtime,
+                                           const std::vector<std::string>& words,
+                                           const std::string& executableName) const {
+        std::vector<std::string> record = {runtime};
+        record.insert(record.end(), words.begin(), words.end());
+        record.insert(record.end(), {executable(executableName), route, "route found",
+                                     simulator.workingFolderLine()});
+        return record;
+    }
+
+    CliWorkFolder work;
+    StandInSimulator simulator;
+    fs::path runtimes;
+    std::string route;
+};
+
+TEST_F(CliStartRuntime, TheLauncherOptionStartsTheExecutableWithItsWords) {
+    simulator.installWindowsProgram("vornnet.exe");
+    simulator.installRuntime(runtimes / "mono");
+    // A launcher named by a path may hold blanks in double quotes; a bare name is found on the
+    // PATH.
+    const fs::path spaced = fs::path(work.path()).parent_path() / "my tools" / "wine";
+    fs::create_directories(spaced.parent_path());
+    simulator.installRuntime(spaced);
+    struct Case {
+        std::string launcher;
+        std::vector<std::string> record;
+    };
+    const Case cases[] = {
+        {"mono", runtimeRecord("mono", {}, "vornnet.exe")},
+        {"  mono  --debug \"a b\" ", runtimeRecord("mono", {"--debug", "a b"}, "vornnet.exe")},
+        {"\"" + spaced.string() + "\" --bottle=vorn",
+         runtimeRecord("wine", {"--bottle=vorn"}, "vornnet.exe")},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = start({"--launcher", c.launcher});
+        EXPECT_EQ(result.status, 0) << c.launcher << ": " << result.err;
+        EXPECT_EQ(result.err, "") << c.launcher;
+        EXPECT_EQ(simulator.awaitRecord(), c.record) << c.launcher;
+    }
+}
+
+TEST_F(CliStartRuntime, TheEnvironmentNamesTheLauncherUnlessTheOptionDoes) {
+    simulator.install("vornnet.exe");
+    simulator.installRuntime(runtimes / "mono");
+    work.setEnvironment("ZENDRIK_LAUNCHER", "mono --gc=sgen");
+    CliResult result = start();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(simulator.awaitRecord(), runtimeRecord("mono", {"--gc=sgen"}, "vornnet.exe"));
+
+    // An empty --launcher starts the executable directly, whatever the environment says.
+    result = start({"--launcher", ""});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(simulator.awaitRecord(),
+              (std::vector<std::string>{"vornnet.exe", route, "route found",
+                                        simulator.workingFolderLine()}));
+}
+
+TEST_F(CliStartRuntime, WithoutALauncherAWindowsExecutableGoesToARuntimeOnThePath) {
+    simulator.installRuntime(runtimes / "mono");
+    simulator.installRuntime(runtimes / "wine");
+    struct Case {
+        const char* name;
+        bool executable;
+        const char* runtime;
+    };
+    // The .NET builds prefer the .NET runtime; vorn.exe needs the compatibility layer. A file
+    // without the execute mark is told by its first bytes.
+    const Case cases[] = {{"vornnet.exe", true, "mono"},
+                          {"vorndotnet.exe", false, "mono"},
+                          {"vorn.exe", true, "wine"}};
+    for (const Case& c : cases) {
+        for (const char* name : {"vornnet.exe", "vorndotnet.exe", "vorn.exe"})
+            fs::remove(executable(name));
+        simulator.installWindowsProgram(c.name, c.executable);
+        const CliResult result = start();
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+        const std::string runtimePath = (runtimes / c.runtime).string();
+        EXPECT_EQ(result.err, std::string("Started the simulator with ") + c.runtime + " (" +
+                                  runtimePath + "), as it is not a native program.\n");
+        EXPECT_EQ(simulator.awaitRecord(), runtimeRecord(c.runtime, {}, c.name)) << c.name;
+    }
+
+    // Without mono the .NET build goes to wine.
+    fs::remove(runtimes / "mono");
+    simulator.installWindowsProgram("vornnet.exe");
+    EXPECT_EQ(start().status, 0);
+    EXPECT_EQ(simulator.awaitRecord(), runtimeRecord("wine", {}, "vornnet.exe"));
+}
+
+TEST_F(CliStartRuntime, NoRuntimeFoundSaysWhatToSet) {
+    simulator.installWindowsProgram("vornnet.exe");
+    const CliResult result = start({"--set", "developerMode=1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "Error: Could not start the simulator:\n" + executable("vornnet.exe") + " \"" +
+                  route +
+                  "\" /d=52807346\nIt is not a native program, and no runtime for it was found on "
+                  "the PATH (mono, wine).\nSet the simulator launcher with --launcher \"CMD "
+                  "[ARGS]\" or the environment variable ZENDRIK_LAUNCHER, for example: mono\n");
+    EXPECT_TRUE(simulator.staysQuiet());
+}
+
+TEST_F(CliStartRuntime, ALauncherThatCannotBeUsedIsReported) {
+    simulator.installWindowsProgram("vornnet.exe");
+    struct Case {
+        std::string launcher;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"mono",
+         "Error: Could not find the simulator launcher on the PATH:\nmono\nSet the "
+         "simulator launcher with --launcher \"CMD [ARGS]\" or the environment variable "
+         "ZENDRIK_LAUNCHER, for example: mono\n"},
+        {"\"/opt/my mono",
+         "Error: The simulator launcher has a double quote that is not "
+         "closed:\n\"/opt/my mono\n"},
+        {"\"/opt/no such/mono\" -v",
+         "Error: Could not start the simulator:\n\"/opt/no such/mono\" -v " +
+             executable("vornnet.exe") + " \"" + route + "\"\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = start({"--launcher", c.launcher});
+        EXPECT_EQ(result.status, 1) << c.launcher;
+        EXPECT_EQ(result.err, c.err) << c.launcher;
+    }
+    EXPECT_TRUE(simulator.staysQuiet());
 }
 
 }  // namespace

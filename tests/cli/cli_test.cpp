@@ -66,7 +66,10 @@ TEST(CliRoute, UnreadableRouteGivesStatusOneAndTheMessage) {
     for (const char* command : {"process", "chart", "start"}) {
         const CliResult result = work.run({command, "routes/missing.csv"});
         EXPECT_EQ(result.status, 1) << command;
-        EXPECT_EQ(result.err, "Error: Could not read route file:\nroutes/missing.csv\n") << command;
+        EXPECT_EQ(
+            result.err,
+            "Error: Could not read route file:\nroutes/missing.csv (the file does not exist)\n")
+            << command;
         EXPECT_EQ(result.out, "");
     }
 }

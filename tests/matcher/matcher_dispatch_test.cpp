@@ -13,6 +13,10 @@
 namespace zendrik {
 namespace {
 
+DialectTable tableOf(bool csv) {
+    return csv ? DialectTable::Csv : DialectTable::Rw;
+}
+
 struct DispatchCase {
     std::string text;
     bool csv;
@@ -33,8 +37,8 @@ void expectSameAsTryingEveryEntry(const std::string& text) {
             a.readChar();
             b.readChar();
             const int expected =
-                matchCommandTryingEveryEntry(a, csv, expectedArguments, first, last);
-            const int code = matchCommand(b, csv, arguments, first, last);
+                matchCommandTryingEveryEntry(a, tableOf(csv), expectedArguments, first, last);
+            const int code = matchCommand(b, tableOf(csv), arguments, first, last);
             ASSERT_EQ(code, expected) << "at " << at << " in " << first << ".." << last;
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
@@ -94,9 +98,10 @@ TEST(MatcherDispatch, KeywordsAndFreeTextsGiveWhatEveryEntryGives) {
         std::string expectedArguments;
         std::string arguments;
         const int first = c.csv ? FirstRouteCommandCode : TrackPositionCode;
-        EXPECT_EQ(matchCommandTryingEveryEntry(a, c.csv, expectedArguments, first, LastCommandCode),
+        EXPECT_EQ(matchCommandTryingEveryEntry(a, tableOf(c.csv), expectedArguments, first,
+                                               LastCommandCode),
                   c.code);
-        EXPECT_EQ(matchCommand(b, c.csv, arguments, first, LastCommandCode), c.code);
+        EXPECT_EQ(matchCommand(b, tableOf(c.csv), arguments, first, LastCommandCode), c.code);
         EXPECT_EQ(b.getPosition(), a.getPosition());
         if (c.code != NoMatch) {
             EXPECT_EQ(arguments, expectedArguments);

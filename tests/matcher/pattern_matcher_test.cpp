@@ -17,6 +17,10 @@
 namespace zendrik {
 namespace {
 
+DialectTable tableOf(bool csv) {
+    return csv ? DialectTable::Csv : DialectTable::Rw;
+}
+
 // Pattern text written with {A3} and {A7} for the two single bytes.
 std::string notation(std::string text) {
     for (const auto& [name, byte] : {std::pair<const char*, char>{"{A3}", '\xA3'},
@@ -86,7 +90,7 @@ MatchResult matchAt(std::string_view text, int at, bool csv, int first, int last
     buffer.setPosition(at, SeekOrigin::Start);
     buffer.readChar();
     std::string arguments = "stale";
-    const int code = matchCommand(buffer, csv, arguments, first, last);
+    const int code = matchCommand(buffer, tableOf(csv), arguments, first, last);
     return {code, code == NoMatch ? std::string() : arguments, buffer.readChar()};
 }
 
@@ -232,8 +236,8 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
                 a.readChar();
                 b.readChar();
                 const int expected =
-                    matchCommandTryingEveryEntry(a, csv, expectedArguments, first, last);
-                const int code = matchCommand(b, csv, arguments, first, last);
+                    matchCommandTryingEveryEntry(a, tableOf(csv), expectedArguments, first, last);
+                const int code = matchCommand(b, tableOf(csv), arguments, first, last);
                 ASSERT_EQ(code, expected) << '"' << text << "\" at " << at;
                 ASSERT_EQ(b.getPosition(), a.getPosition());
                 if (code != NoMatch) {

@@ -61,10 +61,10 @@ TEST(Files, JoinAndParent) {
 
 TEST(Process, StartDetachedReportsFailure) {
     testing::TempFolder folder;
-    EXPECT_FALSE(startDetached({}));
-    EXPECT_FALSE(startDetached({folder.file("missing-program")}));
+    EXPECT_FALSE(startDetached({}).started());
+    EXPECT_FALSE(startDetached({folder.file("missing-program")}).started());
     const std::string marker = folder.file("ran");
-    EXPECT_TRUE(startDetached({"/bin/sh", "-c", "echo started > \"$0\"", marker}));
+    EXPECT_TRUE(startDetached({"/bin/sh", "-c", "echo started > \"$0\"", marker}).started());
     for (int i = 0; i < 200 && !fileExists(marker); ++i) ::usleep(10000);
     EXPECT_TRUE(fileExists(marker));
 }

@@ -39,7 +39,7 @@ TEST_F(AlternativePathsHandlers, FreeObjectDefinitionLowerCasesNamesAndFlagsTrai
         SCOPED_TRACE(c.arguments);
         start();
         setLine(c.arguments);
-        handleFreeObjectDefinition(*state);
+        handleFreeObjectDefinition(*state, state->lineFields);
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(state->staticTrainFlags.count(), c.flaggedIndex < 0 ? 0u : 1u);
         if (c.flaggedIndex >= 0) {
@@ -82,7 +82,7 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
         s.previousPathRail = c.pathRail;
         s.switchedThisBlock = c.switched;
         setLine(c.arguments);
-        handleRailCommand(s, c.code);
+        handleRailCommand(s, s.lineFields, c.code);
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(s.writeThisLine, c.writeLine);
     }
@@ -93,20 +93,20 @@ TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     s.pathRail = 2;
     s.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
     setLine("2;9;9;9");
-    handleRailCommand(s, RailStartCode);
+    handleRailCommand(s, s.lineFields, RailStartCode);
     // The path rail's slot keeps the offsets it had.
     EXPECT_EQ(s.slots[2].x, 4.0f);
     EXPECT_EQ(s.slots[2].railType, 1);
     EXPECT_TRUE(s.slots[2].active);
     EXPECT_TRUE(s.slots[2].seenThisBlock);
     setLine("5;7.5;0.5;3");
-    handleRailCommand(s, RailCode);
+    handleRailCommand(s, s.lineFields, RailCode);
     EXPECT_EQ(s.slots[5].x, 7.5f);
     EXPECT_EQ(s.slots[5].y, 0.5f);
     EXPECT_EQ(s.slots[5].railType, 3);
     EXPECT_TRUE(s.slots[5].active);
     setLine("5");
-    handleRailCommand(s, RailEndCode);
+    handleRailCommand(s, s.lineFields, RailEndCode);
     EXPECT_FALSE(s.slots[5].active);
     EXPECT_EQ(s.slots[5].x, 7.5f);
 }
@@ -134,11 +134,11 @@ TEST_F(AlternativePathsHandlers, RailTypeIsDroppedOnASidePathUnlessARailOfItsOwn
         s.previousPathRail = c.previousPathRail;
         for (RailSlot& slot : s.slots) slot.seenThisBlock = c.seen;
         setLine(c.arguments);
-        handleRailType(s);
+        handleRailType(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(s.writeThisLine, c.writeLine);
         const int rail = textToInt(c.arguments);
-        if (rail < RailSlotCount) {
+        if (rail < RailCount) {
             EXPECT_EQ(s.slots[static_cast<std::size_t>(rail)].railType, 7);
         }
     }
@@ -160,7 +160,7 @@ TEST_F(AlternativePathsHandlers, FormAndCrackWriteTheSmallerRailFirst) {
         RandomizerState& s = start();
         s.pathRail = c.pathRail;
         setLine(c.arguments);
-        handleFormOrCrack(s);
+        handleFormOrCrack(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
     }
 }
@@ -182,7 +182,7 @@ TEST_F(AlternativePathsHandlers, SideStructuresAreRecordedAndRenumbered) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.arguments);
         setLine(step.arguments);
-        handleSideStructure(s, step.code);
+        handleSideStructure(s, s.lineFields, step.code);
         EXPECT_EQ(lineValues(), step.written);
     }
     EXPECT_EQ(s.slots[0].pole3, 50);
@@ -229,7 +229,7 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
         s.slots[3].x = 3.5f;
         s.staticTrainFlags.set(7);
         setLine(c.arguments);
-        handleFreeObject(s);
+        handleFreeObject(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(s.writeThisLine, c.writeLine);
     }
@@ -240,7 +240,7 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     world.options.alternativePathMode = RemoveStaticTrains;
     s.staticTrainFlags.set(7);
     setLine("0;7;0.5;0.3;x");
-    handleFreeObject(s);
+    handleFreeObject(s, s.lineFields);
     EXPECT_EQ(lineValues(), "0;7;0.5;0.3;x");
     EXPECT_TRUE(s.writeThisLine);
 }
@@ -252,10 +252,10 @@ TEST_F(AlternativePathsHandlers, DopplerOffsetsAreRelativeToRailZero) {
     s.slots[0].y = 0.5f;
     s.slots[2].x = 9.0f;
     setLine("horn.wav;3;1");
-    handleDoppler(s);
+    handleDoppler(s, s.lineFields);
     EXPECT_EQ(lineValues(), "horn.wav;2.000000;0.500000");
     setLine("horn.wav;3");
-    handleDoppler(s);
+    handleDoppler(s, s.lineFields);
     EXPECT_EQ(lineValues(), "horn.wav;2.000000;-0.500000");
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "listing/command_listing.h"
@@ -66,11 +67,14 @@ class HandlerFixture : public ::testing::Test {
         writeListingLine(line, code, arguments);
         const std::size_t before = state->outputBuffer.text().size();
         state->writeThisLine = true;
-        state->lineArgs.clear();
-        readListingFields(line.text(), state->lineArgs);
-        handler(*state);
-        if (state->writeThisLine) writeRouteCommand(state->outputBuffer, code, state->lineArgs);
-        state->lineArgs.clear();
+        FieldStack& fields = state->lineFields;
+        fields.loadFields(line.text());
+        if constexpr (std::is_invocable_v<Handler, RandomizerState&, FieldStack&>)
+            handler(*state, fields);
+        else
+            handler(*state);
+        if (state->writeThisLine) writeRouteCommand(state->outputBuffer, code, fields);
+        fields.clear();
         return std::string(state->outputBuffer.text().substr(before));
     }
 

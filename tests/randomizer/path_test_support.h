@@ -61,22 +61,23 @@ class PathTest : public ::testing::Test {
     std::string output() const { return std::string(state->outputBuffer.text()); }
     // Sets the line's values as the driver does before a handler runs.
     void setLine(const std::string& arguments) {
-        state->lineArgs.clear();
         std::string text = arguments;
-        TextBuffer line(256);
+        line = TextBuffer(256);
         writeListingLine(line, 53, text);
-        readListingFields(line.text(), state->lineArgs);
+        state->lineFields.loadFields(line.text());
         state->writeThisLine = true;
     }
     // The line's values as the writer would put them after ".rail ".
     std::string lineValues() {
-        TextBuffer out(256);
-        writeRouteCommand(out, 53, state->lineArgs);
+        RouteText out(256);
+        writeRouteCommand(out, 53, state->lineFields);
         std::string text(out.text());
         return text.substr(6, text.size() - 7);
     }
 
     testing::TempFolder folder;
+    // The listing line whose fields setLine loaded: they are views into it.
+    TextBuffer line{256};
     RecordingUserInterface ui;
     testing::RandomizerWorld world;
     std::unique_ptr<RandomizerState> state;

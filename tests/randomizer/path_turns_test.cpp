@@ -311,10 +311,10 @@ TEST_F(PathTurns, MarkersAreHeldBackOnlyWhilePathsArePossible) {
         RandomizerState& s = start();
         s.currentPosition = 1250;
         setLine("board.png;300");
-        handleMarker(s);
+        handleMarker(s, s.lineFields);
         if (chance > 0) {
             EXPECT_FALSE(s.writeThisLine);
-            EXPECT_TRUE(s.lineArgs.empty());
+            EXPECT_TRUE(s.lineFields.empty());
             EXPECT_EQ(s.deferredMarkers.popInt(0), 300);
             EXPECT_EQ(s.deferredMarkers.popInt(0), 1250);
             EXPECT_EQ(s.deferredMarkers.popText(), "board.png");

@@ -25,6 +25,10 @@
 namespace zendrik {
 namespace {
 
+DialectTable tableOf(bool csv) {
+    return csv ? DialectTable::Csv : DialectTable::Rw;
+}
+
 struct FilterRange {
     bool csv;
     int first;
@@ -41,7 +45,7 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
                                    "1000,\r\n", "oute]\r\n"};
     std::string arguments;
     for (const FilterRange& range : ranges) {
-        const MatchStartFilter filter(range.csv, range.first, range.last);
+        const MatchStartFilter filter(tableOf(range.csv), range.first, range.last);
         int ruledOut = 0;
         for (int first = 1; first < 256; ++first) {
             for (int next = 1; next < 256; ++next) {
@@ -54,7 +58,8 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
                     text += rest;
                     TextBuffer buffer = TextBuffer::fromText(text);
                     buffer.readChar();
-                    ASSERT_EQ(matchCommand(buffer, range.csv, arguments, range.first, range.last),
+                    ASSERT_EQ(matchCommand(buffer, tableOf(range.csv), arguments, range.first,
+                                           range.last),
                               NoMatch)
                         << first << " " << next << " " << rest;
                 }
@@ -78,7 +83,7 @@ TEST(MatchStartFilter, LetsCommandsThrough) {
                  {false, TrackPositionCode, LastCommandCode, "RailStart(1;2)"},
                  {false, FirstSectionCode, LastSectionCode, "[ Railway ]"}};
     for (const auto& c : cases) {
-        const MatchStartFilter filter(c.csv, c.first, c.last);
+        const MatchStartFilter filter(tableOf(c.csv), c.first, c.last);
         const auto first = static_cast<unsigned char>(c.text[0]);
         const auto next = static_cast<unsigned char>(c.text[1]);
         EXPECT_TRUE(filter.mayMatch(first, next)) << c.text;

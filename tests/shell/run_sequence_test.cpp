@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,16 +39,36 @@ class FakeRunPlatform : public RunPlatform {
         log.push_back("progress created");
         return std::make_unique<FakeProgress>(log);
     }
-    bool startProgram(const std::vector<std::string>& arguments) override {
+    // Every start is recorded; the next of the planned results answers it (else success, or
+    // the failure of startWorks).
+    StartResult startProgram(const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) override {
         started.push_back(arguments);
+        workingFolders.push_back(workingFolder);
         log.push_back("start");
-        return startWorks;
+        if (started.size() <= results.size()) return results[started.size() - 1];
+        return startWorks ? StartResult{} : StartResult{StartFailure::NotFound, 2};
     }
+    std::optional<std::string> findProgram(std::string_view name) override {
+        const auto found = onPath.find(std::string(name));
+        if (found == onPath.end()) return std::nullopt;
+        return found->second;
+    }
+    void showStatus(std::string_view text) override { statusLines.emplace_back(text); }
     void requestClose() override { log.push_back("close"); }
+    bool confirmNoTrack(const std::string& warning, bool beforeStart) override {
+        log.push_back(std::string(beforeStart ? "ask " : "warn ") + warning);
+        return startOnNoTrack;
+    }
 
     StartAction action = StartAction::ProcessOnly;
     bool startWorks = true;
+    std::vector<StartResult> results;
+    std::map<std::string, std::string> onPath;
+    bool startOnNoTrack = true;
     std::vector<std::vector<std::string>> started;
+    std::vector<std::string> workingFolders;
+    std::vector<std::string> statusLines;
     std::vector<std::string> log;
 };
 
@@ -81,7 +103,8 @@ class RunSequenceTest : public ::testing::Test {
 
     bool run() {
         const StartAction action = platform.showStartingOptions();
-        return runAction(context, action, platform, stages);
+        outcome = runAction(context, action, platform, stages);
+        return outcome.succeeded();
     }
 
     std::string routePath() const { return joinPath(folder.file("routes"), "line.csv"); }
@@ -92,11 +115,15 @@ class RunSequenceTest : public ::testing::Test {
     FakeRunPlatform platform;
     RunStages stages;
     bool readWorks = true;
+    RunOutcome outcome{StartAction::Cancel};
+    std::string listing;
 };
 
 TEST_F(RunSequenceTest, CancelTouchesNothing) {
     platform.action = StartAction::Cancel;
-    EXPECT_FALSE(runSelectedRoute(context, platform));
+    const RunOutcome cancelled = runSelectedRoute(context, platform);
+    EXPECT_EQ(cancelled.result, RunResult::Cancelled);
+    EXPECT_EQ(runStatusLine(cancelled), "");
     EXPECT_EQ(platform.log, std::vector<std::string>{"dialog"});
     EXPECT_EQ(folder.read("routes/qeltemp.csv"), "old route");
     EXPECT_FALSE(fileExists(folder.file("qel10.cfg")));
@@ -112,6 +139,8 @@ TEST_F(RunSequenceTest, ProcessOnlyRewritesTheRouteAndStaysOpen) {
                                                           "range 0..100", "read " + routePath(),
                                                           "randomize", "progress destroyed"}));
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "new route");
+        EXPECT_EQ(runStatusLine(outcome),
+                  "Temporary route written: " + context.settings.shell.outputCsvPath);
     }
     EXPECT_TRUE(platform.started.empty());
 }
@@ -137,20 +166,77 @@ TEST_F(RunSequenceTest, TechChartDeletesTheTemporaryRoute) {
               (std::vector<std::string>{"dialog", "progress created", "range 0..100",
                                         "read " + routePath(), "chart", "progress destroyed"}));
     EXPECT_FALSE(fileExists(folder.file("routes/qeltemp.csv")));
+    EXPECT_EQ(runStatusLine(outcome), "Tech chart written: " + folder.file("chart.html"));
+    EXPECT_TRUE(hasChartToOpen(outcome));
 }
 
-TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndIsReported) {
+TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndSaysWhy) {
     readWorks = false;
     for (StartAction action :
          {StartAction::ProcessOnly, StartAction::TechChart, StartAction::Start}) {
         ui.messages.clear();
         platform.action = action;
         EXPECT_FALSE(run());
-        EXPECT_EQ(ui.errors(),
-                  std::vector<std::string>{"Could not read route file:\n\n" + routePath()});
+        const std::string detail = routePath() + " (the file does not exist)";
+        EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not read route file:\n\n" + detail});
+        EXPECT_EQ(runStatusLine(outcome), "Could not read route file: " + detail);
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "old route");
         EXPECT_TRUE(platform.started.empty());
     }
+
+    // A dangling link, and a route that reads but whose listing could not be saved.
+    std::filesystem::create_symlink(folder.file("routes/gone.csv"), routePath());
+    ui.messages.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.detail, routePath() + " (it is a link to a file that does not exist)");
+    std::filesystem::remove(routePath());
+    folder.write("routes/line.csv", "With Track\r\n");
+    ui.messages.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.result, RunResult::ListingNotWritten);
+    EXPECT_EQ(ui.errors(),
+              std::vector<std::string>{"Could not write file:\n\n" + folder.file("qel.tmp")});
+}
+
+// A listing without a position or rail line: a warning for Process only and Tech chart, a
+// question before Start, whose No leaves the simulator unstarted.
+TEST_F(RunSequenceTest, RouteWithoutTrackIsWarnedAboutAndAskedBeforeStart) {
+    const std::string noTrack =
+        "The route produced no track: " + routePath() + " (no position or rail line)";
+    stages.readRoute = [this](AppContext& c, const std::string&, ProgressSink*) {
+        return writeWholeFile(c.workPath("qel.tmp"), listing);
+    };
+    listing = std::string(1, static_cast<char>(32 + 14)) +
+              "\x04"
+              "Demo\r\n";
+    platform.action = StartAction::ProcessOnly;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(platform.log.back(), "warn " + noTrack);
+    EXPECT_EQ(runStatusLine(outcome),
+              "Temporary route written: " + context.settings.shell.outputCsvPath + ". " + noTrack);
+
+    platform.action = StartAction::Start;
+    platform.startOnNoTrack = false;
+    platform.log.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.result, RunResult::StartDeclined);
+    EXPECT_EQ(platform.log.back(), "ask " + noTrack);
+    EXPECT_TRUE(platform.started.empty());
+
+    platform.startOnNoTrack = true;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(platform.started.size(), 1u);
+
+    // One position line is track enough: no question.
+    listing = std::string(1, static_cast<char>(32 + 0)) +
+              "\x01"
+              "0\r\n";
+    platform.log.clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(std::count_if(platform.log.begin(), platform.log.end(),
+                            [](const std::string& line) { return line.rfind("ask", 0) == 0; }),
+              0);
+    EXPECT_EQ(runStatusLine(outcome), "VORN started on " + context.settings.shell.outputCsvPath);
 }
 
 TEST_F(RunSequenceTest, StartEngagesTheSignalSystemFirstAndClosesAfterTheStart) {
@@ -212,6 +298,109 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
                                     context.settings.shell.outputCsvPath + "\"";
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not start the simulator:\n\n" + commandLine});
+    EXPECT_EQ(runStatusLine(outcome), "Could not start the simulator: " + commandLine);
+}
+
+// The launch through the simulator launcher of the settings, and the runtimes of the PATH.
+class SimulatorLaunchTest : public RunSequenceTest {
+  protected:
+    void SetUp() override {
+        RunSequenceTest::SetUp();
+        platform.action = StartAction::Start;
+        executable = folder.write("vorn/vornnet.exe", "MZ");
+        route = context.settings.shell.outputCsvPath;
+        simulatorFolder = folder.file("vorn");
+    }
+
+    std::string executable;
+    std::string route;
+    std::string simulatorFolder;
+};
+
+TEST_F(SimulatorLaunchTest, TheLauncherSettingLeadsTheCommandInTheSimulatorsFolder) {
+    context.settings.config.simulatorLauncher = "mono \"--config=a b\"";
+    platform.onPath["mono"] = "/usr/bin/mono";
+    EXPECT_TRUE(run());
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0],
+              (std::vector<std::string>{"/usr/bin/mono", "--config=a b", executable, route}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>{simulatorFolder});
+    EXPECT_TRUE(platform.statusLines.empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts) {
+    platform.onPath = {{"mono", "/opt/mono/bin/mono"}, {"wine", "/usr/bin/wine"}};
+    // Refused as not native, then mono fails to start, then wine starts it.
+    platform.results = {{StartFailure::NotNative, 8}, {StartFailure::Other, 13}, {}};
+    context.settings.options.developerMode = 1;
+    EXPECT_TRUE(run());
+    const std::vector<std::string> command = {executable, route, "/d=52807346"};
+    ASSERT_EQ(platform.started.size(), 3u);
+    EXPECT_EQ(platform.started[0], command);
+    EXPECT_EQ(platform.started[1][0], "/opt/mono/bin/mono");
+    EXPECT_EQ(platform.started[2],
+              (std::vector<std::string>{"/usr/bin/wine", executable, route, "/d=52807346"}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>(3, simulatorFolder));
+    EXPECT_EQ(
+        platform.statusLines,
+        std::vector<std::string>{
+            "Started the simulator with wine (/usr/bin/wine), as it is not a native program."});
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
+    platform.onPath["wine"] = "/usr/bin/wine";
+    struct Case {
+        StartFailure failure;
+        const char* bytes;
+        bool tried;
+    };
+    const Case cases[] = {{StartFailure::NotNative, "#!", true},
+                          {StartFailure::Other, "MZ", true},
+                          {StartFailure::Other,
+                           "\x7f"
+                           "ELF",
+                           false},
+                          {StartFailure::NotFound, "MZ", false}};
+    for (const Case& c : cases) {
+        folder.write("vorn/vornnet.exe", c.bytes);
+        platform.started.clear();
+        platform.workingFolders.clear();
+        platform.results = {{c.failure, 0}};
+        ui.messages.clear();
+        EXPECT_EQ(run(), c.tried) << c.bytes;
+        EXPECT_EQ(platform.started.size(), c.tried ? 2u : 1u) << c.bytes;
+        EXPECT_EQ(ui.errors().size(), c.tried ? 0u : 1u) << c.bytes;
+    }
+}
+
+TEST_F(SimulatorLaunchTest, NoRuntimeFoundAsksForTheLauncherInConfigure) {
+    platform.results = {{StartFailure::NotNative, 8}};
+    EXPECT_FALSE(run());
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{
+                               "Could not start the simulator:\n\n" + executable + " \"" + route +
+                               "\"\nIt is not a native program, and no runtime for it was found "
+                               "on the PATH (mono, wine).\nSet the simulator launcher in "
+                               "Configure, for example: mono"});
+    EXPECT_NE(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, RelativeFoldersBecomeAbsolute) {
+    context.settings.config.simulatorFolder = "some/../vorn";
+    context.settings.shell.outputCsvPath = "./routes/qeltemp.csv";
+    const SimulatorCommand command = simulatorCommand(context);
+    const std::string here = currentDirectory();
+    EXPECT_EQ(command.workingFolder, here + "/some/../vorn");
+    EXPECT_EQ(command.arguments, (std::vector<std::string>{here + "/some/../vorn/vorn.exe",
+                                                           here + "/routes/qeltemp.csv"}));
+}
+
+TEST(FallbackRuntimes, TheDotNetBuildsTryTheDotNetRuntimeFirst) {
+    EXPECT_EQ(fallbackRuntimes("vornnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorndotnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorn.exe"), std::vector<std::string>{"wine"});
 }
 
 }  // namespace
