@@ -20,8 +20,8 @@
 #include "platform/terminal_progress.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
-#include "shell/run_reporting.h"
 #include "shell/option_words.h"
+#include "shell/run_reporting.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
 
@@ -297,8 +297,8 @@ int run(int argc, char** argv) {
     listing->add_option("FILE", listingFile, "The listing file")->required();
 
     const std::string_view first = argc > 1 ? argv[1] : "";
-    const bool knownCommand = first == "process" || first == "chart" || first == "start" || first == "plan" ||
-                              first == "restore" || first == "listing";
+    const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
+                              first == "plan" || first == "restore" || first == "listing";
     if (!first.empty() && first[0] != '-' && !knownCommand)
         return usageError(std::string("unknown command \"") + argv[1] +
                           "\" (commands: process, chart, start, plan, restore, listing)");

@@ -18,11 +18,11 @@
 
 #include "configure_dialog.h"
 #include "information_dialogs.h"
+#include "model/run_report_text.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
 #include "shell/desktop_settings.h"
 #include "shell/route_list_hint.h"
-#include "model/run_report_text.h"
 #include "shell/run_reporting.h"
 #include "start_options_dialog.h"
 #include "track_plan_view.h"

@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/string_helpers.h"
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
+#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/signalling.h"
-#include "foundation/string_helpers.h"
-#include "model/run_report.h"
 #include "randomizer/stations.h"
 #include "randomizer/track_quality.h"
 
@@ -207,8 +207,8 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
     report.firstTimeThisRun = hhmmssToSeconds(text);
 }
 
-std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input,
-                                             std::string listingText, ProgressSink* progress) {
+std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
+                                             ProgressSink* progress) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
     beginStage(progress, "Writing the temporary route");

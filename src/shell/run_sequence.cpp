@@ -6,9 +6,9 @@
 
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
+#include "model/run_report.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
-#include "model/run_report.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
@@ -90,8 +90,7 @@ RunStages pipelineStages(RunReport* report) {
     };
     stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RandomizerInput input{context.settings.options, context.signalSystem, env,
-                                    report};
+        const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
         const std::string listingPath = context.workPath(ListingFileName);
         std::string listing;
         if (takeHanded(listingPath, listing))
