@@ -10,18 +10,13 @@
 
 #include "foundation/string_helpers.h"
 #include "model/command_codes.h"
+#include "model/train_words.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
 
 namespace zendrik {
 
 namespace {
-
-// Words that mark a free object as a train standing on the track, tested in this order against
-// the lower-cased file name.
-constexpr std::array<std::string_view, 12> TrainWords = {"train", "treno",   "matrotabil", "zug",
-                                                         "juna",  "vehicle", "engineer",   "clag",
-                                                         "wagon", "coach",   "sd40",       "car"};
 
 // The chance of a move is given in percent.
 constexpr int PercentBound = 100;
@@ -49,12 +44,6 @@ int mapRail(const RandomizerState& state, int rail) {
 
 bool isSidePathInvolved(const RandomizerState& state) {
     return state.pathRail != 0 || state.previousPathRail != 0;
-}
-
-bool namesTrain(std::string_view lowerName) {
-    for (const std::string_view word : TrainWords)
-        if (lowerName.find(word) != std::string_view::npos) return true;
-    return false;
 }
 
 bool beginsWithDigit(std::string_view text) {
@@ -337,6 +326,12 @@ void decidePath(RandomizerState& state) {
             state.drawRandom(static_cast<int>(candidates.size())))];
     if (state.drawRandom(PercentBound) + 1 > state.options.pathChancePercent && stayPossible)
         state.pathRail = oldRail;
+    if (state.report && (!candidates.empty() || state.pathRail != oldRail)) {
+        RailSet offered = 0;
+        for (const int rail : candidates) offered |= static_cast<RailSet>(1u << rail);
+        state.report->decisions.push_back(
+            {state.currentPosition, oldRail, state.pathRail, offered, stayPossible});
+    }
 
     scanRailAhead(state, oldRail, slotOf(state, oldRail), false);
     const int newRail = state.pathRail;

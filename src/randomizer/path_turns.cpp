@@ -94,6 +94,7 @@ void writeTurnoutMarkers(RandomizerState& state, float turn) {
         wroteBack = true;
     }
     const bool left = turn < 0.0f;
+    if (state.report) state.report->turnouts.push_back({position, left});
     if (static_cast<std::int64_t>(position) - TurnoutMarkerDistance > 0) {
         writePosition(state, position - TurnoutMarkerDistance);
         writeMarker(state, left ? TurnoutAheadLeft : TurnoutAheadRight, TurnoutMarkerDistance);

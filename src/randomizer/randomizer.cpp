@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/string_helpers.h"
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
+#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
@@ -195,7 +197,31 @@ void writeClosingCommands(RandomizerState& state) {
     writeSignalSystemClosingText(state);
 }
 
+// The first time of day of the run, as read and as this run wrote it.
+void recordFirstTime(const RandomizerState& state, RunReport& report) {
+    report.firstTimeAsWritten = state.firstTimetableTime;
+    if (state.firstTimetableTime == -1) return;
+    int reference = state.firstTimetableTime;
+    std::string text = formatTimeOfDay(state.firstTimetableTime);
+    adjustTimetableTime(text, reference, state.options);
+    report.firstTimeThisRun = hhmmssToSeconds(text);
+}
+
+std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
+                                             ProgressSink* progress) {
+    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
+    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
+    randomizeListing(*state, progress);
+    if (input.report) recordFirstTime(*state, *input.report);
+    return state;
+}
+
 }  // namespace
+
+void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress) {
+    walkedState(input, std::move(listingText), progress);
+}
 
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     walkListing(state, progress);
@@ -214,10 +240,8 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
 
 bool randomizeListingText(const RandomizerInput& input, std::string listingText,
                           const std::string& outputPath, ProgressSink* progress) {
-    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
-    beginStage(progress, "Writing the temporary route");
-    randomizeListing(*state, progress);
+    const std::unique_ptr<RandomizerState> state =
+        walkedState(input, std::move(listingText), progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (!state->outputBuffer.saveToFile(outputPath)) {

@@ -16,6 +16,7 @@
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
 #include "model/rails.h"
+#include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
 #include "randomizer/randomizer.h"
@@ -68,6 +69,7 @@ struct RandomizerState {
         : options(input.options),
           signalSystem(input.signalSystem),
           templates(input.templates),
+          report(input.report),
           listing(std::move(listingLines)),
           outputBuffer(outputReservation(listing.byteLength())) {}
 
@@ -77,6 +79,7 @@ struct RandomizerState {
     const StartOptions& options;
     const SignalSystemDefinition& signalSystem;
     TemplateEnvironment& templates;
+    RunReport* report;  // where decisions are recorded; none when nobody asked
 
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;

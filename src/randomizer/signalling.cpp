@@ -72,6 +72,7 @@ void writePrecedingTrain(RandomizerState& state) {
         static_cast<long long>(state.nextStationPosition) - state.stationStartPosition;
     if (span == 0) return;
     const int offset = precedingTrainOffset(state);
+    if (state.report) state.report->precedingTrains.push_back({state.currentPosition, offset});
     const long long covered =
         static_cast<long long>(state.currentPosition) - state.stationStartPosition;
     const double time =

@@ -21,7 +21,9 @@ constexpr int MaxTiltingCant = 140;
 void handleAccuracy(RandomizerState& state, FieldStack& args) {
     if (!state.options.randomizeTrackQuality) return;
     args.popView();
-    args.pushInt(state.drawRandom(AccuracyChoices) + 1);
+    const int value = state.drawRandom(AccuracyChoices) + 1;
+    args.pushInt(value);
+    if (state.report) state.report->accuracy.add(value);
 }
 
 void handleCurve(RandomizerState& state, FieldStack& args) {
@@ -29,8 +31,10 @@ void handleCurve(RandomizerState& state, FieldStack& args) {
     state.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
     if (state.options.tiltingTrain && radius != 0) {
+        const int written = cant;
         if (cant != 0) cant = TiltingCantNumerator / cant;
         cant = std::clamp(cant, -MaxTiltingCant, MaxTiltingCant);
+        if (state.report && cant != written) ++state.report->tiltedCurves;
     }
     state.curveCant = cant;
     args.pushInt(cant);
@@ -54,6 +58,7 @@ void handleAdhesion(RandomizerState& state, FieldStack& args) {
     }
     args.popView();
     args.pushInt(value);
+    if (state.report) state.report->adhesion.add(value);
 }
 
 }  // namespace zendrik
