@@ -1,132 +1,57 @@
+// The command-line quoting shared by every system; the start itself is in process_posix.cpp and
+// process_win32.cpp.
 #include "platform/process.h"
 
-#include "platform/files.h"
-
-#ifndef _WIN32
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-extern char** environ;
-#else
-#include <windows.h>
-#endif
+#include <cstddef>
+#include <string_view>
 
 namespace zendrik {
 
-#ifndef _WIN32
-
 namespace {
 
-// Exit codes of the intermediate child: 0 when the program started, this one when the working
-// folder could not be entered, else the error number of the failed start (all below it).
-constexpr int ChildNoWorkingFolder = 255;
+constexpr std::string_view CommandLineBlanks = " \t\n\v";
 
-StartFailure failureOfError(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return StartFailure::NotFound;
-        case ENOEXEC:
-            return StartFailure::NotNative;
-        default:
-            return StartFailure::Other;
+void appendQuotedArgument(std::string& line, std::string_view argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
+        line += argument;
+        return;
     }
+    line += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only before a quote: there each one is doubled, and the
+        // quote itself gets one more.
+        line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
+    }
+    // The closing quote follows: trailing backslashes are doubled so that it stays a quote.
+    line.append(backslashes * 2, '\\');
+    line += '"';
 }
 
 }  // namespace
 
-StartResult startDetached(const std::vector<std::string>& arguments,
-                          const std::string& workingFolder) {
-    if (arguments.empty() || arguments[0].empty()) return {StartFailure::NoProgram, 0};
-    // The child changes folder before the start, so a relative program name is fixed first.
-    const std::string program = workingFolder.empty() ? arguments[0] : absolutePath(arguments[0]);
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        argv.push_back(const_cast<char*>(arguments[i].c_str()));
-    argv.push_back(nullptr);
-
-    // An intermediate child starts the program in a new session and exits at once, so the
-    // program is adopted by init and never becomes our zombie; the child's exit status carries
-    // whether the start worked, and why not.
-    const pid_t child = fork();
-    if (child < 0) return {StartFailure::Other, errno};
-    if (child == 0) {
-        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
-            _exit(ChildNoWorkingFolder);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        pid_t started = 0;
-        const int result =
-            posix_spawn(&started, argv[0], nullptr, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        // Error numbers are small; one that would not fit the exit code is only "failed".
-        _exit(result >= 0 && result < ChildNoWorkingFolder ? result : EINVAL);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return {StartFailure::Other, errno};
-    }
-    if (!WIFEXITED(status)) return {StartFailure::Other, 0};
-    const int code = WEXITSTATUS(status);
-    if (code == 0) return {};
-    if (code == ChildNoWorkingFolder) return {StartFailure::NoWorkingFolder, 0};
-    return {failureOfError(code), code};
-}
-
-#else
-
-namespace {
-
-StartFailure failureOfError(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return StartFailure::NotFound;
-        case ERROR_BAD_EXE_FORMAT:
-        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
-            return StartFailure::NotNative;
-        case ERROR_DIRECTORY:
-            return StartFailure::NoWorkingFolder;
-        default:
-            return StartFailure::Other;
-    }
-}
-
-}  // namespace
-
-StartResult startDetached(const std::vector<std::string>& arguments,
-                          const std::string& workingFolder) {
-    if (arguments.empty() || arguments[0].empty()) return {StartFailure::NoProgram, 0};
-    std::string commandLine;
+std::string windowsCommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) commandLine += ' ';
-        const bool quote = i > 0 && arguments[i].find(' ') != std::string::npos;
-        if (quote) commandLine += '"';
-        commandLine += arguments[i];
-        if (quote) commandLine += '"';
+        const std::string& argument = arguments[i];
+        if (i == 0) {
+            const bool quote =
+                argument.empty() || argument.find_first_of(CommandLineBlanks) != std::string::npos;
+            if (quote) line += '"';
+            line += argument;
+            if (quote) line += '"';
+            continue;
+        }
+        line += ' ';
+        appendQuotedArgument(line, argument);
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr,
-                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
-                        &process)) {
-        const DWORD error = GetLastError();
-        return {failureOfError(error), static_cast<int>(error)};
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return {};
+    return line;
 }
-
-#endif
 
 }  // namespace zendrik

@@ -29,4 +29,10 @@ struct [[nodiscard]] StartResult {
 StartResult startDetached(const std::vector<std::string>& arguments,
                           const std::string& workingFolder = {});
 
+// The Windows command line that the C run-time of the started program splits back into exactly
+// these arguments: an argument with a blank or a quote, or an empty one, goes in quotes, a quote
+// inside it is escaped with a backslash, and backslashes are doubled where a quote follows them.
+// The program name is split by simpler rules (up to the next quote), so it is only put in quotes.
+std::string windowsCommandLine(const std::vector<std::string>& arguments);
+
 }  // namespace zendrik

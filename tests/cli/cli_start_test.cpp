@@ -1,7 +1,9 @@
 // zendrik-cli start with a stand-in simulator: shell scripts installed under the executable
 // names the launch tries, each recording its name, arguments and working folder, and stand-in
 // runtimes that record the same. The start is detached, so a script may run after zendrik-cli
-// returned; the tests wait for its record with a bounded poll.
+// returned; the tests wait for its record with a bounded poll. The stand-ins are POSIX shell
+// scripts, so these tests run on POSIX systems only.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -520,3 +522,5 @@ TEST_F(CliStartRuntime, ALauncherThatCannotBeUsedIsReported) {
 
 }  // namespace
 }  // namespace zendrik
+
+#endif
