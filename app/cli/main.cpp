@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_run_platform.h"
+#include "foundation/string_helpers.h"
 #include "listing_printer.h"
 #include "platform/console.h"
 #include "platform/console_user_interface.h"
@@ -22,6 +23,7 @@
 #include "shell/option_words.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
+#include "shell/working_folder_lock.h"
 
 namespace zendrik {
 namespace {
@@ -63,8 +65,12 @@ a route template takes the --choice answer, else the terminal's, else yes. While
 a run works, a progress line (stage and percent) is drawn on standard error when
 it is a terminal; --quiet turns it off.
 
+Only one run at a time may use a working folder: a second one stops at once with
+an error and changes nothing.
+
 Exit status: 0 when the action's output was written (or the simulator started),
-1 when not, 2 for a usage error.)";
+1 when not (restore: when not every bitmap could be put back), 2 for a usage
+error.)";
 
 std::string helpFooter() {
     return HelpWorkingFolder + optionWordsHelp() + HelpOtherFields;
@@ -134,6 +140,10 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     if (kind == RouteKind::None)
         return usageError("the route must be a .rw, .csv or .kvt file: " + options.route);
 
+    // The name goes into the route text, where a line break would start commands of its own.
+    if (holdsControlCharacter(options.train))
+        return usageError("the train name must not hold control characters (line breaks, tabs)");
+
     ConsoleUserInterface ui;
     if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
     std::optional<TerminalProgressLine> progressLine;
@@ -142,6 +152,8 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
         if (progressLine) progressLine->clear();
     };
     AppContext context(ui, ".");
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return ExitFailed;
     initShellState(context.settings);
     readConfig(context);
 
@@ -163,8 +175,10 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     }
     confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
                         localClockTime());
-    if (options.save && !writeConfig(context))
+    if (options.save && !writeConfig(context)) {
         ui.showError("Could not write file:", context.workPath(ConfigFileName));
+        return ExitFailed;
+    }
 
     ShellState& shell = context.settings.shell;
     shell.browseFolder = parentFolder(options.route);
@@ -274,10 +288,11 @@ int run(int argc, char** argv) {
     if (*restore) {
         ConsoleUserInterface ui;
         AppContext context(ui, ".");
+        const std::optional<FolderLock> lock = lockWorkingFolder(context);
+        if (!lock) return ExitFailed;
         initShellState(context.settings);
         readConfig(context);
-        restoreSignalBitmaps(context);
-        return ExitDone;
+        return restoreSignalBitmaps(context) ? ExitDone : ExitFailed;
     }
     return ExitUsage;
 }

@@ -18,7 +18,8 @@ inline constexpr char PathSeparator = '/';
 
 // Reads the whole file into out; false when it cannot be opened as a file or read whole.
 [[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
-// Creates or truncates the file and writes the bytes in one piece; false on any failure.
+// Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
+// as false, the old file stays as it was.
 [[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
 // True when the path names an existing regular file that can be opened for reading.
 bool fileExists(const std::string& path);

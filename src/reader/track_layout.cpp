@@ -118,6 +118,14 @@ class NumberStack {
     std::vector<Value> values_;
 };
 
+// The distance between two signals, reckoned wide: positions span the whole int range, so the
+// difference may not fit; it is then held at the nearest int, which no real route reaches.
+int signalDistance(int from, int to) {
+    const long long distance = static_cast<long long>(to) - from;
+    return static_cast<int>(std::clamp<long long>(distance, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 // An annotation line: the values joined by ";".
 void writeAnnotation(std::string& output, std::initializer_list<int> values, std::string& scratch) {
     scratch.clear();
@@ -293,7 +301,7 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
         case SignalCode:
         case SigCode:
             if (signalCounts(line)) {
-                distances_.push(currentPosition_ - lastSignalPosition_);
+                distances_.push(signalDistance(lastSignalPosition_, currentPosition_));
                 lastSignalPosition_ = currentPosition_;
             }
             break;

@@ -12,6 +12,7 @@
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
 #include "shell/track_check.h"
+#include "shell/working_folder_lock.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -107,9 +108,10 @@ RunStages pipelineStages() {
     return stages;
 }
 
-void restoreSignalBitmaps(AppContext& context) {
+bool restoreSignalBitmaps(AppContext& context) {
     SignalSystemContext signals = signalSystemContext(context);
-    restoreSignalSwap(signals);
+    const RestoreResult result = restoreSignalSwap(signals);
+    return result == RestoreResult::NoRecord || result == RestoreResult::Restored;
 }
 
 LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
@@ -193,6 +195,9 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 }
 
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform) {
+    // Held from the options dialog (which saves qel10.cfg) to the simulator's start.
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return RunOutcome{StartAction::Cancel};
     const StartAction action = platform.showStartingOptions();
     if (action == StartAction::Cancel) return RunOutcome{action};
     return runAction(context, action, platform);

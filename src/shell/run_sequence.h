@@ -56,7 +56,8 @@ class RunPlatform {
     virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
-// Runs the whole sequence and says what it did.
+// Runs the whole sequence, holding the working folder's lock throughout (a second run is refused
+// with a message and changes nothing), and says what it did.
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
@@ -70,15 +71,16 @@ struct RunStages {
 };
 RunStages pipelineStages();
 
-// Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
-// temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
+// Runs one action as confirmed (the caller holds the working folder's lock): engages the signal
+// system for Start, reads the route, writes the temporary route or the chart and, for Start,
+// launches the simulator. Cancel does nothing.
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform);
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
                      const RunStages& stages);
 
 // Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
-// the programs do when they start.
-void restoreSignalBitmaps(AppContext& context);
+// the programs do when they start. False when not every bitmap could be put back (reported).
+bool restoreSignalBitmaps(AppContext& context);
 
 // Starts the simulator on the temporary route, through the simulator launcher of the settings
 // (see startSimulator), and asks the front end to close; a failed start is reported and the

@@ -229,7 +229,8 @@ class CliStartSignals : public ::testing::Test {
             std::swap(system[name], simulatorFiles[name]);
         EXPECT_EQ(folderContents(work.file("Tower")), system);
         EXPECT_EQ(folderContents(simulator.folder()), simulatorFiles);
-        EXPECT_EQ(work.read("sigswap.qel"), "Tower");
+        // The record names the system's folder on its first line.
+        EXPECT_EQ(work.read("sigswap.qel").substr(0, 6), "Tower\n");
         EXPECT_FALSE(work.exists("tempswap.bmp"));
     }
 
@@ -299,7 +300,7 @@ TEST_F(CliStartSignals, ProcessAndChartNeverTouchTheBitmaps) {
 TEST_F(CliStartSignals, ARecordWhoseFolderIsGoneStaysAndIsReported) {
     work.write("sigswap.qel", "Vanished");
     const CliResult result = work.run({"restore"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "Error: Could not restore default signals.\r\nSwapped signal system seems to have "
               "been removed:\nVanished\n");
@@ -342,7 +343,7 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
                                               work.file("demo/work/../routes/qeltemp.csv"),
                                               "route found", simulator.workingFolderLine()};
     EXPECT_EQ(simulator.awaitRecord(), started);
-    EXPECT_EQ(work.read("demo/work/sigswap.qel"), "DemoSignals");
+    EXPECT_EQ(work.read("demo/work/sigswap.qel").substr(0, 12), "DemoSignals\n");
     EXPECT_EQ(readBytes(simulatorFolder / "signal1.bmp"), demoSystem.at("signal1.bmp"));
     EXPECT_EQ(readBytes(simulatorFolder / "relay1.bmp"), demoSystem.at("relay1.bmp"));
     EXPECT_EQ(work.read("demo/work/DemoSignals/signal1.bmp"), simulatorOwn.at("signal1.bmp"));

@@ -140,7 +140,7 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
 
     // Activating a route file selects it and opens nothing.
     EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "inner.rw")));
-    EXPECT_EQ(shell.browseFolder, routes + "/x");
+    EXPECT_EQ(shell.browseFolder, routes + PathSeparator + "x");
 
     // And back up.
     EXPECT_TRUE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (..)")));

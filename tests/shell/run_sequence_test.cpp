@@ -184,12 +184,15 @@ TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndSaysWhy) {
         EXPECT_TRUE(platform.started.empty());
     }
 
-    // A dangling link, and a route that reads but whose listing could not be saved.
+#ifndef _WIN32
+    // A dangling link (Windows needs rights to make one).
     std::filesystem::create_symlink(folder.file("routes/gone.csv"), routePath());
     ui.messages.clear();
     EXPECT_FALSE(run());
     EXPECT_EQ(outcome.detail, routePath() + " (it is a link to a file that does not exist)");
     std::filesystem::remove(routePath());
+#endif
+    // A route that reads but whose listing could not be saved.
     folder.write("routes/line.csv", "With Track\r\n");
     ui.messages.clear();
     EXPECT_FALSE(run());
@@ -302,6 +305,11 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
 }
 
 // The launch through the simulator launcher of the settings, and the runtimes of the PATH.
+#ifdef _WIN32
+constexpr bool RuntimeFallbackExists = false;
+#else
+constexpr bool RuntimeFallbackExists = true;
+#endif
 class SimulatorLaunchTest : public RunSequenceTest {
   protected:
     void SetUp() override {
@@ -330,6 +338,8 @@ TEST_F(SimulatorLaunchTest, TheLauncherSettingLeadsTheCommandInTheSimulatorsFold
 }
 
 TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
     platform.onPath = {{"mono", "/opt/mono/bin/mono"}, {"wine", "/usr/bin/wine"}};
     // Refused as not native, then mono fails to start, then wine starts it.
     platform.results = {{StartFailure::NotNative, 8}, {StartFailure::Other, 13}, {}};
@@ -351,6 +361,8 @@ TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts)
 }
 
 TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
     platform.onPath["wine"] = "/usr/bin/wine";
     struct Case {
         StartFailure failure;
@@ -377,6 +389,8 @@ TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
 }
 
 TEST_F(SimulatorLaunchTest, NoRuntimeFoundAsksForTheLauncherInConfigure) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
     platform.results = {{StartFailure::NotNative, 8}};
     EXPECT_FALSE(run());
     EXPECT_EQ(ui.errors(), std::vector<std::string>{
@@ -392,9 +406,11 @@ TEST_F(SimulatorLaunchTest, RelativeFoldersBecomeAbsolute) {
     context.settings.shell.outputCsvPath = "./routes/qeltemp.csv";
     const SimulatorCommand command = simulatorCommand(context);
     const std::string here = currentDirectory();
-    EXPECT_EQ(command.workingFolder, here + "/some/../vorn");
-    EXPECT_EQ(command.arguments, (std::vector<std::string>{here + "/some/../vorn/vorn.exe",
-                                                           here + "/routes/qeltemp.csv"}));
+    const std::string simulator = joinPath(here, "some/../vorn");
+    EXPECT_EQ(command.workingFolder, simulator);
+    EXPECT_EQ(command.arguments,
+              (std::vector<std::string>{joinPath(simulator, "vorn.exe"),
+                                        joinPath(joinPath(here, "routes"), "qeltemp.csv")}));
 }
 
 TEST(FallbackRuntimes, TheDotNetBuildsTryTheDotNetRuntimeFirst) {
