@@ -11,10 +11,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 
@@ -611,25 +613,33 @@ TEST_F(MainWindowTest, KeyboardWalksTheListsAndEnterActs) {
     EXPECT_TRUE(sawOptions);
 }
 
-// A double click as a window system delivers it: press, release, then a second press and the
-// double-click event, and the last release, all within the double-click interval.
+// A double click as a window system delivers it: two presses and releases at the pointer's
+// place within the double-click interval, handed to the application as the platform plugin
+// hands them (with the event loop running between them, as in the 150 ms between real clicks).
+// QGuiApplication finds the double click and the widget gets press, release, double click,
+// release: no second press. The list takes that double click on a row other than the one it
+// saw pressed (the refilled list's "(deeper)") as a new press, so the last release clicks
+// "(deeper)" and opens it unless the window swallows the rest of the double click. Events sent
+// straight to the viewport (with a second press) never get there: that press makes the double
+// click land on the pressed row, which ends it without a click.
 void doubleClickAsTheSystemDoes(QWidget* widget, QPoint at) {
-    static ulong clock = 1'000'000;
-    clock += 10'000;
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, ulong time) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(widget, &event);
-        // The list lays out its new entries between the clicks, as it would in 150 ms.
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPointF local = window->mapFromGlobal(widget->mapToGlobal(at));
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    const int start = QTest::lastMouseTimestamp + 10;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, int time) {
+        qt_handleMouseEvent(window, local, global, buttons, Qt::LeftButton, type, Qt::NoModifier,
+                            time);
         QApplication::processEvents();
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton, clock);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 60);
-    send(QEvent::MouseButtonPress, Qt::LeftButton, clock + 150);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton, clock + 150);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 210);
-    QApplication::processEvents();
+    send(QEvent::MouseButtonPress, Qt::LeftButton, start);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, start + 60);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, start + 150);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, start + 210);
+    // Later clicks of the test are not taken as a third click of this one.
+    QTest::lastMouseTimestamp =
+        start + 210 + QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAFolderActsOnce) {
