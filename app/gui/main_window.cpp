@@ -331,13 +331,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showTrackPlan() {
-    if (isRunning()) return;
-    // Read on the window's thread: a route is read in a moment or two, and the plan needs the
-    // listing of exactly this route.
-    TrackPlan plan;
-    if (!makeRoutePlan(context_, nullptr, lastReport(), plan)) return;
-    TrackPlanView view(plan, this);
-    view.exec();
+    if (isRunning() || context_.settings.shell.routeKind == RouteKind::None) return;
+    // A long route takes a while to read: the worker reads it while the window shows the
+    // progress, then the view opens (unless the window was closed meanwhile).
+    auto plan = std::make_shared<TrackPlan>();
+    auto made = std::make_shared<bool>(false);
+    const RunReport* report = lastReport();
+    startOnWorker(
+        [this, plan, made, report] {
+            const std::unique_ptr<ProgressSink> progress = createProgress();
+            *made = makeRoutePlan(context_, progress.get(), report, *plan);
+        },
+        [this, plan, made] {
+            if (!*made || closeAfterRun_) return;
+            TrackPlanView view(*plan, this);
+            view.exec();
+        });
 }
 
 void MainWindow::configure() {
@@ -360,15 +369,25 @@ void MainWindow::runSelected() {
     if (isRunning() || !select_->isEnabled()) return;
     const StartAction action = showStartingOptions();
     if (action == StartAction::Cancel) return;
-    setRunning(true);
+    statusLine_->setFullText(QString());
+    openChart_->hide();
+    showFolder_->hide();
     const std::uint32_t seed = context_.random.state();
-    worker_.reset(QThread::create([this, action, seed] {
-        // The window touches the settings only after the run: its controls are disabled.
-        report_ = RunReport{};
-        report_.seed = seed;
-        outcome_ = runAction(context_, action, *this, report_);
-    }));
-    connect(worker_.get(), &QThread::finished, this, &MainWindow::runFinished);
+    startOnWorker(
+        [this, action, seed] {
+            // The window touches the settings only after the run: its controls are disabled.
+            report_ = RunReport{};
+            report_.seed = seed;
+            outcome_ = runAction(context_, action, *this, report_);
+        },
+        [this] { showOutcome(); });
+}
+
+void MainWindow::startOnWorker(std::function<void()> work, std::function<void()> afterwards) {
+    setRunning(true);
+    afterWork_ = std::move(afterwards);
+    worker_.reset(QThread::create(std::move(work)));
+    connect(worker_.get(), &QThread::finished, this, &MainWindow::workFinished);
     worker_->start();
 }
 
@@ -379,16 +398,21 @@ void MainWindow::setRunning(bool running) {
     if (running) {
         progress_->setValue(0);
         progress_->setFormat(QString());
-        statusLine_->setFullText(QString());
-        openChart_->hide();
-        showFolder_->hide();
     }
 }
 
-void MainWindow::runFinished() {
+void MainWindow::workFinished() {
     worker_->wait();
     worker_.reset();
     setRunning(false);
+    const std::function<void()> afterwards = std::move(afterWork_);
+    afterWork_ = nullptr;
+    afterwards();
+    saveDesktopSettings();
+    if (closeAfterRun_) close();
+}
+
+void MainWindow::showOutcome() {
     statusLine_->setFullText(displayText(runStatusLine(outcome_)));
     hasReport_ = outcome_.succeeded();
     // The whole report of the run on hovering over the status line; Track plan shows its path.
@@ -397,8 +421,6 @@ void MainWindow::runFinished() {
     showFolder_->setVisible(outcome_.result != RunResult::Cancelled &&
                             outcome_.result != RunResult::RouteNotRead &&
                             !outcome_.outputPath.empty());
-    saveDesktopSettings();
-    if (closeAfterRun_) close();
 }
 
 void MainWindow::showProgress(std::string_view stageName, int percent) {
@@ -406,8 +428,8 @@ void MainWindow::showProgress(std::string_view stageName, int percent) {
     QMetaObject::invokeMethod(
         this,
         [this, format, percent] {
-            progress_->setValue(percent);
             progress_->setFormat(format);
+            progress_->setValue(percent);
         },
         Qt::QueuedConnection);
 }

@@ -50,6 +50,7 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     QLabel* routeHint() const { return hint_; }
     QPushButton* hintConfigureButton() const { return hintConfigure_; }
     const FileLists& lists() const { return lists_; }
+    // While a run or the reading for the Track plan works on the worker thread.
     bool isRunning() const { return worker_ != nullptr; }
     // How "Open chart" and "Show folder" open a file or folder (the system's browser or file
     // manager unless a test puts something else in).
@@ -57,8 +58,9 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
 
     // The menu commands.
     void configure();
-    // Reads the selected route and shows its Track plan view, with the last run's path when
-    // that run was on this route.
+    // Reads the selected route on the worker thread (the progress shown, the controls disabled)
+    // and then shows its Track plan view, with the last run's path when that run was on this
+    // route.
     void showTrackPlan();
     QPushButton* trackPlanButton() const { return trackPlan_; }
     const RunReport* lastReport() const { return hasReport_ ? &report_ : nullptr; }
@@ -88,8 +90,13 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     void trainSelectionChanged();
     void activateRoute(int row);
     void routeDoubleClicked();
+    // Runs work on the worker thread with the window's controls disabled and the progress
+    // shown; afterwards runs on the window's thread once the work has ended.
+    void startOnWorker(std::function<void()> work, std::function<void()> afterwards);
     void setRunning(bool running);
-    void runFinished();
+    void workFinished();
+    // The status line, its buttons and the report after a run.
+    void showOutcome();
     void saveDesktopSettings();
 
     AppContext& context_;
@@ -104,6 +111,7 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     unsigned long long lastReleaseTime_ = 0;
 
     std::unique_ptr<QThread> worker_;
+    std::function<void()> afterWork_;
     RunOutcome outcome_{StartAction::Cancel};
     // What the last run changed, and whether there was one; the Track plan draws its path.
     RunReport report_;

@@ -456,8 +456,21 @@ TEST_F(MainWindowTest, TheTrackPlanButtonShowsThePlanOfTheSelectedRoute) {
         saveScreenshot(view, "track_plan");
         view->accept();
     });
+    QStringList stages;
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged,
+                     [&] { stages << window.progressBar()->format(); });
     QTest::mouseClick(window.trackPlanButton(), Qt::LeftButton);
+    // The route is read on the worker thread: the window answers meanwhile, its controls off.
+    EXPECT_TRUE(window.isRunning());
+    EXPECT_FALSE(window.centralWidget()->isEnabled());
+    EXPECT_FALSE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(window.progressBar()->isVisible());
+    EXPECT_FALSE(sawView);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_TRUE(sawView);
+    EXPECT_TRUE(stages.contains("Reading route %p%")) << stages.join(", ").toStdString();
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_FALSE(window.progressBar()->isVisible());
     EXPECT_TRUE(fileExists(work.file("qel.tmp")));
 }
 
