@@ -102,6 +102,22 @@ QListWidget* makeList(QWidget* parent) {
     return list;
 }
 
+// The page a list area shows instead of its list: the hint in the middle, Configure under it.
+QWidget* makeHintPage(QWidget* parent, HintPage& page) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(frame);
+    page.text = new QLabel(frame);
+    page.text->setWordWrap(true);
+    page.text->setAlignment(Qt::AlignCenter);
+    page.configure = new QPushButton(QStringLiteral("Configure\u2026"), frame);
+    layout->addStretch();
+    layout->addWidget(page.text);
+    layout->addWidget(page.configure, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return frame;
+}
+
 bool isEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -152,21 +168,13 @@ MainWindow::MainWindow(AppContext& context)
     routeList_ = makeList(routeArea_);
     routeList_->setItemDelegate(new RouteItemDelegate(routeList_));
     routeArea_->addWidget(routeList_);
-    auto* hintPage = new QFrame(routeArea_);
-    hintPage->setFrameShape(QFrame::Box);
-    auto* hintLayout = new QVBoxLayout(hintPage);
-    hint_ = new QLabel(hintPage);
-    hint_->setWordWrap(true);
-    hint_->setAlignment(Qt::AlignCenter);
-    hintConfigure_ = new QPushButton(QStringLiteral("Configure\u2026"), hintPage);
-    hintLayout->addStretch();
-    hintLayout->addWidget(hint_);
-    hintLayout->addWidget(hintConfigure_, 0, Qt::AlignHCenter);
-    hintLayout->addStretch();
-    routeArea_->addWidget(hintPage);
-    trainList_ = makeList(client);
+    routeArea_->addWidget(makeHintPage(routeArea_, routeHint_));
+    trainArea_ = new QStackedWidget(client);
+    trainList_ = makeList(trainArea_);
+    trainArea_->addWidget(trainList_);
+    trainArea_->addWidget(makeHintPage(trainArea_, trainHint_));
     lists->addWidget(routeArea_, 2);
-    lists->addWidget(trainList_, 1);
+    lists->addWidget(trainArea_, 1);
     layout->addLayout(lists, 1);
 
     // The status bar: the progress of a run, then the line that says what the run did.
@@ -200,7 +208,8 @@ MainWindow::MainWindow(AppContext& context)
     connect(routeList_, &QListWidget::itemDoubleClicked, this, &MainWindow::routeDoubleClicked);
     connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showTrainInformation);
     connect(select_, &QPushButton::clicked, this, &MainWindow::runSelected);
-    connect(hintConfigure_, &QPushButton::clicked, this, &MainWindow::configure);
+    connect(routeHint_.configure, &QPushButton::clicked, this, &MainWindow::configure);
+    connect(trainHint_.configure, &QPushButton::clicked, this, &MainWindow::configure);
     connect(openChart_, &QPushButton::clicked, this, [this] {
         urlOpener_(
             QUrl::fromLocalFile(QFileInfo(pathText(outcome_.outputPath)).absoluteFilePath()));
@@ -250,10 +259,13 @@ void MainWindow::showLists(bool repopulate) {
     shownRouteEntries_ = lists_.routeEntries;
     shownTrainEntries_ = lists_.trainEntries;
 
-    const RouteListHint hint = routeListHint(context_);
-    hint_->setText(displayText(hint.text));
-    hintConfigure_->setVisible(hint.offersConfigure);
-    routeArea_->setCurrentIndex(hint.text.empty() ? 0 : 1);
+    const auto showHint = [](QStackedWidget* area, const HintPage& page, const ListHint& hint) {
+        page.text->setText(displayText(hint.text));
+        page.configure->setVisible(hint.offersConfigure);
+        area->setCurrentIndex(hint.text.empty() ? 0 : 1);
+    };
+    showHint(routeArea_, routeHint_, routeListHint(context_));
+    showHint(trainArea_, trainHint_, trainListHint(context_));
     showing_ = false;
 }
 

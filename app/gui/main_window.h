@@ -1,8 +1,9 @@
 // The main window "Zendrik 10.1": the folder line and Select on top, the route list on coloured
-// backgrounds (or a hint when there is no route folder to show) beside the train list, and a
-// status bar that says after every run what it wrote, with "Open chart" and "Show folder". It
-// mirrors the shell's FileLists; a run works on a worker thread (the window stays responsive,
-// its controls disabled) and reaches the window only through RunPlatform and the progress.
+// backgrounds beside the train list (each list, when its folder is not set or missing, replaced
+// by a hint that offers Configure), and a status bar that says after every run what it wrote,
+// with "Open chart" and "Show folder". It mirrors the shell's FileLists; a run works on a worker
+// thread (the window stays responsive, its controls disabled) and reaches the window only
+// through RunPlatform and the progress.
 #pragma once
 
 #include <QListWidget>
@@ -26,6 +27,12 @@ namespace zendrik {
 
 struct AppContext;
 
+// What a list area shows when its folder is not set or missing: the text and a Configure button.
+struct HintPage {
+    QLabel* text = nullptr;
+    QPushButton* configure = nullptr;
+};
+
 // The starting outer size of the window, and the height of every route list item, in pixels.
 inline constexpr int MainWindowWidth = 640;
 inline constexpr int MainWindowHeight = 460;
@@ -46,9 +53,12 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     ElidedLabel* statusLine() const { return statusLine_; }
     QPushButton* openChartButton() const { return openChart_; }
     QPushButton* showFolderButton() const { return showFolder_; }
-    // The hint shown instead of the route list, and its button that opens Configure.
-    QLabel* routeHint() const { return hint_; }
-    QPushButton* hintConfigureButton() const { return hintConfigure_; }
+    // The hints shown instead of the route list and the train list, and their buttons that
+    // open Configure.
+    QLabel* routeHint() const { return routeHint_.text; }
+    QPushButton* hintConfigureButton() const { return routeHint_.configure; }
+    QLabel* trainHint() const { return trainHint_.text; }
+    QPushButton* trainHintConfigureButton() const { return trainHint_.configure; }
     const FileLists& lists() const { return lists_; }
     // While a run or the reading for the Track plan works on the worker thread.
     bool isRunning() const { return worker_ != nullptr; }
@@ -122,9 +132,10 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     ElidedLabel* folderLine_ = nullptr;
     QStackedWidget* routeArea_ = nullptr;
     QListWidget* routeList_ = nullptr;
-    QLabel* hint_ = nullptr;
-    QPushButton* hintConfigure_ = nullptr;
+    HintPage routeHint_;
+    QStackedWidget* trainArea_ = nullptr;
     QListWidget* trainList_ = nullptr;
+    HintPage trainHint_;
     QPushButton* select_ = nullptr;
     QPushButton* trackPlan_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -721,6 +721,12 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
     EXPECT_EQ(window.routeHint()->text(),
               QString::fromUtf8("No route folder set: open Menu \u203a Configure"));
     ASSERT_TRUE(window.hintConfigureButton()->isVisible());
+    const std::string noTrains = joinPath(folder.path().toStdString(), "no-trains");
+    EXPECT_TRUE(window.trainHint()->isVisible());
+    EXPECT_FALSE(window.trainList()->isVisible());
+    EXPECT_EQ(window.trainHint()->text(),
+              QString::fromUtf8("No train folder set: open Menu \u203a Configure"));
+    EXPECT_TRUE(window.trainHintConfigureButton()->isVisible());
     bool sawConfigure = false;
     onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
         sawConfigure = true;
@@ -729,12 +735,30 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
             [&](QWidget*, const QString&, const QString&) { return folder.path(); });
         QTest::mouseClick(dialog->browseButtons()[1], Qt::LeftButton);
         EXPECT_EQ(dialog->folderField(RouteFolderField)->text(), folder.path());
+        dialog->folderField(TrainFolderField)->setText(QString::fromStdString(noTrains));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     });
     QTest::mouseClick(window.hintConfigureButton(), Qt::LeftButton);
     EXPECT_TRUE(sawConfigure);
     EXPECT_FALSE(window.routeHint()->isVisible());
     EXPECT_TRUE(window.routeList()->isVisible());
+
+    // The train folder named in qel10.cfg is missing; Configure from the train list's own hint
+    // names one that is there.
+    EXPECT_TRUE(window.trainHint()->isVisible());
+    EXPECT_EQ(window.trainHint()->text().toStdString(), "Folder not found: " + noTrains);
+    sawConfigure = false;
+    onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
+        sawConfigure = true;
+        dialog->setFolderPicker(
+            [&](QWidget*, const QString&, const QString&) { return folder.path(); });
+        QTest::mouseClick(dialog->browseButtons()[2], Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.trainHintConfigureButton(), Qt::LeftButton);
+    EXPECT_TRUE(sawConfigure);
+    EXPECT_FALSE(window.trainHint()->isVisible());
+    EXPECT_TRUE(window.trainList()->isVisible());
 }
 
 }  // namespace
