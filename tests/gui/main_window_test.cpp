@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,10 +63,22 @@ class WorkFolder {
     QTemporaryDir folder_;
 };
 
+// Saves a picture of the window. Under an X server (scripts/make-screenshots.sh runs the tests
+// under Xvfb with a window manager) it is cut from the root window at the window's frame, title
+// bar included, once the window manager has framed and the window painted it; elsewhere (the
+// offscreen platform of ctest) the widget paints itself.
 void saveScreenshot(QWidget* widget, const char* name) {
     QDir().mkpath(QStringLiteral(ZENDRIK_SCREENSHOTS));
     const QString path = QStringLiteral(ZENDRIK_SCREENSHOTS "/") + QLatin1String(name) + ".png";
-    EXPECT_TRUE(widget->grab().save(path)) << name;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        EXPECT_TRUE(widget->grab().save(path)) << name;
+        return;
+    }
+    QTest::qWait(500);
+    const QRect frame = widget->frameGeometry();
+    const QPixmap picture =
+        widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    EXPECT_TRUE(picture.save(path)) << name;
 }
 
 // Runs the action on the next modal dialog once it is shown (the dialogs run their own loops).
