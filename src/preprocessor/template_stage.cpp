@@ -216,7 +216,8 @@ class TemplateExpansion {
                    " times.";
         if (repeatedCharacters_ > MaxRepeatedCharacters)
             return "Repeat sections read more than " +
-                   mebibytesText(static_cast<std::size_t>(MaxRepeatedCharacters)) + " of text again.";
+                   mebibytesText(static_cast<std::size_t>(MaxRepeatedCharacters)) +
+                   " of text again.";
         return "The expanded text grew beyond " + mebibytesText(maxGrowth_) + ".";
     }
 

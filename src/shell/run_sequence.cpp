@@ -84,9 +84,11 @@ RunStages pipelineStages(RunReport* report) {
                                 ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         bool stoppedAtBound = false;
-        const RouteReading reading{routePath, context.settings.shell.routeKind,
+        const RouteReading reading{routePath,
+                                   context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName), &handed->text,
+                                   context.workPath(ListingFileName),
+                                   &handed->text,
                                    &stoppedAtBound};
         handed->ready = readRoute(env, reading, progress);
         if (handed->ready) return RouteReadResult::Read;

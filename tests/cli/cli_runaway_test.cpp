@@ -16,13 +16,15 @@ using testing::CliWorkFolder;
 
 TEST(CliRunaway, ALoopThatNeverBreaksStopsWithOneLinePerErrorAndItsCount) {
     CliWorkFolder work;
-    work.write("routes/loop.kvt", "With Track\r\n0,.Sta A,\r\n#repeat<>#value<missing>\r\n"
-                                  "25,.Rail 1;2;0,\r\n#endrepeat<>\r\n");
-    const std::string expected = "Error: #value command, value not found.\nmissing\n"
-                                 "Error: #repeat command, too many repetitions.\n"
-                                 "A repeat section jumped back more than 1000000 times.\n"
-                                 "\"#value command, value not found.\" (repeated 1000000 more "
-                                 "times)\n";
+    work.write("routes/loop.kvt",
+               "With Track\r\n0,.Sta A,\r\n#repeat<>#value<missing>\r\n"
+               "25,.Rail 1;2;0,\r\n#endrepeat<>\r\n");
+    const std::string expected =
+        "Error: #value command, value not found.\nmissing\n"
+        "Error: #repeat command, too many repetitions.\n"
+        "A repeat section jumped back more than 1000000 times.\n"
+        "\"#value command, value not found.\" (repeated 1000000 more "
+        "times)\n";
     for (const char* command : {"process", "chart"}) {
         const CliResult result = work.run({command, "routes/loop.kvt"});
         EXPECT_EQ(result.status, 1) << command;

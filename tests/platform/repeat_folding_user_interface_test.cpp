@@ -29,11 +29,17 @@ TEST(RepeatFoldingUserInterface, ShowsEachErrorOnceAndCountsTheRest) {
     const std::vector<FoldingCase> cases = {
         {"no repeats", {{"A", {}}, {"B", {}}}, {"A", "B"}, ""},
         {"one repeat", {{"A", {}}, {"A", {}}}, {"A"}, "(repeated 1 more time)"},
-        {"repeats right after the box", {{"A", "x"}, {"A", "x"}, {"A", "x"}}, {"A\n\nx"},
+        {"repeats right after the box",
+         {{"A", "x"}, {"A", "x"}, {"A", "x"}},
+         {"A\n\nx"},
          "(repeated 2 more times)"},
-        {"another detail is another error", {{"A", "x"}, {"A", "y"}, {"A", "x"}},
-         {"A\n\nx", "A\n\ny"}, "\"A\" (repeated 1 more time)"},
-        {"interleaved", {{"A", {}}, {"B", {}}, {"A", {}}, {"B", {}}, {"B", {}}}, {"A", "B"},
+        {"another detail is another error",
+         {{"A", "x"}, {"A", "y"}, {"A", "x"}},
+         {"A\n\nx", "A\n\ny"},
+         "\"A\" (repeated 1 more time)"},
+        {"interleaved",
+         {{"A", {}}, {"B", {}}, {"A", {}}, {"B", {}}, {"B", {}}},
+         {"A", "B"},
          "\"A\" (repeated 1 more time)\n(repeated 2 more times)"},
     };
     for (const FoldingCase& c : cases) {

@@ -98,9 +98,10 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAfterAMillionJumps) {
     EXPECT_EQ(out.size(), static_cast<std::size_t>(jumps) + 1);
     EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
     ASSERT_EQ(ui.errors().size(), 1u);
-    EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.\n\nA repeat section jumped "
-                              "back more than " +
-                                  std::to_string(MaxRepeatJumps) + " times.");
+    EXPECT_EQ(ui.errors()[0],
+              "#repeat command, too many repetitions.\n\nA repeat section jumped "
+              "back more than " +
+                  std::to_string(MaxRepeatJumps) + " times.");
 }
 
 // A loop that never breaks over a long body would fill memory long before its millionth jump:

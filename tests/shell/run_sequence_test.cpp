@@ -208,7 +208,7 @@ TEST_F(RunSequenceTest, RouteWithoutTrackIsWarnedAboutAndAskedBeforeStart) {
         "The route produced no track: " + routePath() + " (no position or rail line)";
     stages.readRoute = [this](AppContext& c, const std::string&, ProgressSink*) {
         return writeWholeFile(c.workPath("qel.tmp"), listing) ? RouteReadResult::Read
-                                                               : RouteReadResult::Failed;
+                                                              : RouteReadResult::Failed;
     };
     listing = std::string(1, static_cast<char>(32 + 14)) +
               "\x04"
