@@ -13,6 +13,9 @@
 #include "cli_run_platform.h"
 #include "foundation/string_helpers.h"
 #include "listing_printer.h"
+#include "model/run_report.h"
+#include "model/run_report_text.h"
+#include "plan/plan_svg.h"
 #include "platform/console.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
@@ -21,6 +24,7 @@
 #include "shell/app_context.h"
 #include "shell/config_file.h"
 #include "shell/option_words.h"
+#include "shell/run_reporting.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
 #include "shell/working_folder_lock.h"
@@ -86,6 +90,8 @@ struct RunOptions {
     std::optional<std::string> launcher;
     bool save = false;
     bool quiet = false;
+    // "" for no report, else "text" or "json".
+    std::string report;
 };
 
 // Where the command line takes the simulator launcher when --launcher is not given.
@@ -134,7 +140,26 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_flag("--quiet", options.quiet, "No progress line on the terminal");
 }
 
-int runRouteCommand(StartAction action, const RunOptions& options) {
+// What the plan command writes unless --out names another file.
+constexpr const char* PlanFileName = "plan.svg";
+
+void addReportOption(CLI::App& command, RunOptions& options) {
+    command
+        .add_flag("--report{text}", options.report,
+                  "Print what this run changed instead of the names of the files written: "
+                  "--report as text, --report=json as one JSON object")
+        ->check(CLI::IsMember({"text", "json"}));
+}
+
+void printReport(const RunOptions& options, const RunReport& report) {
+    if (options.report.empty()) return;
+    const std::string text =
+        options.report == "json" ? runReportJson(report) : runReportText(report);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// Runs an action, or with `plan` set the track plan, on the route of the options.
+int runRouteCommand(StartAction action, const RunOptions& options, bool plan = false) {
     const std::string routeFile = fileNamePart(options.route);
     const RouteKind kind = routeKindOf(routeFile);
     if (kind == RouteKind::None)
@@ -173,6 +198,8 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     } else {
         context.random.seedFromClock();
     }
+    RunReport report;
+    report.seed = context.random.state();
     confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
                         localClockTime());
     if (options.save && !writeConfig(context)) {
@@ -199,8 +226,21 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
         context.settings.config.simulatorLauncher = launcher;
     }
 
+    if (plan) {
+        TrackPlan trackPlan;
+        if (!makeTrackPlan(context, nullptr, report, trackPlan)) return ExitFailed;
+        const std::string planPath =
+            options.out.empty() ? context.workPath(PlanFileName) : options.out;
+        if (!writeWholeFile(planPath, trackPlanSvg(trackPlan))) {
+            ui.showError("Could not write file:", planPath);
+            return ExitFailed;
+        }
+        std::printf("Wrote %s\n", planPath.c_str());
+        return ExitDone;
+    }
+
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform).succeeded()) return ExitFailed;
+    if (!runAction(context, action, platform, report).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");
@@ -213,11 +253,12 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
             if (options.out != chartPath) deleteFile(chartPath);
             chartPath = options.out;
         }
-        std::printf("Wrote %s\n", chartPath.c_str());
-    } else {
+        if (options.report.empty()) std::printf("Wrote %s\n", chartPath.c_str());
+    } else if (options.report.empty()) {
         std::printf("Wrote %s\nWrote %s\n", context.workPath("qel.tmp").c_str(),
                     shell.outputCsvPath.c_str());
     }
+    printReport(options, report);
     return ExitDone;
 }
 
@@ -247,11 +288,19 @@ int run(int argc, char** argv) {
                            "Process only: write qel.tmp and the temporary route (a custom signal "
                            "system's texts are loaded, no bitmap is touched)");
     addRunOptions(*process, options, "Where to write the temporary route");
+    addReportOption(*process, options);
     CLI::App* chart = app.add_subcommand("chart", "Tech chart: write qel.tmp and chart.html");
     addRunOptions(*chart, options, "Where to write the chart (else chart.html)");
+    addReportOption(*chart, options);
+    CLI::App* plan = app.add_subcommand(
+        "plan",
+        "Track plan: write qel.tmp and plan.svg, the route seen from above with the path this "
+        "run takes (the temporary route is not written)");
+    addRunOptions(*plan, options, "Where to write the plan (else plan.svg)");
     CLI::App* start = app.add_subcommand(
         "start", "Start VORN: process the route, engage the signal system, start the simulator");
     addRunOptions(*start, options, "Where to write the temporary route");
+    addReportOption(*start, options);
     start
         ->add_option("--launcher", options.launcher,
                      "The program (and its leading arguments) that starts the simulator's "
@@ -265,10 +314,10 @@ int run(int argc, char** argv) {
 
     const std::string_view first = argc > 1 ? argv[1] : "";
     const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
-                              first == "restore" || first == "listing";
+                              first == "plan" || first == "restore" || first == "listing";
     if (!first.empty() && first[0] != '-' && !knownCommand)
         return usageError(std::string("unknown command \"") + argv[1] +
-                          "\" (commands: process, chart, start, restore, listing)");
+                          "\" (commands: process, chart, start, plan, restore, listing)");
 
     try {
         app.parse(argc, argv);
@@ -284,6 +333,7 @@ int run(int argc, char** argv) {
     if (*process) return runRouteCommand(StartAction::ProcessOnly, options);
     if (*chart) return runRouteCommand(StartAction::TechChart, options);
     if (*start) return runRouteCommand(StartAction::Start, options);
+    if (*plan) return runRouteCommand(StartAction::ProcessOnly, options, true);
     if (*listing) return printListing(listingFile);
     if (*restore) {
         ConsoleUserInterface ui;

@@ -6,11 +6,13 @@
 
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
+#include "model/run_report.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
+#include "shell/run_reporting.h"
 #include "shell/track_check.h"
 #include "shell/working_folder_lock.h"
 #include "signals/signal_swap.h"
@@ -53,7 +55,7 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
     return commandLineText(arguments, 1);
 }
 
-RunStages pipelineStages() {
+RunStages pipelineStages(RunReport* report) {
     RunStages stages;
     // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
     // file only when it is gone (the run deletes the temporary route before that stage, and that
@@ -87,9 +89,9 @@ RunStages pipelineStages() {
         handed->ready = readRoute(env, reading, progress);
         return handed->ready;
     };
-    stages.randomizeRoute = [takeHanded](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RandomizerInput input{context.settings.options, context.signalSystem, env};
+        const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
         const std::string listingPath = context.workPath(ListingFileName);
         std::string listing;
         if (takeHanded(listingPath, listing))
@@ -191,6 +193,19 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
         return outcome;
     }
     outcome.result = RunResult::SimulatorStarted;
+    return outcome;
+}
+
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     RunReport& report) {
+    describeRun(context, actionName(action), report);
+    report.randomized = action != StartAction::TechChart;
+    RunOutcome outcome = runAction(context, action, platform, pipelineStages(&report));
+    const bool written = outcome.result != RunResult::Cancelled &&
+                         outcome.result != RunResult::RouteNotRead &&
+                         outcome.result != RunResult::ListingNotWritten &&
+                         outcome.result != RunResult::OutputNotWritten;
+    if (written) (void)addSwitchesFound(context, report);
     return outcome;
 }
 

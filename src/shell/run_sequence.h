@@ -20,6 +20,7 @@
 namespace zendrik {
 
 struct AppContext;
+struct RunReport;
 
 // The result of the Starting options dialog: the id of the button that closed it.
 enum class StartAction : int { Start = 1, Cancel = 2, ProcessOnly = 6, TechChart = 7 };
@@ -69,7 +70,8 @@ struct RunStages {
     std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
     std::function<bool(AppContext&, ProgressSink*)> writeTechChart;
 };
-RunStages pipelineStages();
+// With a report, the randomizer records its decisions in it.
+RunStages pipelineStages(RunReport* report = nullptr);
 
 // Runs one action as confirmed (the caller holds the working folder's lock): engages the signal
 // system for Start, reads the route, writes the temporary route or the chart and, for Start,
@@ -77,6 +79,10 @@ RunStages pipelineStages();
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform);
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
                      const RunStages& stages);
+// The same, recording in the report what the run changed (its seed is left to the caller, who
+// seeded the generator) and the path switches found in qel.tmp.
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     RunReport& report);
 
 // Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
 // the programs do when they start. False when not every bitmap could be put back (reported).

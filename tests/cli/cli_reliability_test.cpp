@@ -5,12 +5,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/cli_harness.h"
+#include "platform/files.h"
 #include "platform/folder_lock.h"
 
 namespace zendrik {
 namespace {
+
+// Makes a symbolic link; false where the system or its user cannot (Windows without the right).
+bool makeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
 
 namespace fs = std::filesystem;
 using testing::CliResult;
@@ -55,7 +64,8 @@ TEST_F(CliReliability, OutputsThatCannotBeWrittenAreReportedWithStatusOne) {
     fs::create_directory(work.file("qel.tmp"));
     CliResult result = work.run({"process", "routes/small.csv"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error: Could not write file:\n./qel.tmp\n");
+    EXPECT_EQ(result.err,
+              std::string("Error: Could not write file:\n.") + PathSeparator + "qel.tmp\n");
     EXPECT_FALSE(work.exists("routes/qeltemp.csv"));
     fs::remove(work.file("qel.tmp"));
 
@@ -63,14 +73,17 @@ TEST_F(CliReliability, OutputsThatCannotBeWrittenAreReportedWithStatusOne) {
     fs::create_directory(work.file("qel10.cfg"));
     result = work.run({"process", "routes/small.csv", "--save"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error: Could not write file:\n./qel10.cfg\n");
+    EXPECT_EQ(result.err,
+              std::string("Error: Could not write file:\n.") + PathSeparator + "qel10.cfg\n");
 }
 
 // Links planted at qel.tmp and at the temporary route are replaced, never written through.
 TEST_F(CliReliability, LinksAtOutputNamesAreReplaced) {
     work.write("precious.txt", "precious");
-    fs::create_symlink(work.file("precious.txt"), work.file("qel.tmp"));
-    fs::create_symlink(work.file("precious.txt"), work.file("chart.html"));
+    if (!makeLink(work.file("precious.txt"), work.file("qel.tmp")))
+        GTEST_SKIP() << "links cannot be made here";
+    if (!makeLink(work.file("precious.txt"), work.file("chart.html")))
+        GTEST_SKIP() << "links cannot be made here";
     EXPECT_EQ(work.run({"process", "routes/small.csv", "--seed", "1"}).status, 0);
     EXPECT_EQ(work.run({"chart", "routes/small.csv"}).status, 0);
     EXPECT_EQ(work.read("precious.txt"), "precious");

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
 namespace zendrik {
 namespace {
+
+// Makes a symbolic link; false where the system or its user cannot (Windows without the right).
+bool makeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
 
 namespace fs = std::filesystem;
 
@@ -65,7 +73,7 @@ TEST(AtomicFile, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
     testing::TempFolder folder;
     const std::string victim = folder.write("elsewhere/precious.txt", "precious");
     const std::string target = folder.file("qel.tmp");
-    fs::create_symlink(victim, target);
+    if (!makeLink(victim, target)) GTEST_SKIP() << "links cannot be made here";
     ASSERT_TRUE(writeWholeFile(target, "listing"));
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(folder.read("qel.tmp"), "listing");
@@ -76,7 +84,8 @@ TEST(AtomicFile, RenameToAFreeNameNeverReplaces) {
     testing::TempFolder folder;
     const std::string from = folder.write("Signal1.bmp", "system");
     const std::string taken = folder.write("tempswap.bmp", "stranded");
-    fs::create_symlink(folder.file("nowhere"), folder.file("link.bmp"));
+    if (!makeLink(folder.file("nowhere"), folder.file("link.bmp")))
+        GTEST_SKIP() << "links cannot be made here";
     folder.makeFolder("folder.bmp");
     for (const std::string& name : {taken, folder.file("link.bmp"), folder.file("folder.bmp")}) {
         EXPECT_FALSE(renameToFreeName(from, name)) << name;
