@@ -104,13 +104,16 @@ class StandInSimulator {
         fs::remove(record_);
     }
 
-    // The lines of the record, or nothing when no stand-in ran within the time allowed.
+    // The lines of the record, or nothing when no stand-in ran within the time allowed. A record
+    // is never empty: one that reads empty could not be opened yet (seen once under wine, the
+    // record there but read as nothing) and is read again.
     std::vector<std::string> awaitRecord() const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline)
+        std::string text;
+        while ((text = readBytes(record_)).empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::vector<std::string> lines;
-        std::istringstream in(readBytes(record_));
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
