@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/size_bounds.h"
 #include "foundation/string_helpers.h"
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
@@ -241,10 +242,16 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
 
 bool randomizeListingText(const RandomizerInput& input, std::string listingText,
                           const std::string& outputPath, ProgressSink* progress) {
+    const std::size_t bound =
+        sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte, listingText.size());
     const std::unique_ptr<RandomizerState> state =
         walkedState(input, std::move(listingText), progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
+    if (state->outputBuffer.text().size() > bound) {
+        input.templates.ui.showError(boundMessage("temporary route", bound), outputPath);
+        return false;
+    }
     if (!state->outputBuffer.saveToFile(outputPath)) {
         input.templates.ui.showError("Could not write file:", outputPath);
         return false;
