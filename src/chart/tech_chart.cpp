@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/size_bounds.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
@@ -370,12 +371,19 @@ bool writeTechChartFromText(std::string listing, const std::string& chartPath, U
     const double length = static_cast<double>(listing.size());
     LineFields fields;
     std::string_view line;
+    // A line adds at most a row, checked once per line: past the bound the chart is given up.
+    const std::size_t bound = sizeBound(ChartBoundFloor, ChartBoundPerListingByte, listing.size());
     while (lines.next(line)) {
         const int code = listingCode(line[0]);
         if (code < AnnotationCode || code > LastCommandCode) continue;
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
+            if (chart.page().size() > bound) {
+                deleteFile(chartPath);
+                ui.showError(boundMessage("tech chart", bound), chartPath);
+                return false;
+            }
         }
         reporter.report(static_cast<int>(static_cast<double>(lines.position()) * 100.0 / length));
     }

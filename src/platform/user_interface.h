@@ -51,6 +51,9 @@ class UserInterface {
     virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
     // An information box with an OK button.
     virtual void showInformation(std::string_view caption, std::string_view text) = 0;
+    // How many more times errors already shown came in a run ("(repeated 2999 more times)"); an
+    // information box captioned "Error" unless the front end shows it its own way.
+    virtual void showRepeatNotice(std::string_view text) { showInformation("Error", text); }
 };
 
 // The text of the error box: the message alone, or message and detail with a blank line between.

@@ -53,9 +53,9 @@ void handleStation(RandomizerState& state, FieldStack& args) {
     const std::string name = args.popText();
     // The arrival first: a timed arrival of the first station is the run's reference time.
     std::string arrival = args.popText();
-    adjustTimetableTime(arrival, state.firstTimetableTime, options);
+    adjustTimetableTime(arrival, state.stations.firstTimetableTime, options);
     std::string departure = args.popText();
-    adjustTimetableTime(departure, state.firstTimetableTime, options);
+    adjustTimetableTime(departure, state.stations.firstTimetableTime, options);
     // A terminal stop has no departure time ("T", or nothing).
     const bool noDeparture = departure.size() <= 1;
     const int fourth = args.popInt(0);

@@ -28,7 +28,7 @@ void handleAccuracy(RandomizerState& state, FieldStack& args) {
 
 void handleCurve(RandomizerState& state, FieldStack& args) {
     const int radius = args.popInt(0);
-    state.curveRadius = radius;
+    state.turns.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
     if (state.options.tiltingTrain && radius != 0) {
         const int written = cant;
@@ -36,7 +36,7 @@ void handleCurve(RandomizerState& state, FieldStack& args) {
         cant = std::clamp(cant, -MaxTiltingCant, MaxTiltingCant);
         if (state.report && cant != written) ++state.report->tiltedCurves;
     }
-    state.curveCant = cant;
+    state.turns.curveCant = cant;
     args.pushInt(cant);
     args.pushInt(radius);
 }

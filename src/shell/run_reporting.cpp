@@ -15,7 +15,10 @@ std::string selectedRoutePath(const AppContext& context) {
 
 bool readSelectedRoute(AppContext& context, ProgressSink* progress) {
     const std::string routePath = selectedRoutePath(context);
-    if (!pipelineStages().readRoute(context, routePath, progress)) {
+    const RouteReadResult read = pipelineStages().readRoute(context, routePath, progress);
+    // A stop at a size bound has said why.
+    if (read == RouteReadResult::StoppedAtBound) return false;
+    if (read != RouteReadResult::Read) {
         context.ui.showError("Could not read route file:", routePath);
         return false;
     }

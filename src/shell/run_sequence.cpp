@@ -83,11 +83,16 @@ RunStages pipelineStages(RunReport* report) {
     stages.readRoute = [handed](AppContext& context, const std::string& routePath,
                                 ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RouteReading reading{routePath, context.settings.shell.routeKind,
+        bool stoppedAtBound = false;
+        const RouteReading reading{routePath,
+                                   context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName), &handed->text};
+                                   context.workPath(ListingFileName),
+                                   &handed->text,
+                                   &stoppedAtBound};
         handed->ready = readRoute(env, reading, progress);
-        return handed->ready;
+        if (handed->ready) return RouteReadResult::Read;
+        return stoppedAtBound ? RouteReadResult::StoppedAtBound : RouteReadResult::Failed;
     };
     stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
@@ -129,6 +134,9 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
                      const RunStages& stages) {
+    // An error that repeats (a failing command in a template's loop) is shown once, with its
+    // count at the end of the run.
+    const RepeatFoldingScope folding(context.messages);
     RunOutcome outcome{action};
     if (action == StartAction::Cancel) return outcome;
     const Settings& settings = context.settings;
@@ -148,7 +156,13 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
-    if (!stages.readRoute(context, routePath, progress.get())) {
+    const RouteReadResult read = stages.readRoute(context, routePath, progress.get());
+    if (read == RouteReadResult::StoppedAtBound) {
+        outcome.result = RunResult::StoppedAtBound;
+        outcome.detail = context.workPath(ListingFileName);
+        return outcome;
+    }
+    if (read != RouteReadResult::Read) {
         // Going on would randomize whatever listing an earlier run left behind. A route that
         // reads but whose listing cannot be saved is a different failure, named as such.
         const std::string problem = fileReadProblem(routePath);
@@ -204,6 +218,7 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
     const bool written = outcome.result != RunResult::Cancelled &&
                          outcome.result != RunResult::RouteNotRead &&
                          outcome.result != RunResult::ListingNotWritten &&
+                         outcome.result != RunResult::StoppedAtBound &&
                          outcome.result != RunResult::OutputNotWritten;
     if (written) (void)addSwitchesFound(context, report);
     return outcome;

@@ -61,12 +61,16 @@ class RunPlatform {
 // with a message and changes nothing), and says what it did.
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
+// How the reading stage ended: the listing saved, not saved (the route or the listing file
+// failed), or stopped at a size bound (the stage said which).
+enum class RouteReadResult { Read, Failed, StoppedAtBound };
+
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
     std::function<void(AppContext&)> engageSignalSystem;
     // Loads a custom system's texts without touching any bitmap, for "Process only".
     std::function<bool(AppContext&)> loadSignalSystemTexts;
-    std::function<bool(AppContext&, const std::string&, ProgressSink*)> readRoute;
+    std::function<RouteReadResult(AppContext&, const std::string&, ProgressSink*)> readRoute;
     std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
     std::function<bool(AppContext&, ProgressSink*)> writeTechChart;
 };

@@ -89,7 +89,7 @@ class RunSequenceTest : public ::testing::Test {
         stages.readRoute = [this](AppContext&, const std::string& path, ProgressSink* progress) {
             platform.log.push_back("read " + path);
             EXPECT_NE(progress, nullptr);
-            return readWorks;
+            return readWorks ? RouteReadResult::Read : RouteReadResult::Failed;
         };
         stages.randomizeRoute = [this](AppContext& c, ProgressSink*) {
             platform.log.push_back("randomize");
@@ -207,7 +207,8 @@ TEST_F(RunSequenceTest, RouteWithoutTrackIsWarnedAboutAndAskedBeforeStart) {
     const std::string noTrack =
         "The route produced no track: " + routePath() + " (no position or rail line)";
     stages.readRoute = [this](AppContext& c, const std::string&, ProgressSink*) {
-        return writeWholeFile(c.workPath("qel.tmp"), listing);
+        return writeWholeFile(c.workPath("qel.tmp"), listing) ? RouteReadResult::Read
+                                                              : RouteReadResult::Failed;
     };
     listing = std::string(1, static_cast<char>(32 + 14)) +
               "\x04"
