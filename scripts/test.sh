@@ -32,6 +32,9 @@ test -s "$root/usr/share/man/man1/zendrik-cli.1.gz" -o -s "$root/usr/share/man/m
 test -s "$root/usr/share/applications/zendrik.desktop"
 test -s "$root/usr/share/doc/zendrik/guide.md"
 
+echo "== Windows build, tests under wine"
+bash scripts/test-windows.sh build/release/app/cli/zendrik-cli
+
 echo "== sanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZENDRIK_SANITIZE=ON -DZENDRIK_GUI=OFF \
     -DZENDRIK_WERROR=ON

@@ -11,8 +11,10 @@
 
 #include "cli_run_platform.h"
 #include "listing_printer.h"
+#include "platform/console.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
+#include "platform/program_arguments.h"
 #include "platform/terminal_progress.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
@@ -261,5 +263,13 @@ int run(int argc, char** argv) {
 }  // namespace zendrik
 
 int main(int argc, char** argv) {
-    return zendrik::run(argc, argv);
+    zendrik::keepLineEndsAsWritten(stdout);
+    zendrik::keepLineEndsAsWritten(stderr);
+    // UTF-8 arguments on every system, so that a route or folder of any name can be given.
+    std::vector<std::string> arguments = zendrik::programArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    utf8Argv.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+    utf8Argv.push_back(nullptr);
+    return zendrik::run(static_cast<int>(arguments.size()), utf8Argv.data());
 }

@@ -60,6 +60,19 @@ std::string formatTimeOfDay(int seconds);
 // An H.MMSS text as seconds after midnight, modulo one day (the remainder keeps the sign).
 int hhmmssToSeconds(std::string_view text);
 
+// The compiler checks formatText's arguments against its format. mingw's own printf attribute
+// names the Microsoft run-time's dialect, which knows no %zu; the C++ run-time there uses the
+// standard-conforming printf, so the GNU dialect is the one to check against.
+#if defined(__MINGW32__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#elif defined(__GNUC__) || defined(__clang__)
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ZENDRIK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 // printf-style formatting into a std::string.
 std::string formatText(const char* format, ...) ZENDRIK_PRINTF_FORMAT(1, 2);
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#ifndef _WIN32
-#include <unistd.h>
-#else
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#endif
+#include "platform/console.h"
 
 namespace zendrik {
+
+ConsoleUserInterface::ConsoleUserInterface(std::FILE* out, std::FILE* err, std::FILE* in)
+    : out_(out), err_(err), in_(in) {
+    keepLineEndsAsWritten(out_);
+    keepLineEndsAsWritten(err_);
+}
 
 bool ConsoleUserInterface::showError(std::string_view message,
                                      std::optional<std::string_view> detail) {
@@ -23,7 +23,7 @@ bool ConsoleUserInterface::showError(std::string_view message,
 
 bool ConsoleUserInterface::askYesNo(std::string_view caption, std::string_view text) {
     if (presetAnswer) return *presetAnswer;
-    if (in_ == nullptr || !isatty(fileno(in_))) return true;
+    if (!isTerminal(in_)) return true;
     if (beforeWriting) beforeWriting();
     for (;;) {
         std::fprintf(err_, "%.*s: %.*s [y/n] ", static_cast<int>(caption.size()), caption.data(),

@@ -1,6 +1,6 @@
 // The UserInterface of the command-line program: errors go to standard error as
 // "Error: MESSAGE" followed by the detail line, information to standard output, and a Yes/No
-// question takes a preset answer, else asks the terminal, else answers yes.
+// question takes a preset answer, else asks the terminal a person sits at, else answers yes.
 #pragma once
 
 #include <cstdio>
@@ -13,8 +13,8 @@ namespace zendrik {
 
 class ConsoleUserInterface : public UserInterface {
   public:
-    ConsoleUserInterface(std::FILE* out = stdout, std::FILE* err = stderr, std::FILE* in = stdin)
-        : out_(out), err_(err), in_(in) {}
+    // The output streams are switched to keep their line ends as written (keepLineEndsAsWritten).
+    ConsoleUserInterface(std::FILE* out = stdout, std::FILE* err = stderr, std::FILE* in = stdin);
 
     bool showError(std::string_view message, std::optional<std::string_view> detail) override;
     using UserInterface::showError;

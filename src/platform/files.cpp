@@ -1,114 +1,62 @@
+// The joining and splitting of paths, the same code on every system; the file and folder calls
+// themselves are in files_posix.cpp and files_win32.cpp.
 #include "platform/files.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace zendrik {
 
-namespace fs = std::filesystem;
+namespace {
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(size));
-        ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
-    }
-    std::fclose(file);
-    if (!ok) out.clear();
-    return ok;
+constexpr bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+#ifdef _WIN32
+constexpr std::string_view SeparatorChars = "\\/";
+#else
+constexpr std::string_view SeparatorChars = "/";
+#endif
+
+// Every separator in the platform's own style, so that a path is shown one way.
+void appendWithPlatformSeparators(std::string& out, std::string_view text) {
+    for (char c : text) out.push_back(c == '\\' || c == '/' ? PathSeparator : c);
 }
 
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
-
-bool folderExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
-bool renameFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool deleteFile(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
-    return std::remove(path.c_str()) == 0;
-}
-
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) {
-    std::error_code ec;
-    const fs::path folder = path.empty() ? fs::path(".") : fs::path(path);
-    if (!fs::is_directory(folder, ec)) return std::nullopt;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    std::vector<FolderEntry> entries{{".", true}, {"..", true}};
-    for (const fs::directory_entry& entry : it) {
-        std::error_code typeError;
-        entries.push_back({entry.path().filename().string(), entry.is_directory(typeError)});
-    }
-    return entries;
-}
+}  // namespace
 
 std::string joinPath(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    out.push_back(PathSeparator);
-    for (char c : name) {
-#ifndef _WIN32
-        if (c == '\\') c = '/';
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+#ifdef _WIN32
+    appendWithPlatformSeparators(out, folder);
+#else
+    out += folder;
 #endif
-        out.push_back(c);
-    }
+    out.push_back(PathSeparator);
+    appendWithPlatformSeparators(out, name);
     return out;
 }
 
 std::string parentFolder(std::string_view folder) {
-    std::string path(folder);
-    auto isSeparator = [](char c) {
+    std::string path;
 #ifdef _WIN32
-        return c == '\\' || c == '/';
+    appendWithPlatformSeparators(path, folder);
 #else
-        return c == '/';
+    path = folder;
 #endif
-    };
     while (path.size() > 1 && isSeparator(path.back())) path.pop_back();
     if (path.empty()) return ".";
     if (path.size() == 1 && isSeparator(path[0])) return path;
 #ifdef _WIN32
     if (path.size() == 2 && path[1] == ':') return path + "\\";
 #endif
-    const auto cut = path.find_last_of(
-#ifdef _WIN32
-        "\\/"
-#else
-        "/"
-#endif
-    );
+    const auto cut = path.find_last_of(SeparatorChars);
     if (cut == std::string::npos) {
         if (path == ".") return "..";
-        if (path == "..") return "../..";
+        if (path == "..") return std::string("..") + PathSeparator + "..";
         return ".";
     }
     if (std::string_view(path).substr(cut + 1) == "..") return path + PathSeparator + "..";
@@ -118,12 +66,6 @@ std::string parentFolder(std::string_view folder) {
     if (parent.size() == 2 && parent[1] == ':') parent += '\\';
 #endif
     return parent;
-}
-
-std::string currentDirectory() {
-    std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    return ec ? std::string(".") : cwd.string();
 }
 
 }  // namespace zendrik

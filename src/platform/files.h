@@ -1,5 +1,6 @@
 // Files and folders: whole-file reading and writing, existence, rename, delete, folder listing and
-// the joining of folders and names with the platform's separator.
+// the joining of folders and names with the platform's separator. Names are UTF-8 on every
+// system; on Windows they reach the system as UTF-16, so any name works.
 #pragma once
 
 #include <optional>
@@ -23,7 +24,12 @@ inline constexpr char PathSeparator = '/';
 bool fileExists(const std::string& path);
 // True when the path names an existing folder.
 bool folderExists(const std::string& path);
+// Moves a file to a new name, replacing a file of that name in one step (on Windows written
+// through to the disk before it returns).
 [[nodiscard]] bool renameFile(const std::string& from, const std::string& to);
+// True when anything has the name: a file, a folder, a link (even a dangling one). A name that
+// cannot be checked counts as taken, so that a doubtful name is never written over.
+bool pathTaken(const std::string& path);
 // Deletes a file; false when it could not be deleted (an absent file included).
 bool deleteFile(const std::string& path);
 
@@ -35,13 +41,14 @@ struct FolderEntry {
 // in the order the system gives them. Empty when the path is not a folder that can be opened.
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
 
-// folder + separator + name. On POSIX a backslash inside the name (route text written for the
-// simulator's home platform) also separates folders, so it becomes a slash.
+// folder + separator + name. A backslash inside the name (route text written for the
+// simulator's home platform) also separates folders, so it becomes a slash on POSIX; on Windows
+// every slash of folder and name becomes a backslash, so a path is shown in one style.
 std::string joinPath(std::string_view folder, std::string_view name);
 // The folder that holds the given one; a root stays a root, and a relative name with a single
-// part gives ".".
+// part gives ".". On Windows the result has backslashes only.
 std::string parentFolder(std::string_view folder);
-// The current working directory of the process.
+// The current working directory of the process (UTF-8 on every system).
 std::string currentDirectory();
 
 }  // namespace zendrik

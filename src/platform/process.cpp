@@ -1,75 +1,57 @@
+// The command-line quoting shared by every system; the start itself is in process_posix.cpp and
+// process_win32.cpp.
 #include "platform/process.h"
 
-#ifndef _WIN32
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-extern char** environ;
-#else
-#include <windows.h>
-#endif
+#include <cstddef>
+#include <string_view>
 
 namespace zendrik {
 
-#ifndef _WIN32
+namespace {
 
-bool startDetached(const std::vector<std::string>& arguments) {
-    if (arguments.empty() || arguments[0].empty()) return false;
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+constexpr std::string_view CommandLineBlanks = " \t\n\v";
 
-    // An intermediate child starts the program in a new session and exits at once, so the
-    // program is adopted by init and never becomes our zombie; the child's exit status carries
-    // whether the start worked.
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        pid_t program = 0;
-        const int result =
-            posix_spawn(&program, argv[0], nullptr, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        _exit(result == 0 ? 0 : 1);
+void appendQuotedArgument(std::string& line, std::string_view argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
+        line += argument;
+        return;
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+    line += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only before a quote: there each one is doubled, and the
+        // quote itself gets one more.
+        line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The closing quote follows: trailing backslashes are doubled so that it stays a quote.
+    line.append(backslashes * 2, '\\');
+    line += '"';
 }
 
-#else
+}  // namespace
 
-bool startDetached(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return false;
-    std::string commandLine;
+std::string windowsCommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) commandLine += ' ';
-        const bool quote = i > 0 && arguments[i].find(' ') != std::string::npos;
-        if (quote) commandLine += '"';
-        commandLine += arguments[i];
-        if (quote) commandLine += '"';
+        const std::string& argument = arguments[i];
+        if (i == 0) {
+            const bool quote =
+                argument.empty() || argument.find_first_of(CommandLineBlanks) != std::string::npos;
+            if (quote) line += '"';
+            line += argument;
+            if (quote) line += '"';
+            continue;
+        }
+        line += ' ';
+        appendQuotedArgument(line, argument);
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    return line;
 }
-
-#endif
 
 }  // namespace zendrik

@@ -4,23 +4,11 @@
 
 #include "foundation/string_helpers.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#else
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#endif
-
 namespace zendrik {
 
 std::string progressLineText(std::string_view stage, int percent) {
     return formatText("%.*s  %3d%%", static_cast<int>(stage.size()), stage.data(),
                       std::clamp(percent, 0, 100));
-}
-
-bool isTerminal(std::FILE* stream) {
-    return stream != nullptr && isatty(fileno(stream)) != 0;
 }
 
 TerminalProgressLine::TerminalProgressLine(std::FILE* terminal, Clock clock)

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/user_interface.h"
 
 namespace zendrik {
@@ -20,8 +21,7 @@ inline constexpr std::chrono::milliseconds ProgressRedrawInterval{100};
 // The text of the line: the stage, two spaces and the percent right-aligned in three places.
 std::string progressLineText(std::string_view stage, int percent);
 
-// True when the stream is a terminal (a progress line is drawn only there).
-bool isTerminal(std::FILE* stream);
+// A progress line is drawn only where isTerminal (platform/console.h) says a person looks.
 
 class TerminalProgressLine {
   public:

@@ -1,7 +1,13 @@
 #include "cli/cli_harness.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/process.h"
+#include "platform/win32_paths.h"
+#else
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -10,12 +16,15 @@
 #include <random>
 #include <sstream>
 
+#include "support/utf8_path.h"
+
 namespace zendrik::testing {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32
 std::string shellQuoted(std::string_view text) {
     std::string quoted = "'";
     for (char c : text) {
@@ -27,6 +36,7 @@ std::string shellQuoted(std::string_view text) {
     }
     return quoted + "'";
 }
+#endif
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,42 +51,98 @@ CliWorkFolder::CliWorkFolder() {
     static std::atomic<int> counter{0};
     std::random_device device;
     std::ostringstream name;
-    name << "zendrik-cli-test-" << ::getpid() << "-" << counter++ << "-" << device();
+    name << "zendrik-cli-test-" << currentProcessId() << "-" << counter++ << "-" << device();
     const fs::path folder = fs::temp_directory_path() / name.str();
     fs::create_directories(folder / "work");
-    path_ = (folder / "work").string();
+    path_ = utf8Text(folder / "work");
 }
 
 CliWorkFolder::~CliWorkFolder() {
     std::error_code ec;
-    fs::remove_all(fs::path(path_).parent_path(), ec);
+    fs::remove_all(utf8Path(path_).parent_path(), ec);
 }
 
 std::string CliWorkFolder::file(std::string_view name) const {
-    return (fs::path(path_) / std::string(name)).string();
+    return utf8Text((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 std::string CliWorkFolder::write(std::string_view name, std::string_view bytes) const {
-    const fs::path target = fs::path(path_) / std::string(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target.parent_path());
     std::ofstream out(target, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return target.string();
+    return utf8Text(target);
 }
 
 std::string CliWorkFolder::read(std::string_view name) const {
-    return readFile(fs::path(path_) / std::string(name));
+    return readFile((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 bool CliWorkFolder::exists(std::string_view name) const {
-    return fs::exists(fs::path(path_) / std::string(name));
+    return fs::exists((utf8Path(path_) / utf8Path(name)).make_preferred());
 }
 
 void CliWorkFolder::copyIn(const std::string& source, std::string_view name) const {
-    const fs::path target = fs::path(path_) / std::string(name);
+    const fs::path target = (utf8Path(path_) / utf8Path(name)).make_preferred();
     fs::create_directories(target.parent_path());
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(utf8Path(source), target,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE inheritableFile(const fs::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs the program in the folder with standard input from the null device and the output
+// streams into the files; the exit status, or -1 when it could not be started.
+int runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+               const fs::path& outFile, const fs::path& errFile) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = inheritableFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = inheritableFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    std::wstring commandLine = widePath(windowsCommandLine(arguments));
+    const std::wstring program = widePath(arguments[0]);
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, folder.c_str(), &startup, &process);
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    if (!started) return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    const bool known = GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return known ? static_cast<int>(status) : -1;
+}
+
+}  // namespace
+
+CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
+                             std::string_view subfolder) const {
+    const fs::path outFile = utf8Path(path_).parent_path() / "stdout.txt";
+    const fs::path errFile = utf8Path(path_).parent_path() / "stderr.txt";
+    const fs::path folder =
+        subfolder.empty() ? utf8Path(path_) : utf8Path(path_) / utf8Path(subfolder);
+    std::vector<std::string> command = {ZENDRIK_CLI_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    CliResult result;
+    result.status = runProgram(command, folder, outFile, errFile);
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
+    return result;
+}
+
+#else
 
 CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
                              std::string_view subfolder) const {
@@ -95,5 +161,7 @@ CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
     result.err = readFile(errFile);
     return result;
 }
+
+#endif
 
 }  // namespace zendrik::testing

@@ -1,8 +1,8 @@
-// zendrik-cli start with a stand-in simulator: shell scripts installed under the executable
-// names the launch tries, each recording its name and arguments. The start is detached, so a
-// script may run after zendrik-cli returned; the tests wait for its record with a bounded poll.
+// zendrik-cli start with a stand-in simulator: a small program of the test suite installed under
+// the executable names the launch tries, each copy recording its name and arguments. The start is
+// detached, so a script may run after zendrik-cli returned; the tests wait for its record with a
+// bounded poll.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cli/cli_harness.h"
+#include "platform/files.h"
+#include "support/utf8_path.h"
 
 namespace zendrik {
 namespace {
@@ -21,6 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliResult;
 using testing::CliWorkFolder;
+using testing::utf8Path;
+using testing::utf8Text;
+
+// A relative path as the program shows it: with the platform's separator.
+std::string nativePath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = PathSeparator;
+    return path;
+}
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +51,7 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file())
-            contents[entry.path().filename().string()] = readBytes(entry.path());
+            contents[utf8Text(entry.path().filename())] = readBytes(entry.path());
     return contents;
 }
 
@@ -50,27 +61,16 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
 class StandInSimulator {
   public:
     explicit StandInSimulator(const CliWorkFolder& work)
-        : folder_(fs::path(work.path()).parent_path() / "simulator"),
-          record_(fs::path(work.path()).parent_path() / "simulator-record.txt") {
+        : folder_(utf8Path(work.path()).parent_path() / "simulator"),
+          record_(utf8Path(work.path()).parent_path() / "simulator-record.txt") {
         fs::create_directories(folder_);
     }
 
-    std::string folder() const { return folder_.string(); }
+    std::string folder() const { return utf8Text(folder_); }
 
     void install(const std::string& name) const {
-        const fs::path script = folder_ / name;
-        writeBytes(script,
-                   "#!/bin/sh\n"
-                   "record='" +
-                       record_.string() +
-                       "'\n"
-                       "{\n"
-                       "  basename \"$0\"\n"
-                       "  for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done\n"
-                       "  if [ -f \"$1\" ]; then echo 'route found'; fi\n"
-                       "} > \"$record.part\"\n"
-                       "mv \"$record.part\" \"$record\"\n");
-        ::chmod(script.c_str(), 0755);
+        fs::copy_file(utf8Path(ZENDRIK_STAND_IN_PATH), folder_ / name,
+                      fs::copy_options::overwrite_existing);
     }
 
     void forgetRecord() const { fs::remove(record_); }
@@ -129,7 +129,7 @@ TEST_P(CliStartLaunch, StartsThePreferredExecutableOnTheTemporaryRoute) {
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(work.exists("routes/qeltemp.csv"));
 
-    std::vector<std::string> expected = {c.started, "routes/qeltemp.csv"};
+    std::vector<std::string> expected = {c.started, nativePath("routes/qeltemp.csv")};
     if (c.developerMode) expected.push_back("/d=52807346");
     expected.push_back("route found");
     EXPECT_EQ(simulator.awaitRecord(), expected);
@@ -156,7 +156,8 @@ TEST(CliStart, AMissingSimulatorIsReportedWithTheCommandLine) {
         work.run({"start", "routes/small.csv", "--seed", "1", "--set", "developerMode=1"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: Could not start the simulator:\n" + simulator.folder() +
-                              "/vorn.exe \"routes/qeltemp.csv\" /d=52807346\n");
+                              PathSeparator + "vorn.exe \"" + nativePath("routes/qeltemp.csv") +
+                              "\" /d=52807346\n");
     // The route was written all the same.
     EXPECT_TRUE(work.exists("routes/qeltemp.csv"));
 }
@@ -181,10 +182,10 @@ class CliStartSignals : public ::testing::Test {
         work.write("Tower/relay_a.bmp", "tower relay a");
         work.write("Tower/signal9.bmp", "tower signal 9, the simulator has none");
         work.write("Tower/other.bmp", "tower other");
-        writeBytes(fs::path(simulator.folder()) / "Signal1.bmp",
+        writeBytes(utf8Path(simulator.folder()) / "Signal1.bmp",
                    std::string("simulator signal 1\r\n\0", 21));
-        writeBytes(fs::path(simulator.folder()) / "relay_a.bmp", "simulator relay a");
-        writeBytes(fs::path(simulator.folder()) / "other.bmp", "simulator other");
+        writeBytes(utf8Path(simulator.folder()) / "relay_a.bmp", "simulator relay a");
+        writeBytes(utf8Path(simulator.folder()) / "other.bmp", "simulator other");
         systemBefore = folderContents(work.file("Tower"));
         simulatorBefore = folderContents(simulator.folder());
     }
@@ -218,7 +219,8 @@ class CliStartSignals : public ::testing::Test {
     StandInSimulator simulator;
     std::map<std::string, std::string> systemBefore;
     std::map<std::string, std::string> simulatorBefore;
-    const std::vector<std::string> started = {"vornnet.exe", "routes/qeltemp.csv", "route found"};
+    const std::vector<std::string> started = {"vornnet.exe", nativePath("routes/qeltemp.csv"),
+                                              "route found"};
 };
 
 TEST_F(CliStartSignals, ACustomSystemIsSwappedInAndTheNextStartPutsTheBitmapsBack) {
@@ -288,7 +290,7 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
     work.copyIn(ZENDRIK_EXAMPLES "/trains", "demo/trains");
     StandInSimulator simulator(work);
     simulator.install("vornnet.exe");
-    const fs::path simulatorFolder(simulator.folder());
+    const fs::path simulatorFolder = utf8Path(simulator.folder());
     writeBytes(simulatorFolder / "signal1.bmp", "the simulator's own signal1");
     writeBytes(simulatorFolder / "relay1.bmp", "the simulator's own relay1");
 
@@ -311,7 +313,8 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(simulator.awaitRecord(),
-              (std::vector<std::string>{"vornnet.exe", "../routes/qeltemp.csv", "route found"}));
+              (std::vector<std::string>{"vornnet.exe", nativePath("../routes/qeltemp.csv"),
+                                        "route found"}));
     EXPECT_EQ(work.read("demo/work/sigswap.qel"), "DemoSignals");
     EXPECT_EQ(readBytes(simulatorFolder / "signal1.bmp"), demoSystem.at("signal1.bmp"));
     EXPECT_EQ(readBytes(simulatorFolder / "relay1.bmp"), demoSystem.at("relay1.bmp"));
@@ -328,7 +331,8 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
                                       "demo/work");
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(simulator.awaitRecord(),
-              (std::vector<std::string>{"vornnet.exe", "../routes/qeltemp.csv", "route found"}));
+              (std::vector<std::string>{"vornnet.exe", nativePath("../routes/qeltemp.csv"),
+                                        "route found"}));
     EXPECT_FALSE(work.exists("demo/work/sigswap.qel"));
     EXPECT_EQ(folderContents(work.file("demo/work/DemoSignals")), demoSystem);
     EXPECT_EQ(folderContents(simulatorFolder), simulatorOwn);

@@ -7,6 +7,7 @@
 #include "cli/cli_harness.h"
 #include "foundation/text_buffer.h"
 #include "listing/command_listing.h"
+#include "platform/files.h"
 
 namespace zendrik {
 namespace {
@@ -66,7 +67,9 @@ TEST(CliRoute, UnreadableRouteGivesStatusOneAndTheMessage) {
     for (const char* command : {"process", "chart", "start"}) {
         const CliResult result = work.run({command, "routes/missing.csv"});
         EXPECT_EQ(result.status, 1) << command;
-        EXPECT_EQ(result.err, "Error: Could not read route file:\nroutes/missing.csv\n") << command;
+        EXPECT_EQ(result.err, std::string("Error: Could not read route file:\nroutes") +
+                                  PathSeparator + "missing.csv\n")
+            << command;
         EXPECT_EQ(result.out, "");
     }
 }

@@ -148,12 +148,19 @@ TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
         std::memcpy(&value, &bits, sizeof value);
         floats.push_back(value);
     }
+    // glibc's printf writes a negative NaN as "-nan", mingw's as "nan"; the field stack writes
+    // glibc's text on every system, so a NaN's sign is compared only where printf shows it.
+    char negativeNan[16];
+    std::snprintf(negativeNan, sizeof negativeNan, "%f", -std::numeric_limits<double>::quiet_NaN());
+    const bool printfShowsTheSignOfNan = std::string(negativeNan) == "-nan";
     for (const float value : floats) {
         FieldStack fields;
         TokenStack tokens;
         fields.pushFloat(value);
         tokens.pushFloat(value);
-        ASSERT_EQ(fields.popText(), tokens.popText()) << value;
+        std::string fieldText = fields.popText();
+        if (!printfShowsTheSignOfNan && fieldText == "-nan") fieldText = "nan";
+        ASSERT_EQ(fieldText, tokens.popText()) << value;
     }
     for (const int value : {0, -1, 7, 25, INT_MAX, INT_MIN, 123456789, -987654321}) {
         FieldStack fields;

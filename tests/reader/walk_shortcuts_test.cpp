@@ -102,6 +102,12 @@ std::string sixDecimals(float value) {
     return text;
 }
 
+// glibc's printf writes a NaN with its sign ("-nan"); mingw's writes "nan" for both, so there the
+// printed text cannot tell the two NaNs apart, though the key does.
+bool printfShowsTheSignOfNan() {
+    return sixDecimals(-std::numeric_limits<float>::quiet_NaN()) == "-nan";
+}
+
 // Values at rounding ties, around zero, large and not finite, then random bit patterns.
 std::vector<float> sampleFloats() {
     std::vector<float> values = {0.0f,
@@ -144,6 +150,7 @@ TEST(SixDecimalValues, MatchPrintingAndReadingBack) {
 
         const float other = i + 1 < values.size() ? values[i + 1] : 0.0f;
         for (const float neighbour : {other, std::nextafter(value, 0.0f)}) {
+            if (std::isnan(value) && std::isnan(neighbour) && !printfShowsTheSignOfNan()) continue;
             ASSERT_EQ(sixDecimals(value) == sixDecimals(neighbour),
                       sixDecimalTextKey(value) == sixDecimalTextKey(neighbour))
                 << sixDecimals(value) << " " << sixDecimals(neighbour);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/recording_user_interface.h"
 #include "shell/app_context.h"
 #include "support/temp_folder.h"
@@ -117,8 +118,8 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
     selectRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)"));
     EXPECT_FALSE(lists.selectEnabled);
     EXPECT_EQ(shell.routeKind, RouteKind::None);
-    EXPECT_EQ(shell.browseFolder, routes + "/x");
-    EXPECT_EQ(lists.folderLine, routes + "/x");
+    EXPECT_EQ(shell.browseFolder, routes + PathSeparator + "x");
+    EXPECT_EQ(lists.folderLine, routes + PathSeparator + "x");
     EXPECT_EQ(lists.routeEntries, (Entries{"  (..)", "inner.rw"}));
     EXPECT_EQ(lists.routeSelection, NoSelection);
 
@@ -149,9 +150,14 @@ TEST(FileLists, GoingUp) {
         const char* folder;
         const char* above;
     };
+#ifndef _WIN32
     const Case posix[] = {
         {"/", "/"}, {"/a", "/"}, {"/a/b", "/a"}, {"routes", "routes"}, {"base/routes", "base"}};
     for (const Case& c : posix) EXPECT_EQ(folderAbove(c.folder), c.above) << c.folder;
+#else
+    for (const Case& c : {Case{"c:\\a\\b", "c:\\a"}, Case{"routes", "routes"}})
+        EXPECT_EQ(folderAbove(c.folder), c.above) << c.folder;
+#endif
     const Case drive[] = {
         {"c:\\a\\b", "c:\\a"}, {"c:\\a", "c:\\"}, {"c:\\", "c:\\"}, {"routes", "routes"}};
     for (const Case& c : drive) EXPECT_EQ(folderAboveOnDrive(c.folder), c.above) << c.folder;

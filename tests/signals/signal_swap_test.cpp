@@ -10,6 +10,7 @@
 #include "platform/recording_user_interface.h"
 #include "signals/signal_system_context.h"
 #include "support/temp_folder.h"
+#include "support/utf8_path.h"
 
 namespace zendrik {
 namespace {
@@ -24,8 +25,9 @@ Snapshot snapshot(const std::string& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::string bytes;
-        EXPECT_TRUE(readWholeFile(entry.path().string(), bytes));
-        files[fs::relative(entry.path(), root).string()] = bytes;
+        EXPECT_TRUE(readWholeFile(testing::utf8Text(entry.path()), bytes));
+        const std::u8string relative = fs::relative(entry.path(), root).generic_u8string();
+        files[std::string(relative.begin(), relative.end())] = bytes;
     }
     return files;
 }
@@ -160,21 +162,28 @@ TEST_F(SignalSwapTest, UnreadableOrMissingSystemFolders) {
     EXPECT_EQ(all(), before);
 }
 
+// Where the file system tells letter cases apart (not on Windows), the simulator folder can hold
+// relay3.bmp and Relay3.bmp at once; elsewhere they are one file.
 TEST_F(SignalSwapTest, NamesMatchIgnoringLetterCaseUnlessAmbiguous) {
+    root.write("work/case-probe", "");
+    const bool caseSensitive = !fs::exists(testing::utf8Path(root.file("work/CASE-PROBE")));
+    fs::remove(testing::utf8Path(root.file("work/case-probe")));
     root.write("work/classic/SIGNAL2.BMP", "classic signal2");
     root.write("sim/signal2.bmp", "vorn signal2");
-    root.write("work/classic/RELAY3.bmp", "classic relay3");  // two candidates: left alone
-    root.write("sim/relay3.bmp", "vorn relay3 a");
-    root.write("sim/Relay3.bmp", "vorn relay3 b");
-    root.write("work/classic/signal4.bmp", "classic signal4");  // the exact name wins
-    root.write("sim/signal4.bmp", "vorn signal4");
-    root.write("sim/SIGNAL4.bmp", "vorn SIGNAL4");
+    if (caseSensitive) {
+        root.write("work/classic/RELAY3.bmp", "classic relay3");  // two candidates: left alone
+        root.write("sim/relay3.bmp", "vorn relay3 a");
+        root.write("sim/Relay3.bmp", "vorn relay3 b");
+        root.write("work/classic/signal4.bmp", "classic signal4");  // the exact name wins
+        root.write("sim/signal4.bmp", "vorn signal4");
+        root.write("sim/SIGNAL4.bmp", "vorn SIGNAL4");
+    }
     const Snapshot before = all();
 
     engageSignalSystem(context);
     Snapshot expected = classicSwapped(before);
     std::swap(expected["work/classic/SIGNAL2.BMP"], expected["sim/signal2.bmp"]);
-    std::swap(expected["work/classic/signal4.bmp"], expected["sim/signal4.bmp"]);
+    if (caseSensitive) std::swap(expected["work/classic/signal4.bmp"], expected["sim/signal4.bmp"]);
     EXPECT_EQ(all(), expected);
     restoreSignalSwap(context);
     EXPECT_EQ(all(), before);

@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder, removed with everything in it at the end
-// of the test.
+// of the test. The paths it gives use the platform's separator, as the program's own do.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,17 @@
+#ifndef _WIN32
+
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace zendrik {
+
+bool isTerminal(std::FILE* stream) {
+    return stream != nullptr && isatty(fileno(stream)) != 0;
+}
+
+void keepLineEndsAsWritten(std::FILE*) {}
+
+}  // namespace zendrik
+
+#endif
