@@ -1,5 +1,7 @@
 #include "cli_run_platform.h"
 
+#include <cstdio>
+
 #include "platform/process.h"
 
 namespace zendrik {
@@ -21,6 +23,11 @@ std::unique_ptr<ProgressSink> CliRunPlatform::createProgress() {
 
 bool CliRunPlatform::startProgram(const std::vector<std::string>& arguments) {
     return startDetached(arguments);
+}
+
+bool CliRunPlatform::confirmNoTrack(const std::string& warning, bool) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+    return true;
 }
 
 }  // namespace zendrik

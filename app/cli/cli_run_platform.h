@@ -16,6 +16,9 @@ class CliRunPlatform : public RunPlatform {
     std::unique_ptr<ProgressSink> createProgress() override;
     bool startProgram(const std::vector<std::string>& arguments) override;
     void requestClose() override {}
+    // Prints the warning to standard error and goes on: the command's files and exit status do
+    // not depend on it.
+    bool confirmNoTrack(const std::string& warning, bool beforeStart) override;
 
   private:
     StartAction action_;

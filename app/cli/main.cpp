@@ -168,7 +168,7 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     if (action == StartAction::Start) restoreSignalBitmaps(context);
 
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform)) return ExitFailed;
+    if (!runAction(context, action, platform).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");

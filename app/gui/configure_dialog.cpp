@@ -1,5 +1,7 @@
 #include "configure_dialog.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 
 #include "dialog_units.h"
@@ -10,43 +12,66 @@
 namespace zendrik {
 
 ConfigureDialog::ConfigureDialog(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : QDialog(parent),
+      context_(context),
+      folderPicker_([](QWidget* owner, const QString& title, const QString& start) {
+          return QFileDialog::getExistingDirectory(owner, title, start);
+      }) {
     setWindowTitle(QStringLiteral("Configure QEL"));
     setFont(dialogFont());
     const DialogUnits units(font());
-    setFixedSize(units.toPixelsX(260), units.toPixelsY(112));
+    setFixedSize(units.toPixelsX(312), units.toPixelsY(140));
 
     const ConfigureForm form = openConfigureForm(context);
     const auto label = [&](const char* text, int y) {
-        units.place(new QLabel(QString::fromLatin1(text), this), 6, y, 40, 8);
+        units.place(new QLabel(QString::fromUtf8(text), this), 6, y, 50, 8);
     };
-    const auto field = [&](const std::string& folder, int y) {
-        auto* edit = new QLineEdit(pathText(folder), this);
-        units.place(edit, 54, y, 200, 12);
+    const auto field = [&](const std::string& text, int y, int width) {
+        auto* edit = new QLineEdit(pathText(text), this);
+        edit->setToolTip(edit->text());
+        connect(edit, &QLineEdit::textChanged, edit, &QLineEdit::setToolTip);
+        units.place(edit, 60, y, width, 12);
         return edit;
+    };
+    // Browse… opens the platform's folder picker at the field's folder and puts the choice in.
+    const auto browse = [&](QLineEdit* edit, const char* caption, int y) {
+        auto* button = new QPushButton(QStringLiteral("Browse\u2026"), this);
+        button->setAutoDefault(false);
+        units.place(button, 256, y - 1, 50, 14);
+        const QString title = QString::fromLatin1(caption);
+        connect(button, &QPushButton::clicked, this, [this, edit, title] {
+            const QString chosen = folderPicker_(this, title, edit->text());
+            if (!chosen.isEmpty()) edit->setText(QDir::toNativeSeparators(chosen));
+        });
+        browseButtons_.push_back(button);
     };
     label("VORN folder", 8);
     label("Route folder", 24);
     label("Train folder", 40);
-    simulator_ = field(form.simulatorFolder, 6);
-    routes_ = field(form.routeFolder, 22);
-    trains_ = field(form.trainFolder, 38);
-    auto* example = new QLabel(QStringLiteral("Example:\nC:\\Program Files\\VORN\n"
-                                              "C:\\Program Files\\VORN\\Railway\\Route\n"
-                                              "C:\\Program Files\\VORN\\Train"),
-                               this);
+    label("Start the simulator with:", 56);
+    simulator_ = field(form.simulatorFolder, 6, 190);
+    routes_ = field(form.routeFolder, 22, 190);
+    trains_ = field(form.trainFolder, 38, 190);
+    launcher_ = field(form.simulatorLauncher, 62, 190);
+    launcher_->setPlaceholderText(QStringLiteral("empty: the simulator starts directly"));
+    browse(simulator_, "VORN folder", 6);
+    browse(routes_, "Route folder", 22);
+    browse(trains_, "Train folder", 38);
+    auto* example = new QLabel(pathText(configureExamples()), this);
     example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    units.place(example, 6, 60, 254, 56);
+    example->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    units.place(example, 6, 80, 236, 56);
     save_ = new QPushButton(QStringLiteral("&Save"), this);
-    units.place(save_, 204, 60, 50, 14);
+    units.place(save_, 256, 82, 50, 14);
     save_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_->setAutoDefault(false);
-    units.place(cancel_, 204, 80, 50, 14);
+    units.place(cancel_, 256, 100, 50, 14);
 
     connect(save_, &QPushButton::clicked, this, [this] {
-        saveConfigureForm(context_, {fromPathText(simulator_->text()),
-                                     fromPathText(routes_->text()), fromPathText(trains_->text())});
+        saveConfigureForm(context_,
+                          {fromPathText(simulator_->text()), fromPathText(routes_->text()),
+                           fromPathText(trains_->text()), fromPathText(launcher_->text())});
         done(ConfigureSaved);
     });
     connect(cancel_, &QPushButton::clicked, this, [this] { done(ConfigureCancelled); });

@@ -76,7 +76,11 @@ TrainInformationDialog::TrainInformationDialog(const AppContext& context, QWidge
     text_->setPlainText(displayText(info.text));
     units.place(text_, 6, 110, 258, 84);
     name_ = new QLabel(pathText(info.name), this);
-    units.place(name_, 136, 8, 72, 12);
+    // A long train name wraps onto a second line rather than being cut.
+    name_->setWordWrap(true);
+    name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name_->setToolTip(name_->text());
+    units.place(name_, 136, 8, 76, 26);
 
     trainPicture_ = loadPicture(info.trainPicture, TrainPicturePlacement);
     for (const std::string& panel : info.panelPictures) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "gui_thread_user_interface.h"
 #include "main_window.h"
 #include "platform/files.h"
 #include "qt_user_interface.h"
@@ -12,7 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Route texts are read and written with the C library's number formats: keep the point.
     std::setlocale(LC_NUMERIC, "C");
-    zendrik::QtUserInterface ui;
+    zendrik::QtUserInterface boxes;
+    // The run works on a worker thread; its boxes are shown on this one.
+    zendrik::GuiThreadUserInterface ui(boxes, &application);
     zendrik::AppContext context(ui, zendrik::currentDirectory());
     zendrik::startUpShell(context);
     zendrik::MainWindow window(context);

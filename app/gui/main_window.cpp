@@ -1,26 +1,40 @@
 #include "main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include "configure_dialog.h"
 #include "information_dialogs.h"
 #include "platform/process.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
+#include "shell/desktop_settings.h"
+#include "shell/route_list_hint.h"
 #include "start_options_dialog.h"
 
 namespace zendrik {
 
 namespace {
 
-// The client area below the menu bar holds the controls at these pixel places.
-constexpr int ClientWidth = 632;
-constexpr int ClientHeight = 412;
+// The frame that marks the selected route, whichever list has the focus.
+const QColor SelectionFrame(0, 84, 166);
+constexpr int SelectionFrameWidth = 2;
+constexpr int SelectWidth = 110;
 
-// Route list items: the background by the entry's kind, the text two pixels in and centred, and
-// the selection shown by a dotted frame alone.
+// Route list items: the background by the entry's kind, the text two pixels in and centred;
+// the selected entry keeps its colour inside a solid frame, with a dotted frame for the focus.
 class RouteItemDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -34,61 +48,35 @@ class RouteItemDelegate : public QStyledItemDelegate {
         const QString text = index.data(Qt::DisplayRole).toString();
         const EntryColour colour = routeEntryColour(fromPathText(text));
         const QRect rect = option.rect;
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
         painter->save();
         painter->fillRect(rect, QColor(colour.red, colour.green, colour.blue));
         painter->setPen(Qt::black);
-        painter->setFont(option.font);
+        QFont font = option.font;
+        font.setBold(selected);
+        painter->setFont(font);
         const int textHeight = option.fontMetrics.height();
         const int y = (rect.top() + rect.bottom() + 1 - textHeight) / 2;
         painter->setClipRect(rect);
-        painter->drawText(QRect(rect.left() + 2, y, rect.width() - 2, textHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        if (option.state & QStyle::State_Selected) {
+        const QRect textRect(rect.left() + 4, y, rect.width() - 8, textHeight);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));
+        if (selected) {
+            QPen frame(SelectionFrame);
+            frame.setWidth(SelectionFrameWidth);
+            frame.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(frame);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(rect.adjusted(1, 1, -1, -1));
+        }
+        if (option.state & QStyle::State_HasFocus) {
             QPen pen(Qt::black);
             pen.setStyle(Qt::DotLine);
             painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+            painter->drawRect(rect.adjusted(3, 3, -4, -4));
         }
         painter->restore();
     }
-};
-
-// The progress bar of a run: it repaints at once whenever its value changes, so the window does
-// not look frozen while the run holds the GUI thread.
-class ProgressBarSink : public ProgressSink {
-  public:
-    explicit ProgressBarSink(QProgressBar*& slot, QWidget* parent) : slot_(slot) {
-        bar_ = new QProgressBar(parent);
-        bar_->setGeometry(5, 5, 620, 22);
-        bar_->setRange(0, 100);
-        bar_->setValue(0);
-        bar_->setTextVisible(false);
-        bar_->show();
-        bar_->raise();
-        bar_->repaint();
-        slot_ = bar_;
-    }
-    ~ProgressBarSink() override {
-        slot_ = nullptr;
-        delete bar_;
-    }
-    ProgressBarSink(const ProgressBarSink&) = delete;
-    ProgressBarSink& operator=(const ProgressBarSink&) = delete;
-
-    void setRange(int low, int high) override {
-        bar_->setRange(low, high);
-        bar_->repaint();
-    }
-    void setPosition(int position) override {
-        if (bar_->value() == position) return;
-        bar_->setValue(position);
-        bar_->repaint();
-    }
-
-  private:
-    QProgressBar*& slot_;
-    QProgressBar* bar_;
 };
 
 QListWidget* makeList(QWidget* parent) {
@@ -99,63 +87,144 @@ QListWidget* makeList(QWidget* parent) {
     list->setUniformItemSizes(true);
     list->setFrameShape(QFrame::Box);
     list->setFrameShadow(QFrame::Plain);
+    list->setTextElideMode(Qt::ElideRight);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    // The train list keeps its selection visible when the route list has the focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
     list->setPalette(palette);
     return list;
 }
 
+bool isEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 }  // namespace
 
-MainWindow::MainWindow(AppContext& context) : context_(context) {
+MainWindow::MainWindow(AppContext& context)
+    : context_(context), urlOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("Zendrik 10.1"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zendrik.svg")));
 
     QMenu* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
     menu->addAction(QStringLiteral("&Configure"), this, &MainWindow::configure);
     menu->addAction(QStringLiteral("&About"), this, &MainWindow::about);
     menu->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    QMenu* information = menuBar()->addMenu(QStringLiteral("&Information"));
+    information->addAction(QStringLiteral("&Route information"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                           this, &MainWindow::showRouteInformation);
+    information->addAction(QStringLiteral("&Train information"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                           this, &MainWindow::showTrainInformation);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(6, 6, 6, 4);
+    layout->setSpacing(6);
 
-    folderLine_ = new QLabel(client);
-    folderLine_->setGeometry(6, 6, 500, 20);
-    routeList_ = makeList(client);
-    routeList_->setGeometry(6, 32, 400, 376);
-    routeList_->setItemDelegate(new RouteItemDelegate(routeList_));
-    trainList_ = makeList(client);
-    trainList_->setGeometry(424, 32, 200, 376);
+    auto* top = new QHBoxLayout;
+    folderLine_ = new ElidedLabel(client);
     select_ = new QPushButton(QStringLiteral("Select"), client);
-    select_->setGeometry(514, 6, 110, 20);
+    select_->setFixedWidth(SelectWidth);
     select_->setDefault(true);
     select_->setEnabled(false);
+    top->addWidget(folderLine_, 1);
+    top->addWidget(select_);
+    layout->addLayout(top);
+
+    auto* lists = new QHBoxLayout;
+    lists->setSpacing(18);
+    routeArea_ = new QStackedWidget(client);
+    routeList_ = makeList(routeArea_);
+    routeList_->setItemDelegate(new RouteItemDelegate(routeList_));
+    routeArea_->addWidget(routeList_);
+    auto* hintPage = new QFrame(routeArea_);
+    hintPage->setFrameShape(QFrame::Box);
+    auto* hintLayout = new QVBoxLayout(hintPage);
+    hint_ = new QLabel(hintPage);
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignCenter);
+    hintConfigure_ = new QPushButton(QStringLiteral("Configure\u2026"), hintPage);
+    hintLayout->addStretch();
+    hintLayout->addWidget(hint_);
+    hintLayout->addWidget(hintConfigure_, 0, Qt::AlignHCenter);
+    hintLayout->addStretch();
+    routeArea_->addWidget(hintPage);
+    trainList_ = makeList(client);
+    lists->addWidget(routeArea_, 2);
+    lists->addWidget(trainList_, 1);
+    layout->addLayout(lists, 1);
+
+    // The status bar: the progress of a run, then the line that says what the run did.
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(true);
+    progress_->setMinimumWidth(260);
+    progress_->hide();
+    statusLine_ = new ElidedLabel(this);
+    openChart_ = new QPushButton(QStringLiteral("Open chart"), this);
+    showFolder_ = new QPushButton(QStringLiteral("Show folder"), this);
+    openChart_->hide();
+    showFolder_->hide();
+    statusBar()->addWidget(progress_);
+    statusBar()->addWidget(statusLine_, 1);
+    statusBar()->addPermanentWidget(openChart_);
+    statusBar()->addPermanentWidget(showFolder_);
+    statusBar()->setSizeGripEnabled(true);
 
     connect(routeList_, &QListWidget::itemSelectionChanged, this,
             &MainWindow::routeSelectionChanged);
     connect(trainList_, &QListWidget::itemSelectionChanged, this,
             &MainWindow::trainSelectionChanged);
+    connect(routeList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = routeList_->row(item);
+        if (isFolderEntry(fromPathText(item->text()))) {
+            activatedByMouse_ = true;
+            activateRoute(row);
+        }
+    });
     connect(routeList_, &QListWidget::itemDoubleClicked, this, &MainWindow::routeDoubleClicked);
-    connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::trainDoubleClicked);
-    connect(select_, &QPushButton::clicked, this, [this] { runSelectedRoute(context_, *this); });
+    connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showTrainInformation);
+    connect(select_, &QPushButton::clicked, this, &MainWindow::runSelected);
+    connect(hintConfigure_, &QPushButton::clicked, this, &MainWindow::configure);
+    connect(openChart_, &QPushButton::clicked, this, [this] {
+        urlOpener_(
+            QUrl::fromLocalFile(QFileInfo(pathText(outcome_.outputPath)).absoluteFilePath()));
+    });
+    connect(showFolder_, &QPushButton::clicked, this, [this] {
+        urlOpener_(QUrl::fromLocalFile(QFileInfo(pathText(outcome_.outputPath)).absolutePath()));
+    });
+    routeList_->installEventFilter(this);
+    routeList_->viewport()->installEventFilter(this);
+    trainList_->installEventFilter(this);
 
     lists_ = openFileLists(context_);
+    restoreDesktopSettings(context_, lists_, readDesktopSettings(context_));
     showLists(true);
-    adjustSize();
-    setFixedSize(sizeHint());
+    resize(MainWindowWidth, MainWindowHeight);
+}
+
+MainWindow::~MainWindow() {
+    if (worker_) worker_->wait();
 }
 
 void MainWindow::showLists(bool repopulate) {
     showing_ = true;
-    folderLine_->setText(pathText(lists_.folderLine));
+    folderLine_->setFullText(pathText(lists_.folderLine));
     const auto fill = [repopulate](QListWidget* list, const std::vector<std::string>& entries,
                                    const std::vector<std::string>& shownEntries) {
         if (!repopulate && entries == shownEntries) return;
         list->clear();
-        for (const std::string& entry : entries) list->addItem(pathText(entry));
+        for (const std::string& entry : entries) {
+            auto* item = new QListWidgetItem(pathText(entry), list);
+            item->setToolTip(item->text().trimmed());
+        }
     };
     fill(routeList_, lists_.routeEntries, shownRouteEntries_);
     fill(trainList_, lists_.trainEntries, shownTrainEntries_);
@@ -171,6 +240,11 @@ void MainWindow::showLists(bool repopulate) {
     select_->setEnabled(lists_.selectEnabled);
     shownRouteEntries_ = lists_.routeEntries;
     shownTrainEntries_ = lists_.trainEntries;
+
+    const RouteListHint hint = routeListHint(context_);
+    hint_->setText(displayText(hint.text));
+    hintConfigure_->setVisible(hint.offersConfigure);
+    routeArea_->setCurrentIndex(hint.text.empty() ? 0 : 1);
     showing_ = false;
 }
 
@@ -190,29 +264,143 @@ void MainWindow::trainSelectionChanged() {
     showLists();
 }
 
+void MainWindow::activateRoute(int row) {
+    if (activatedByMouse_) activationTime_ = lastReleaseTime_;
+    const bool opened = activateRouteEntry(context_, lists_, row);
+    if (!opened) activatedByMouse_ = false;
+    showLists();
+    // The keyboard goes on from the top of the new list.
+    if (opened && routeList_->count() > 0)
+        routeList_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
 void MainWindow::routeDoubleClicked() {
     if (context_.settings.shell.routeKind == RouteKind::None) return;
+    showRouteInformation();
+}
+
+void MainWindow::showRouteInformation() {
+    if (isRunning() || context_.settings.shell.routeKind == RouteKind::None) return;
     RouteInformationDialog dialog(context_, this);
     dialog.exec();
 }
 
-void MainWindow::trainDoubleClicked() {
+void MainWindow::showTrainInformation() {
+    if (isRunning() || lists_.trainSelection == NoSelection) return;
     TrainInformationDialog dialog(context_, this);
     dialog.exec();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == routeList_->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            const auto time = static_cast<const QMouseEvent*>(event)->timestamp();
+            // Swallow the rest of the double click whose first click opened a folder.
+            if (activatedByMouse_ && isSecondClickOfActivation(
+                                         static_cast<long long>(time - activationTime_),
+                                         QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+                return true;
+            activatedByMouse_ = false;
+            if (type == QEvent::MouseButtonRelease) lastReleaseTime_ = time;
+        }
+        return false;
+    }
+    if ((watched == routeList_ || watched == trainList_) && isEnterKey(event)) {
+        const int row = routeList_->currentRow();
+        if (watched == routeList_ && row >= 0 &&
+            isFolderEntry(lists_.routeEntries[static_cast<std::size_t>(row)])) {
+            activatedByMouse_ = false;
+            activateRoute(row);
+        } else if (select_->isEnabled()) {
+            runSelected();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::configure() {
+    if (isRunning()) return;
     {
         ConfigureDialog dialog(context_, this);
         dialog.exec();
     }
     refillAfterConfigure(context_, lists_);
     showLists(true);
+    saveDesktopSettings();
 }
 
 void MainWindow::about() {
     AboutDialog dialog(this);
     dialog.exec();
+}
+
+void MainWindow::runSelected() {
+    if (isRunning() || !select_->isEnabled()) return;
+    const StartAction action = showStartingOptions();
+    if (action == StartAction::Cancel) return;
+    setRunning(true);
+    worker_.reset(QThread::create([this, action] {
+        // The window touches the settings only after the run: its controls are disabled.
+        outcome_ = runAction(context_, action, *this);
+    }));
+    connect(worker_.get(), &QThread::finished, this, &MainWindow::runFinished);
+    worker_->start();
+}
+
+void MainWindow::setRunning(bool running) {
+    centralWidget()->setEnabled(!running);
+    menuBar()->setEnabled(!running);
+    progress_->setVisible(running);
+    if (running) {
+        progress_->setValue(0);
+        progress_->setFormat(QString());
+        statusLine_->setFullText(QString());
+        openChart_->hide();
+        showFolder_->hide();
+    }
+}
+
+void MainWindow::runFinished() {
+    worker_->wait();
+    worker_.reset();
+    setRunning(false);
+    statusLine_->setFullText(displayText(runStatusLine(outcome_)));
+    openChart_->setVisible(hasChartToOpen(outcome_));
+    showFolder_->setVisible(outcome_.result != RunResult::Cancelled &&
+                            outcome_.result != RunResult::RouteNotRead &&
+                            !outcome_.outputPath.empty());
+    saveDesktopSettings();
+    if (closeAfterRun_) close();
+}
+
+void MainWindow::showProgress(std::string_view stageName, int percent) {
+    const QString format = displayText(stageName) + QStringLiteral(" %p%");
+    QMetaObject::invokeMethod(
+        this,
+        [this, format, percent] {
+            progress_->setValue(percent);
+            progress_->setFormat(format);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::saveDesktopSettings() {
+    // The settings file is a convenience: a failed write must not stop the program.
+    if (!writeDesktopSettings(context_, desktopSettingsOf(context_, lists_))) return;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        // A run cannot be stopped halfway; the window closes when it ends.
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    saveDesktopSettings();
+    event->accept();
 }
 
 StartAction MainWindow::showStartingOptions() {
@@ -221,7 +409,7 @@ StartAction MainWindow::showStartingOptions() {
 }
 
 std::unique_ptr<ProgressSink> MainWindow::createProgress() {
-    return std::make_unique<ProgressBarSink>(progress_, centralWidget());
+    return std::make_unique<RunProgress>(static_cast<ProgressDisplay&>(*this));
 }
 
 bool MainWindow::startProgram(const std::vector<std::string>& arguments) {
@@ -229,7 +417,13 @@ bool MainWindow::startProgram(const std::vector<std::string>& arguments) {
 }
 
 void MainWindow::requestClose() {
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    closeAfterRun_ = true;
+}
+
+bool MainWindow::confirmNoTrack(const std::string& warning, bool beforeStart) {
+    // Process only and Tech chart show the warning in the status line.
+    if (!beforeStart) return true;
+    return context_.ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
 }
 
 }  // namespace zendrik

@@ -1,65 +1,116 @@
-// The main window "Zendrik 10.1": the folder line, the route list on coloured backgrounds, the
-// train list, the Select button and the menu. It mirrors the shell's FileLists and runs the run
-// sequence as its RunPlatform: the Starting options dialog, a progress bar over the folder line,
-// the detached start of the simulator and the close request.
+// The main window "Zendrik 10.1": the folder line and Select on top, the route list on coloured
+// backgrounds (or a hint when there is no route folder to show) beside the train list, and a
+// status bar that says after every run what it wrote, with "Open chart" and "Show folder". It
+// mirrors the shell's FileLists; a run works on a worker thread (the window stays responsive,
+// its controls disabled) and reaches the window only through RunPlatform and the progress.
 #pragma once
 
-#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+#include <memory>
 
+#include "elided_label.h"
 #include "shell/file_lists.h"
+#include "shell/run_progress.h"
 #include "shell/run_sequence.h"
 
 namespace zendrik {
 
 struct AppContext;
 
-// The outer size of the window, and the height of every route list item, in pixels.
+// The starting outer size of the window, and the height of every route list item, in pixels.
 inline constexpr int MainWindowWidth = 640;
 inline constexpr int MainWindowHeight = 460;
 inline constexpr int RouteItemHeight = 16;
 
-class MainWindow : public QMainWindow, public RunPlatform {
+class MainWindow : public QMainWindow, public RunPlatform, private ProgressDisplay {
   public:
     explicit MainWindow(AppContext& context);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-    QLabel* folderLine() const { return folderLine_; }
+    ElidedLabel* folderLine() const { return folderLine_; }
     QListWidget* routeList() const { return routeList_; }
     QListWidget* trainList() const { return trainList_; }
     QPushButton* selectButton() const { return select_; }
     QProgressBar* progressBar() const { return progress_; }
+    ElidedLabel* statusLine() const { return statusLine_; }
+    QPushButton* openChartButton() const { return openChart_; }
+    QPushButton* showFolderButton() const { return showFolder_; }
+    // The hint shown instead of the route list, and its button that opens Configure.
+    QLabel* routeHint() const { return hint_; }
+    QPushButton* hintConfigureButton() const { return hintConfigure_; }
     const FileLists& lists() const { return lists_; }
+    bool isRunning() const { return worker_ != nullptr; }
+    // How "Open chart" and "Show folder" open a file or folder (the system's browser or file
+    // manager unless a test puts something else in).
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
     // The menu commands.
     void configure();
     void about();
+    void showRouteInformation();
+    void showTrainInformation();
+    // What Select does: the Starting options, then the run on the worker thread.
+    void runSelected();
 
     StartAction showStartingOptions() override;
     std::unique_ptr<ProgressSink> createProgress() override;
     bool startProgram(const std::vector<std::string>& arguments) override;
     void requestClose() override;
+    bool confirmNoTrack(const std::string& warning, bool beforeStart) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    void showProgress(std::string_view stageName, int percent) override;
     // Shows the lists' entries (again when repopulate is set), selections and the Select state.
     void showLists(bool repopulate = false);
     void routeSelectionChanged();
     void trainSelectionChanged();
+    void activateRoute(int row);
     void routeDoubleClicked();
-    void trainDoubleClicked();
+    void setRunning(bool running);
+    void runFinished();
+    void saveDesktopSettings();
 
     AppContext& context_;
     FileLists lists_;
     std::vector<std::string> shownRouteEntries_;
     std::vector<std::string> shownTrainEntries_;
     bool showing_ = false;
-    QLabel* folderLine_ = nullptr;
+    // The time stamp of the mouse release that opened a folder: the second click of the same
+    // double click must not act on the refilled list.
+    unsigned long long activationTime_ = 0;
+    bool activatedByMouse_ = false;
+    unsigned long long lastReleaseTime_ = 0;
+
+    std::unique_ptr<QThread> worker_;
+    RunOutcome outcome_{StartAction::Cancel};
+    std::atomic<bool> closeAfterRun_ = false;
+    std::function<void(const QUrl&)> urlOpener_;
+
+    ElidedLabel* folderLine_ = nullptr;
+    QStackedWidget* routeArea_ = nullptr;
     QListWidget* routeList_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QPushButton* hintConfigure_ = nullptr;
     QListWidget* trainList_ = nullptr;
     QPushButton* select_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    ElidedLabel* statusLine_ = nullptr;
+    QPushButton* openChart_ = nullptr;
+    QPushButton* showFolder_ = nullptr;
 };
 
 }  // namespace zendrik

@@ -5,14 +5,38 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include "dialog_units.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
+#include "shell/field_checks.h"
 
 namespace zendrik {
 
 namespace {
+
+// Refuses keystrokes that could not lead to a valid value, so nothing typed is changed later.
+class FieldValidator : public QValidator {
+  public:
+    FieldValidator(FieldCheck (*check)(std::string_view), QObject* parent)
+        : QValidator(parent), check_(check) {}
+
+    State validate(QString& input, int&) const override {
+        switch (check_(fromPathText(input))) {
+            case FieldCheck::Acceptable:
+                return Acceptable;
+            case FieldCheck::Intermediate:
+                return Intermediate;
+            case FieldCheck::Invalid:
+                break;
+        }
+        return Invalid;
+    }
+
+  private:
+    FieldCheck (*check_)(std::string_view);
+};
 
 struct ControlLayout {
     enum Kind { Check, Radio, GroupStart, Group, Label, Edit, Combo, Push };
@@ -40,8 +64,8 @@ constexpr ControlLayout Controls[] = {
     {ControlLayout::Radio, 655, "Good adhesion", 102, 58, 70, 14},
     {ControlLayout::Radio, 657, "Poor adhesion", 102, 70, 70, 14},
     {ControlLayout::Group, 0, "Alternative paths", 186, 24, 84, 62},
-    {ControlLayout::Label, 0, "Chance %", 192, 36, 60, 12},
-    {ControlLayout::Edit, PathChanceField, "", 248, 34, 16, 12},
+    {ControlLayout::Label, 0, "Chance %", 192, 36, 44, 12},
+    {ControlLayout::Edit, PathChanceField, "", 238, 34, 24, 12},
     {ControlLayout::GroupStart, 700, "Leave static trains", 192, 46, 70, 14},
     {ControlLayout::Radio, 701, "Remove trains", 192, 58, 70, 14},
     {ControlLayout::Radio, 702, "Relocate trains", 192, 70, 70, 14},
@@ -54,7 +78,7 @@ constexpr ControlLayout Controls[] = {
     {ControlLayout::Group, 0, "Timetable", 112, 90, 102, 74},
     {ControlLayout::GroupStart, 710, "Default", 118, 99, 62, 14},
     {ControlLayout::Radio, 711, "Custom (hh.mm)", 118, 111, 62, 14},
-    {ControlLayout::Edit, CustomTimeField, "", 186, 111, 22, 12},
+    {ControlLayout::Edit, CustomTimeField, "", 182, 111, 28, 12},
     {ControlLayout::Radio, 712, "Randomize", 118, 123, 62, 14},
     {ControlLayout::Radio, 713, "Real-time", 118, 135, 62, 14},
     {ControlLayout::Check, EaseStrictnessBox, "Ease strictness", 118, 147, 80, 14},
@@ -94,6 +118,7 @@ StartOptionsDialog::StartOptionsDialog(AppContext& context, QWidget* parent)
                 auto* radio = new QRadioButton(text, this);
                 group->addButton(radio, control.id);
                 radio->setChecked(form_.isChecked(control.id));
+                connect(radio, &QRadioButton::toggled, this, [this] { updateActions(); });
                 buttons_[control.id] = radio;
                 widget = radio;
                 break;
@@ -109,6 +134,13 @@ StartOptionsDialog::StartOptionsDialog(AppContext& context, QWidget* parent)
                 edit->setText(pathText(control.id == PathChanceField ? form_.pathChanceText
                                                                      : form_.customTimeText));
                 (control.id == PathChanceField ? pathChance_ : customTime_) = edit;
+                edit->setValidator(new FieldValidator(
+                    control.id == PathChanceField ? checkPathChanceText : checkCustomTimeText,
+                    edit));
+                edit->setToolTip(control.id == PathChanceField
+                                     ? QStringLiteral("A whole number from 0 to 100")
+                                     : QStringLiteral("A time of day as hh.mm, such as 16.30"));
+                connect(edit, &QLineEdit::textChanged, this, [this] { updateActions(); });
                 widget = edit;
                 break;
             }
@@ -140,6 +172,21 @@ StartOptionsDialog::StartOptionsDialog(AppContext& context, QWidget* parent)
     }
     auto* start = static_cast<QPushButton*>(buttons_.at(static_cast<int>(StartAction::Start)));
     start->setDefault(true);
+    updateActions();
+}
+
+void StartOptionsDialog::updateActions() {
+    if (pathChance_ == nullptr || customTime_ == nullptr) return;
+    const auto* custom = buttons_.count(CustomTimetable) ? buttons_.at(CustomTimetable) : nullptr;
+    // The custom time only counts when the custom timetable is chosen.
+    const bool valid =
+        pathChance_->hasAcceptableInput() &&
+        (custom == nullptr || !custom->isChecked() || customTime_->hasAcceptableInput());
+    for (const StartAction action :
+         {StartAction::Start, StartAction::ProcessOnly, StartAction::TechChart}) {
+        const auto it = buttons_.find(static_cast<int>(action));
+        if (it != buttons_.end()) it->second->setEnabled(valid);
+    }
 }
 
 QAbstractButton* StartOptionsDialog::button(int id) const {
@@ -158,6 +205,7 @@ StartOptionsForm StartOptionsDialog::currentForm() const {
 }
 
 void StartOptionsDialog::finish(StartAction action) {
+    if (!button(static_cast<int>(action))->isEnabled()) return;
     confirmStartOptionsForm(context_, currentForm(), action);
     done(static_cast<int>(action));
 }

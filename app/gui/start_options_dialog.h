@@ -35,6 +35,8 @@ class StartOptionsDialog : public QDialog {
 
   private:
     StartOptionsForm currentForm() const;
+    // The buttons that confirm are enabled only while the fields hold valid values.
+    void updateActions();
     void finish(StartAction action);
 
     AppContext& context_;

@@ -9,7 +9,8 @@
 
 namespace zendrik {
 
-// A progress bar with a range and a position. Stages send a position only when it changes.
+// A progress bar with a range and a position. Stages send a position only when it changes, and
+// announce the part of the run that follows (a bar that shows no stage names ignores it).
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;

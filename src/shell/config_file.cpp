@@ -159,7 +159,10 @@ void readConfig(AppContext& context) {
     if (readWholeFile(context.workPath(ConfigFileName), text)) {
         parseConfigText(text, settings);
     } else {
+        // The launcher is no part of qel10.cfg, so its absence says nothing about it.
+        std::string launcher = std::move(settings.config.simulatorLauncher);
         settings.config = builtInAppConfig();
+        settings.config.simulatorLauncher = std::move(launcher);
     }
     deriveShellPaths(settings);
 }

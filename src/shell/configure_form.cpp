@@ -16,7 +16,14 @@ void takeFolder(std::string& folder, const std::string& field) {
 
 ConfigureForm openConfigureForm(const AppContext& context) {
     const AppConfig& config = context.settings.config;
-    return {config.simulatorFolder, config.routeFolder, config.trainFolder};
+    return {config.simulatorFolder, config.routeFolder, config.trainFolder,
+            config.simulatorLauncher};
+}
+
+std::string configureExamples() {
+    const AppConfig examples = builtInAppConfig();
+    return "Example:\n" + examples.simulatorFolder + "\n" + examples.routeFolder + "\n" +
+           examples.trainFolder;
 }
 
 void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
@@ -24,6 +31,7 @@ void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
     takeFolder(config.simulatorFolder, form.simulatorFolder);
     takeFolder(config.routeFolder, form.routeFolder);
     takeFolder(config.trainFolder, form.trainFolder);
+    config.simulatorLauncher = form.simulatorLauncher;
     if (writeConfig(context)) {
         readConfig(context);
     } else {

@@ -24,10 +24,17 @@ struct ConfigureForm {
     std::string simulatorFolder;
     std::string routeFolder;
     std::string trainFolder;
+    // "Start the simulator with:": kept in the desktop program's own settings, not qel10.cfg.
+    std::string simulatorLauncher;
 };
 
+// The example lines under the fields, in this platform's own path form: "Example:" and the
+// built-in simulator, route and train folders, one per line.
+std::string configureExamples();
+
 ConfigureForm openConfigureForm(const AppContext& context);
-// Save: the fields that fit replace their folders, the configuration is written and read back
+// Save: the launcher is taken as typed (empty starts the simulator directly); the fields that fit
+// replace their folders, the configuration is written and read back
 // (which drops a trailing separator and recomputes the derived paths), and browsing starts at
 // the route folder again.
 void saveConfigureForm(AppContext& context, const ConfigureForm& form);

@@ -188,27 +188,50 @@ void selectRouteEntry(AppContext& context, FileLists& lists, int index) {
     if (!hasSelection(lists.routeEntries, index)) return;
     ShellState& shell = context.settings.shell;
     lists.routeSelection = index;
-    const std::string entry = lists.routeEntries[index];
-    if (!isFolderEntry(entry)) {
-        shell.routeKind = routeKindOf(entry);
-        shell.selectedRouteFile = entry;
-        updateSelectButton(context, lists);
+    const std::string& entry = lists.routeEntries[index];
+    if (isFolderEntry(entry)) {
+        // A folder entry only takes the selection; it opens when it is activated.
+        shell.routeKind = RouteKind::None;
+        lists.selectEnabled = false;
         return;
     }
+    shell.routeKind = routeKindOf(entry);
+    shell.selectedRouteFile = entry;
+    updateSelectButton(context, lists);
+}
+
+bool activateRouteEntry(AppContext& context, FileLists& lists, int index) {
+    if (!hasSelection(lists.routeEntries, index)) return false;
+    const std::string entry = lists.routeEntries[index];
+    if (!isFolderEntry(entry)) {
+        selectRouteEntry(context, lists, index);
+        return false;
+    }
+    ShellState& shell = context.settings.shell;
     // The folder name stands between the leading "  (" and the closing ")".
     const std::string name = entry.size() > 4 ? entry.substr(3, entry.size() - 4) : std::string();
+    bool opened = false;
     if (name == "..") {
         shell.browseFolder = folderAbove(shell.browseFolder);
-        fillRouteList(lists, shell.browseFolder);
+        opened = fillRouteList(lists, shell.browseFolder);
     } else if (name == ".") {
-        fillRouteList(lists, shell.browseFolder);
+        opened = fillRouteList(lists, shell.browseFolder);
     } else {
         const std::string path = folderAndName(shell.browseFolder, name);
-        if (path.size() <= PathMaxLength && folderExists(path) && fillRouteList(lists, path))
+        if (path.size() <= PathMaxLength && folderExists(path) && fillRouteList(lists, path)) {
             shell.browseFolder = path;
+            opened = true;
+        }
     }
+    if (!opened) lists.routeSelection = index;
     shell.routeKind = RouteKind::None;
     lists.selectEnabled = false;
+    return opened;
+}
+
+bool isSecondClickOfActivation(long long millisecondsSinceActivation,
+                               long long doubleClickInterval) {
+    return millisecondsSinceActivation >= 0 && millisecondsSinceActivation < doubleClickInterval;
 }
 
 void selectTrainEntry(AppContext& context, FileLists& lists, int index) {

@@ -61,9 +61,18 @@ FileLists openFileLists(AppContext& context);
 // cannot be opened leaves its list empty), browsing starts again at the route folder, Select off.
 void refillAfterConfigure(AppContext& context, FileLists& lists);
 
-// A click (or a move of the selection) on a route list entry: a folder entry navigates, a route
-// file becomes the selected route with its kind.
+// A selection moved onto a route list entry (by a click or the arrow keys): a route file becomes
+// the selected route with its kind; a folder entry is only marked, with no route kind and Select
+// off. Selecting never changes the folder, so the arrow keys can walk the whole list.
 void selectRouteEntry(AppContext& context, FileLists& lists, int index);
+// An activated route list entry (a single click on a folder entry, Enter, a double click): a
+// folder entry opens its folder (".." the one above) and refills the list, which then has no
+// selection; a route file is selected as above. True when a folder was opened.
+bool activateRouteEntry(AppContext& context, FileLists& lists, int index);
+// Whether a mouse press that follows a click that opened a folder is the second click of the
+// same double click, and must not act on the refilled list.
+bool isSecondClickOfActivation(long long millisecondsSinceActivation,
+                               long long doubleClickInterval);
 // A click on a train list entry: it becomes the selected train.
 void selectTrainEntry(AppContext& context, FileLists& lists, int index);
 

@@ -2,10 +2,12 @@
 
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
+#include "platform/file_problem.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
+#include "shell/track_check.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -95,14 +97,17 @@ bool launchSimulator(AppContext& context, RunPlatform& platform) {
     return true;
 }
 
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform) {
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform) {
     return runAction(context, action, platform, pipelineStages());
 }
 
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
-               const RunStages& stages) {
-    if (action == StartAction::Cancel) return false;
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     const RunStages& stages) {
+    RunOutcome outcome{action};
+    if (action == StartAction::Cancel) return outcome;
     const Settings& settings = context.settings;
+    outcome.outputPath = action == StartAction::TechChart ? context.workPath(ChartFileName)
+                                                          : settings.shell.outputCsvPath;
 
     std::unique_ptr<ProgressSink> progress = platform.createProgress();
     if (progress) progress->setRange(ProgressLow, ProgressHigh);
@@ -118,26 +123,57 @@ bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
     if (!stages.readRoute(context, routePath, progress.get())) {
-        // Going on would randomize whatever listing an earlier run left behind.
-        context.ui.showError("Could not read route file:", routePath);
-        return false;
+        // Going on would randomize whatever listing an earlier run left behind. A route that
+        // reads but whose listing cannot be saved is a different failure, named as such.
+        const std::string problem = fileReadProblem(routePath);
+        if (problem.empty()) {
+            outcome.result = RunResult::ListingNotWritten;
+            outcome.detail = context.workPath(ListingFileName);
+            context.ui.showError("Could not write file:", outcome.detail);
+        } else {
+            outcome.result = RunResult::RouteNotRead;
+            outcome.detail = routePath + " (" + problem + ")";
+            context.ui.showError("Could not read route file:", outcome.detail);
+        }
+        return outcome;
     }
+    outcome.warning = trackWarningOf(context.workPath(ListingFileName), routePath);
 
     deleteFile(settings.shell.outputCsvPath);
-    const bool written = action == StartAction::TechChart
-                             ? stages.writeTechChart(context, progress.get())
-                             : stages.randomizeRoute(context, progress.get());
+    bool written = false;
+    if (action == StartAction::TechChart) {
+        written = stages.writeTechChart(context, progress.get());
+    } else {
+        written = stages.randomizeRoute(context, progress.get());
+    }
     progress.reset();
 
     // Without a temporary route there is nothing to start the simulator on; the stage has
     // already said why.
-    if (action != StartAction::Start || !written) return written;
-    return launchSimulator(context, platform);
+    if (!written) {
+        outcome.result = RunResult::OutputNotWritten;
+        return outcome;
+    }
+    outcome.result = RunResult::Written;
+    if (!outcome.warning.empty() &&
+        !platform.confirmNoTrack(outcome.warning, action == StartAction::Start)) {
+        outcome.result = RunResult::StartDeclined;
+        return outcome;
+    }
+    if (action != StartAction::Start) return outcome;
+    const std::vector<std::string> arguments = simulatorArguments(context);
+    if (!launchSimulator(context, platform)) {
+        outcome.result = RunResult::SimulatorNotStarted;
+        outcome.detail = simulatorCommandLine(arguments);
+        return outcome;
+    }
+    outcome.result = RunResult::SimulatorStarted;
+    return outcome;
 }
 
-bool runSelectedRoute(AppContext& context, RunPlatform& platform) {
+RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform) {
     const StartAction action = platform.showStartingOptions();
-    if (action == StartAction::Cancel) return false;
+    if (action == StartAction::Cancel) return RunOutcome{action};
     return runAction(context, action, platform);
 }
 

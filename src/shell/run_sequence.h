@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/user_interface.h"
+#include "shell/run_outcome.h"
 
 namespace zendrik {
 
@@ -33,11 +34,13 @@ class RunPlatform {
     virtual bool startProgram(const std::vector<std::string>& arguments) = 0;
     // Asks the front end to close once the sequence has returned (after a successful start).
     virtual void requestClose() = 0;
+    // The route's listing lays no track. Before a start (beforeStart set) the answer decides
+    // whether the simulator is started on it; otherwise the warning is only passed on.
+    virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
-// Runs the whole sequence. True when the action's output was written (the temporary route or
-// the chart) and, for Start, the simulator was started.
-bool runSelectedRoute(AppContext& context, RunPlatform& platform);
+// Runs the whole sequence and says what it did.
+RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
 // The pipeline stages the sequence chains; the real ones unless a test puts others in.
 struct RunStages {
@@ -52,9 +55,9 @@ RunStages pipelineStages();
 
 // Runs one action as confirmed: engages the signal system for Start, reads the route, writes the
 // temporary route or the chart and, for Start, launches the simulator. Cancel does nothing.
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform);
-bool runAction(AppContext& context, StartAction action, RunPlatform& platform,
-               const RunStages& stages);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform);
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     const RunStages& stages);
 
 // Puts the simulator's own signal bitmaps back when an earlier run left a swap in force, as
 // the programs do when they start.

@@ -68,7 +68,7 @@ TEST(CliRoute, UnreadableRouteGivesStatusOneAndTheMessage) {
         const CliResult result = work.run({command, "routes/missing.csv"});
         EXPECT_EQ(result.status, 1) << command;
         EXPECT_EQ(result.err, std::string("Error: Could not read route file:\nroutes") +
-                                  PathSeparator + "missing.csv\n")
+                                  PathSeparator + "missing.csv (the file does not exist)\n")
             << command;
         EXPECT_EQ(result.out, "");
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,12 @@
 #include <functional>
 
 #include "configure_dialog.h"
+#include "gui_thread_user_interface.h"
 #include "information_dialogs.h"
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
+#include "qt_text.h"
+#include "qt_user_interface.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
 #include "shell/configure_form.h"
@@ -59,6 +63,13 @@ void saveScreenshot(QWidget* widget, const char* name) {
 }
 
 // Runs the action on the next modal dialog once it is shown (the dialogs run their own loops).
+// Lets the event loop run until the window's run has ended (false after a minute).
+bool waitForRun(const MainWindow& window) {
+    for (int i = 0; i < 6000 && window.isRunning(); ++i) QTest::qWait(10);
+    QApplication::processEvents();
+    return !window.isRunning();
+}
+
 template <typename Dialog>
 void onNextDialog(std::function<void(Dialog*)> action) {
     auto poll = std::make_shared<std::function<void()>>();
@@ -140,17 +151,23 @@ TEST_F(MainWindowTest, WindowShowsTheListsAndSelectWaitsForBoth) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Zendrik 10.1");
-    EXPECT_LE(window.width(), MainWindowWidth);
-    EXPECT_LE(window.height(), MainWindowHeight);
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes"));
+    EXPECT_EQ(window.size(), QSize(MainWindowWidth, MainWindowHeight));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    // Resizable, and the lists grow with the window.
+    const int listHeight = window.routeList()->height();
+    window.resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_GT(window.routeList()->height(), listHeight + 100);
+    window.resize(MainWindowWidth, MainWindowHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
     QStringList routes;
     for (int i = 0; i < window.routeList()->count(); ++i)
         routes << window.routeList()->item(i)->text();
     EXPECT_EQ(routes, (QStringList{"  (..)", "  (old)", "demo.csv", "hills.kvt"}));
     EXPECT_EQ(window.trainList()->count(), 2);
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "&Menu");
     QStringList items;
     for (QAction* action : menus[0]->menu()->actions()) items << action->text();
@@ -166,11 +183,12 @@ TEST_F(MainWindowTest, WindowShowsTheListsAndSelectWaitsForBoth) {
 
     click(window.routeList(), "  (old)");
     EXPECT_FALSE(window.selectButton()->isEnabled());
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes/old"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes/old"));
+    EXPECT_EQ(window.folderLine()->toolTip().toStdString(), work.file("routes/old"));
     EXPECT_EQ(window.routeList()->count(), 2);
     EXPECT_TRUE(window.routeList()->selectedItems().isEmpty());
     click(window.routeList(), "  (..)");
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("routes"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
 }
 
 TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
@@ -199,6 +217,7 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     });
     QTest::mouseClick(window.selectButton(), Qt::LeftButton);
     EXPECT_TRUE(sawDialog);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_EQ(ui.errors(), std::vector<std::string>{});
     EXPECT_EQ(context.settings.options.tiltingTrain, 1);
     EXPECT_EQ(context.settings.options.adhesionMode, 655);
@@ -208,7 +227,12 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     EXPECT_NE(route, "stale");
     EXPECT_NE(route.find("Alpha"), std::string::npos) << route;
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.progressBar(), nullptr);
+    EXPECT_TRUE(window.progressBar()->isHidden());
+    EXPECT_EQ(window.statusLine()->fullText().toStdString(),
+              "Temporary route written: " + work.file("routes/qeltemp.csv"));
+    EXPECT_FALSE(window.showFolderButton()->isHidden());
+    EXPECT_TRUE(window.openChartButton()->isHidden());
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
 }
 
 TEST_F(MainWindowTest, CancelledStartingOptionsChangeNothing) {
@@ -241,7 +265,7 @@ TEST_F(MainWindowTest, ConfigureOpensAndSaves) {
     EXPECT_EQ(context.settings.config.routeFolder, work.file("other"));
     EXPECT_EQ(context.settings.config.trainFolder, work.file("trains"));
     EXPECT_EQ(context.settings.shell.browseFolder, work.file("other"));
-    EXPECT_EQ(window.folderLine()->text().toStdString(), work.file("other"));
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("other"));
     EXPECT_EQ(rowOf(window.routeList(), "x.rw"), 1);
     EXPECT_NE(work.read(ConfigFileName).find(work.file("other") + "\n"), std::string::npos);
     EXPECT_FALSE(window.selectButton()->isEnabled());
@@ -364,6 +388,7 @@ TEST_F(DemoSetupTest, DemoRouteIsProcessedFromTheWindow) {
         dialog->button(static_cast<int>(StartAction::ProcessOnly))->click();
     });
     QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_EQ(ui.errors(), std::vector<std::string>{});
     EXPECT_TRUE(fileExists("../routes/qeltemp.csv"));
 
@@ -389,6 +414,259 @@ TEST_F(DemoSetupTest, DemoRouteIsProcessedFromTheWindow) {
     const QPoint at = window.routeList()->visualItemRect(kvt.front()).center();
     QTest::mouseClick(window.routeList()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(window.routeList()->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// The colour painted inside the entry's row, away from its text and frame.
+QColor entryBackground(QListWidget* list, int row) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->item(row));
+    return image.pixelColor(rect.right() - 6, rect.center().y());
+}
+
+TEST_F(MainWindowTest, RouteEntriesKeepTheirColoursAndTheSelectionStaysMarked) {
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidget* routes = window.routeList();
+    for (int row = 0; row < routes->count(); ++row) {
+        const EntryColour c = routeEntryColour(fromPathText(routes->item(row)->text()));
+        EXPECT_EQ(entryBackground(routes, row), QColor(c.red, c.green, c.blue))
+            << routes->item(row)->text().toStdString();
+    }
+    // The selected route keeps its colour inside a frame, also once the train list has focus.
+    click(routes, "demo.csv");
+    click(window.trainList(), "Express");
+    ASSERT_TRUE(window.trainList()->hasFocus());
+    const int row = rowOf(routes, "demo.csv");
+    EXPECT_EQ(entryBackground(routes, row), QColor(225, 255, 193));
+    const QRect rect = routes->visualItemRect(routes->item(row));
+    const QImage image = routes->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(rect.center().x(), rect.top() + 1), QColor(0, 84, 166));
+    EXPECT_EQ(routes->item(row)->toolTip(), "demo.csv");
+}
+
+TEST_F(MainWindowTest, TechChartWritesTheChartAndOffersToOpenIt) {
+    MainWindow window(context);
+    std::vector<QUrl> opened;
+    window.setUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    click(window.trainList(), "Express");
+    click(window.routeList(), "demo.csv");
+    onNextDialog<StartOptionsDialog>([](StartOptionsDialog* dialog) {
+        QTest::mouseClick(dialog->button(static_cast<int>(StartAction::TechChart)), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.centralWidget()->isEnabled() && window.isRunning());
+    ASSERT_TRUE(waitForRun(window));
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{});
+    EXPECT_TRUE(fileExists(work.file("chart.html")));
+    EXPECT_FALSE(fileExists(work.file("routes/qeltemp.csv")));
+    EXPECT_EQ(window.statusLine()->fullText().toStdString(),
+              "Tech chart written: " + work.file("chart.html"));
+    ASSERT_FALSE(window.openChartButton()->isHidden());
+    QTest::mouseClick(window.openChartButton(), Qt::LeftButton);
+    QTest::mouseClick(window.showFolderButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), work.file("chart.html"));
+    EXPECT_EQ(opened[1].toLocalFile().toStdString(), work.path());
+}
+
+TEST_F(MainWindowTest, StartLaunchesTheSimulatorAndCloses) {
+    // A stand-in simulator that notes its arguments.
+    const std::string marker = work.file("started.txt");
+    const std::string simulator =
+        work.write("vorn/vornnet.exe", "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
+    std::filesystem::permissions(simulator, std::filesystem::perms::owner_all);
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    click(window.trainList(), "Express");
+    click(window.routeList(), "demo.csv");
+    onNextDialog<StartOptionsDialog>([](StartOptionsDialog* dialog) {
+        QTest::mouseClick(dialog->button(static_cast<int>(StartAction::Start)), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForRun(window));
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{});
+    EXPECT_FALSE(window.isVisible());
+    for (int i = 0; i < 500 && !fileExists(marker); ++i) QTest::qWait(10);
+    EXPECT_EQ(work.read("started.txt"), work.file("routes/qeltemp.csv") + "\n");
+}
+
+TEST_F(MainWindowTest, ErrorBoxOfTheWorkerIsShownByTheWindow) {
+    std::filesystem::create_symlink(work.file("routes/nowhere.csv"), work.file("routes/link.csv"));
+    QtUserInterface boxes;
+    GuiThreadUserInterface marshalled(boxes, QApplication::instance());
+    AppContext boxed(marshalled, work.path());
+    startUpShell(boxed);
+    MainWindow window(boxed);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    click(window.trainList(), "Express");
+    click(window.routeList(), "link.csv");
+    onNextDialog<StartOptionsDialog>([](StartOptionsDialog* dialog) {
+        dialog->button(static_cast<int>(StartAction::ProcessOnly))->click();
+    });
+    QString boxText;
+    onNextDialog<QMessageBox>([&](QMessageBox* box) {
+        boxText = box->text();
+        EXPECT_EQ(box->windowTitle(), "Error");
+        box->accept();
+    });
+    QTest::mouseClick(window.selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForRun(window));
+    const std::string detail =
+        work.file("routes/link.csv") + " (it is a link to a file that does not exist)";
+    EXPECT_EQ(boxText.toStdString(), "Could not read route file:\n\n" + detail);
+    EXPECT_EQ(window.statusLine()->fullText().toStdString(),
+              "Could not read route file: " + detail);
+}
+
+TEST_F(MainWindowTest, KeyboardWalksTheListsAndEnterActs) {
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidget* routes = window.routeList();
+    routes->setFocus();
+    routes->setCurrentRow(0);
+    // Down over the folder entries: the folder stays, the selection moves.
+    for (int i = 0; i < 2; ++i) QTest::keyClick(routes, Qt::Key_Down);
+    EXPECT_EQ(routes->currentItem()->text(), "demo.csv");
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
+    QTest::keyClick(routes, Qt::Key_Up);
+    EXPECT_EQ(routes->currentItem()->text(), "  (old)");
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
+    // Enter opens the folder; Enter on ".." comes back.
+    QTest::keyClick(routes, Qt::Key_Return);
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes/old"));
+    QTest::keyClick(routes, Qt::Key_Return);
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes"));
+
+    // A route and a train chosen by keys; Enter runs Select, Ctrl+T opens the train's dialog.
+    routes->setCurrentRow(rowOf(routes, "hills.kvt"));
+    window.trainList()->setFocus();
+    window.trainList()->setCurrentRow(0);
+    ASSERT_TRUE(window.selectButton()->isEnabled());
+    bool sawTrain = false;
+    onNextDialog<TrainInformationDialog>([&](TrainInformationDialog* dialog) {
+        sawTrain = true;
+        dialog->accept();
+    });
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(sawTrain);
+    bool sawOptions = false;
+    onNextDialog<StartOptionsDialog>([&](StartOptionsDialog* dialog) {
+        sawOptions = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(window.trainList(), Qt::Key_Return);
+    EXPECT_TRUE(sawOptions);
+}
+
+// A double click as a window system delivers it: press, release, then a second press and the
+// double-click event, and the last release, all within the double-click interval.
+void doubleClickAsTheSystemDoes(QWidget* widget, QPoint at) {
+    static ulong clock = 1'000'000;
+    clock += 10'000;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, ulong time) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, clock);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 60);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, clock + 150);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, clock + 150);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 210);
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, DoubleClickOnAFolderActsOnce) {
+    work.write("routes/old/deeper/x.rw", "x");
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidget* routes = window.routeList();
+    const QPoint at = routes->visualItemRect(routes->item(rowOf(routes, "  (old)"))).center();
+    // In "old" the row under the pointer is "  (deeper)"; the second click must not open it.
+    doubleClickAsTheSystemDoes(routes->viewport(), at);
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes/old"));
+    EXPECT_TRUE(routes->selectedItems().isEmpty());
+    // A separate click later opens the folder under the pointer.
+    click(routes, "  (deeper)");
+    EXPECT_EQ(window.folderLine()->fullText().toStdString(), work.file("routes/old/deeper"));
+}
+
+TEST_F(MainWindowTest, StartingOptionsRefuseWhatTheyCannotTake) {
+    StartOptionsDialog dialog(context, nullptr);
+    QLineEdit* chance = dialog.pathChanceField();
+    chance->clear();
+    QTest::keyClicks(chance, "250");
+    EXPECT_EQ(chance->text(), "25");
+    chance->clear();
+    QTest::keyClicks(chance, "abc");
+    EXPECT_EQ(chance->text(), "");
+    EXPECT_FALSE(dialog.button(static_cast<int>(StartAction::ProcessOnly))->isEnabled());
+    QTest::keyClicks(chance, "100");
+    EXPECT_TRUE(dialog.button(static_cast<int>(StartAction::ProcessOnly))->isEnabled());
+
+    QLineEdit* time = dialog.customTimeField();
+    dialog.button(CustomTimetable)->click();
+    time->clear();
+    QTest::keyClicks(time, "16:45");
+    EXPECT_EQ(time->text(), "16");  // the colon and what follows are refused
+    EXPECT_FALSE(dialog.button(static_cast<int>(StartAction::Start))->isEnabled());
+    QTest::keyClicks(time, ".45");
+    EXPECT_EQ(time->text(), "16.45");
+    EXPECT_TRUE(dialog.button(static_cast<int>(StartAction::Start))->isEnabled());
+}
+
+TEST_F(MainWindowTest, LastRouteAndTrainComeBack) {
+    {
+        MainWindow window(context);
+        click(window.routeList(), "hills.kvt");
+        click(window.trainList(), "Local");
+        window.close();
+    }
+    MainWindow again(context);
+    EXPECT_EQ(again.routeList()->currentItem()->text(), "hills.kvt");
+    EXPECT_EQ(again.trainList()->currentItem()->text(), "Local");
+    EXPECT_TRUE(again.selectButton()->isEnabled());
+}
+
+TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
+    QTemporaryDir folder;
+    RecordingUserInterface ui;
+    AppContext context(ui, folder.path().toStdString());
+    startUpShell(context);
+    context.settings.shell.browseFolder = joinPath(folder.path().toStdString(), "nowhere");
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.routeHint()->isVisible());
+    EXPECT_EQ(window.routeHint()->text(),
+              QString::fromUtf8("No route folder set: open Menu \u203a Configure"));
+    ASSERT_TRUE(window.hintConfigureButton()->isVisible());
+    bool sawConfigure = false;
+    onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
+        sawConfigure = true;
+        EXPECT_EQ(dialog->browseButtons().size(), 3u);
+        dialog->setFolderPicker(
+            [&](QWidget*, const QString&, const QString&) { return folder.path(); });
+        QTest::mouseClick(dialog->browseButtons()[1], Qt::LeftButton);
+        EXPECT_EQ(dialog->folderField(RouteFolderField)->text(), folder.path());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.hintConfigureButton(), Qt::LeftButton);
+    EXPECT_TRUE(sawConfigure);
+    EXPECT_FALSE(window.routeHint()->isVisible());
+    EXPECT_TRUE(window.routeList()->isVisible());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(ConfigureForm, SaveTakesFittingFieldsWritesAndReadsBack) {
     context.settings.shell.browseFolder = "/routes/sub";
     EXPECT_EQ(openConfigureForm(context).routeFolder, "/routes");
 
-    saveConfigureForm(context, {"", "/new\\", std::string(FolderFieldMaxLength + 1, 'x')});
+    saveConfigureForm(context, {"", "/new\\", std::string(FolderFieldMaxLength + 1, 'x'), ""});
     EXPECT_EQ(context.settings.config.simulatorFolder, "/sim");
     EXPECT_EQ(context.settings.config.routeFolder, "/new");  // the read-back drops the backslash
     EXPECT_EQ(context.settings.config.trainFolder, "/trains");
@@ -32,11 +32,32 @@ TEST(ConfigureForm, EditIsKeptWhenTheFileCannotBeWritten) {
     RecordingUserInterface ui;
     AppContext context(ui, folder.file("missing"));
     context.settings.config = {"/sim", "/routes", "/trains", ""};
-    saveConfigureForm(context, {"/sim2", "/routes2", "/trains2"});
+    saveConfigureForm(context, {"/sim2", "/routes2", "/trains2", ""});
     EXPECT_EQ(context.settings.config.routeFolder, "/routes2");
     EXPECT_EQ(context.settings.config.trainFolder, "/trains2");
     EXPECT_EQ(context.settings.shell.browseFolder, "/routes2");
     EXPECT_EQ(context.settings.shell.outputCsvPath, joinPath("/routes2", "qeltemp.csv"));
+}
+
+TEST(ConfigureForm, LauncherIsTakenAsTypedAndOutlivesTheReadBack) {
+    testing::TempFolder folder;
+    RecordingUserInterface ui;
+    AppContext context(ui, folder.path());
+    context.settings.config = {"/sim", "/routes", "/trains", "old"};
+    EXPECT_EQ(openConfigureForm(context).simulatorLauncher, "old");
+    saveConfigureForm(context, {"/sim", "/routes", "/trains", "wine --debug"});
+    EXPECT_EQ(context.settings.config.simulatorLauncher, "wine --debug");
+    EXPECT_EQ(folder.read(ConfigFileName).find("wine"), std::string::npos);
+}
+
+TEST(ConfigureForm, ExamplesUseThisPlatformsPaths) {
+    const std::string examples = configureExamples();
+    EXPECT_EQ(examples.rfind("Example:\n", 0), 0u);
+    const AppConfig builtIn = builtInAppConfig();
+    EXPECT_NE(examples.find(builtIn.routeFolder), std::string::npos);
+#ifndef _WIN32
+    EXPECT_EQ(examples.find('\\'), std::string::npos);
+#endif
 }
 
 }  // namespace

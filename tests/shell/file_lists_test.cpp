@@ -114,8 +114,17 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
     EXPECT_EQ(shell.routeKind, RouteKind::Csv);
     EXPECT_TRUE(lists.selectEnabled);
 
-    // Into x: Select off, no route kind, the list shows x.
+    // Moving onto the folder entry only marks it: Select off, no route kind, same folder.
     selectRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)"));
+    EXPECT_FALSE(lists.selectEnabled);
+    EXPECT_EQ(shell.routeKind, RouteKind::None);
+    EXPECT_EQ(shell.browseFolder, routes);
+    EXPECT_EQ(lists.routeSelection, indexOf(lists.routeEntries, "  (x)"));
+    selectRouteEntry(context, lists, indexOf(lists.routeEntries, "b.Csv"));
+    EXPECT_EQ(shell.routeKind, RouteKind::Csv);
+
+    // Activating it opens x: Select off, no route kind, the list shows x.
+    EXPECT_TRUE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)")));
     EXPECT_FALSE(lists.selectEnabled);
     EXPECT_EQ(shell.routeKind, RouteKind::None);
     EXPECT_EQ(shell.browseFolder, routes + PathSeparator + "x");
@@ -129,8 +138,12 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
     selectRouteEntry(context, lists, indexOf(lists.routeEntries, "inner.rw"));
     EXPECT_TRUE(lists.selectEnabled);
 
+    // Activating a route file selects it and opens nothing.
+    EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "inner.rw")));
+    EXPECT_EQ(shell.browseFolder, routes + "/x");
+
     // And back up.
-    selectRouteEntry(context, lists, indexOf(lists.routeEntries, "  (..)"));
+    EXPECT_TRUE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (..)")));
     EXPECT_EQ(shell.browseFolder, routes);
     EXPECT_EQ(lists.routeEntries.size(), 6u);
     EXPECT_FALSE(lists.selectEnabled);
@@ -139,7 +152,7 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
 TEST_F(FileListsTest, FolderThatVanishedChangesNothing) {
     FileLists lists = openFileLists(context);
     std::filesystem::remove_all(routes + "/x");
-    selectRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)"));
+    EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)")));
     EXPECT_EQ(context.settings.shell.browseFolder, routes);
     EXPECT_EQ(lists.routeEntries.size(), 6u);
     EXPECT_FALSE(lists.selectEnabled);
@@ -165,7 +178,7 @@ TEST(FileLists, GoingUp) {
 
 TEST_F(FileListsTest, ConfigureRefillBrowsesTheRouteFolderAgain) {
     FileLists lists = openFileLists(context);
-    selectRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)"));
+    activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)"));
     selectRouteEntry(context, lists, indexOf(lists.routeEntries, "inner.rw"));
     selectTrainEntry(context, lists, 0);
     ASSERT_TRUE(lists.selectEnabled);

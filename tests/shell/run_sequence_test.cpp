@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,14 @@ class FakeRunPlatform : public RunPlatform {
         return startWorks;
     }
     void requestClose() override { log.push_back("close"); }
+    bool confirmNoTrack(const std::string& warning, bool beforeStart) override {
+        log.push_back(std::string(beforeStart ? "ask " : "warn ") + warning);
+        return startOnNoTrack;
+    }
 
     StartAction action = StartAction::ProcessOnly;
     bool startWorks = true;
+    bool startOnNoTrack = true;
     std::vector<std::vector<std::string>> started;
     std::vector<std::string> log;
 };
@@ -81,7 +87,8 @@ class RunSequenceTest : public ::testing::Test {
 
     bool run() {
         const StartAction action = platform.showStartingOptions();
-        return runAction(context, action, platform, stages);
+        outcome = runAction(context, action, platform, stages);
+        return outcome.succeeded();
     }
 
     std::string routePath() const { return joinPath(folder.file("routes"), "line.csv"); }
@@ -92,11 +99,15 @@ class RunSequenceTest : public ::testing::Test {
     FakeRunPlatform platform;
     RunStages stages;
     bool readWorks = true;
+    RunOutcome outcome{StartAction::Cancel};
+    std::string listing;
 };
 
 TEST_F(RunSequenceTest, CancelTouchesNothing) {
     platform.action = StartAction::Cancel;
-    EXPECT_FALSE(runSelectedRoute(context, platform));
+    const RunOutcome cancelled = runSelectedRoute(context, platform);
+    EXPECT_EQ(cancelled.result, RunResult::Cancelled);
+    EXPECT_EQ(runStatusLine(cancelled), "");
     EXPECT_EQ(platform.log, std::vector<std::string>{"dialog"});
     EXPECT_EQ(folder.read("routes/qeltemp.csv"), "old route");
     EXPECT_FALSE(fileExists(folder.file("qel10.cfg")));
@@ -112,6 +123,8 @@ TEST_F(RunSequenceTest, ProcessOnlyRewritesTheRouteAndStaysOpen) {
                                                           "range 0..100", "read " + routePath(),
                                                           "randomize", "progress destroyed"}));
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "new route");
+        EXPECT_EQ(runStatusLine(outcome),
+                  "Temporary route written: " + context.settings.shell.outputCsvPath);
     }
     EXPECT_TRUE(platform.started.empty());
 }
@@ -137,20 +150,77 @@ TEST_F(RunSequenceTest, TechChartDeletesTheTemporaryRoute) {
               (std::vector<std::string>{"dialog", "progress created", "range 0..100",
                                         "read " + routePath(), "chart", "progress destroyed"}));
     EXPECT_FALSE(fileExists(folder.file("routes/qeltemp.csv")));
+    EXPECT_EQ(runStatusLine(outcome), "Tech chart written: " + folder.file("chart.html"));
+    EXPECT_TRUE(hasChartToOpen(outcome));
 }
 
-TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndIsReported) {
+TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndSaysWhy) {
     readWorks = false;
     for (StartAction action :
          {StartAction::ProcessOnly, StartAction::TechChart, StartAction::Start}) {
         ui.messages.clear();
         platform.action = action;
         EXPECT_FALSE(run());
-        EXPECT_EQ(ui.errors(),
-                  std::vector<std::string>{"Could not read route file:\n\n" + routePath()});
+        const std::string detail = routePath() + " (the file does not exist)";
+        EXPECT_EQ(ui.errors(), std::vector<std::string>{"Could not read route file:\n\n" + detail});
+        EXPECT_EQ(runStatusLine(outcome), "Could not read route file: " + detail);
         EXPECT_EQ(folder.read("routes/qeltemp.csv"), "old route");
         EXPECT_TRUE(platform.started.empty());
     }
+
+    // A dangling link, and a route that reads but whose listing could not be saved.
+    std::filesystem::create_symlink(folder.file("routes/gone.csv"), routePath());
+    ui.messages.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.detail, routePath() + " (it is a link to a file that does not exist)");
+    std::filesystem::remove(routePath());
+    folder.write("routes/line.csv", "With Track\r\n");
+    ui.messages.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.result, RunResult::ListingNotWritten);
+    EXPECT_EQ(ui.errors(),
+              std::vector<std::string>{"Could not write file:\n\n" + folder.file("qel.tmp")});
+}
+
+// A listing without a position or rail line: a warning for Process only and Tech chart, a
+// question before Start, whose No leaves the simulator unstarted.
+TEST_F(RunSequenceTest, RouteWithoutTrackIsWarnedAboutAndAskedBeforeStart) {
+    const std::string noTrack =
+        "The route produced no track: " + routePath() + " (no position or rail line)";
+    stages.readRoute = [this](AppContext& c, const std::string&, ProgressSink*) {
+        return writeWholeFile(c.workPath("qel.tmp"), listing);
+    };
+    listing = std::string(1, static_cast<char>(32 + 14)) +
+              "\x04"
+              "Demo\r\n";
+    platform.action = StartAction::ProcessOnly;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(platform.log.back(), "warn " + noTrack);
+    EXPECT_EQ(runStatusLine(outcome),
+              "Temporary route written: " + context.settings.shell.outputCsvPath + ". " + noTrack);
+
+    platform.action = StartAction::Start;
+    platform.startOnNoTrack = false;
+    platform.log.clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(outcome.result, RunResult::StartDeclined);
+    EXPECT_EQ(platform.log.back(), "ask " + noTrack);
+    EXPECT_TRUE(platform.started.empty());
+
+    platform.startOnNoTrack = true;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(platform.started.size(), 1u);
+
+    // One position line is track enough: no question.
+    listing = std::string(1, static_cast<char>(32 + 0)) +
+              "\x01"
+              "0\r\n";
+    platform.log.clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(std::count_if(platform.log.begin(), platform.log.end(),
+                            [](const std::string& line) { return line.rfind("ask", 0) == 0; }),
+              0);
+    EXPECT_EQ(runStatusLine(outcome), "VORN started on " + context.settings.shell.outputCsvPath);
 }
 
 TEST_F(RunSequenceTest, StartEngagesTheSignalSystemFirstAndClosesAfterTheStart) {
@@ -212,6 +282,7 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
                                     context.settings.shell.outputCsvPath + "\"";
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not start the simulator:\n\n" + commandLine});
+    EXPECT_EQ(runStatusLine(outcome), "Could not start the simulator: " + commandLine);
 }
 
 }  // namespace
