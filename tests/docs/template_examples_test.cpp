@@ -91,6 +91,10 @@ ExampleRun runTemplateExample(const MarkdownExample& example) {
     // The route folder is a temporary one; the document names a folder of its choice.
     replaceAll(run.errors, folder.path(),
                attributes.count("folder") != 0 ? attributes.at("folder") : "ROUTES");
+#ifdef _WIN32
+    // The document shows paths as POSIX systems write them.
+    replaceAll(run.errors, "\\", "/");
+#endif
     if (std::getenv("ZENDRIK_SHOW_EXAMPLES") != nullptr)
         std::printf("---- line %d\n%s\n---- errors\n%s", example.start.line, run.text.c_str(),
                     run.errors.c_str());
