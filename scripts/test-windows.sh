@@ -25,6 +25,7 @@ mkdir -p "$build"
 # starting a fresh server for each of hundreds of short tests would cost seconds each. Mono and
 # Gecko are not wanted (console programs only), so the boot does not try to install them.
 export WINEPREFIX="$build/wine-prefix"
+mkdir -p "$WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64

@@ -140,7 +140,7 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
 
     // Activating a route file selects it and opens nothing.
     EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "inner.rw")));
-    EXPECT_EQ(shell.browseFolder, routes + "/x");
+    EXPECT_EQ(shell.browseFolder, routes + PathSeparator + "x");
 
     // And back up.
     EXPECT_TRUE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (..)")));
@@ -151,7 +151,7 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
 
 TEST_F(FileListsTest, FolderThatVanishedChangesNothing) {
     FileLists lists = openFileLists(context);
-    std::filesystem::remove_all(routes + "/x");
+    std::filesystem::remove_all(routes + PathSeparator + "x");
     EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)")));
     EXPECT_EQ(context.settings.shell.browseFolder, routes);
     EXPECT_EQ(lists.routeEntries.size(), 6u);

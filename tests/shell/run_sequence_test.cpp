@@ -168,12 +168,15 @@ TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndSaysWhy) {
         EXPECT_TRUE(platform.started.empty());
     }
 
-    // A dangling link, and a route that reads but whose listing could not be saved.
+#ifndef _WIN32
+    // A dangling link (wine has no symbolic links).
     std::filesystem::create_symlink(folder.file("routes/gone.csv"), routePath());
     ui.messages.clear();
     EXPECT_FALSE(run());
     EXPECT_EQ(outcome.detail, routePath() + " (it is a link to a file that does not exist)");
     std::filesystem::remove(routePath());
+#endif
+    // A route that reads but whose listing could not be saved.
     folder.write("routes/line.csv", "With Track\r\n");
     ui.messages.clear();
     EXPECT_FALSE(run());
