@@ -369,9 +369,7 @@ void MainWindow::runFinished() {
     setRunning(false);
     statusLine_->setFullText(displayText(runStatusLine(outcome_)));
     openChart_->setVisible(hasChartToOpen(outcome_));
-    showFolder_->setVisible(outcome_.result != RunResult::Cancelled &&
-                            outcome_.result != RunResult::RouteNotRead &&
-                            !outcome_.outputPath.empty());
+    showFolder_->setVisible(hasFolderToShow(outcome_));
     saveDesktopSettings();
     if (closeAfterRun_) close();
 }
@@ -421,9 +419,7 @@ void MainWindow::requestClose() {
 }
 
 bool MainWindow::confirmNoTrack(const std::string& warning, bool beforeStart) {
-    // Process only and Tech chart show the warning in the status line.
-    if (!beforeStart) return true;
-    return context_.ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
+    return askBeforeStartingOnNoTrack(context_.ui, warning, beforeStart);
 }
 
 }  // namespace zendrik

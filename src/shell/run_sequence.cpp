@@ -51,6 +51,11 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
+bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, bool beforeStart) {
+    if (!beforeStart) return true;
+    return ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
+}
+
 RunStages pipelineStages() {
     RunStages stages;
     stages.engageSignalSystem = [](AppContext& context) {

@@ -39,6 +39,11 @@ class RunPlatform {
     virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
+// What the desktop programs answer to confirmNoTrack: Process only and Tech chart go on (the
+// warning is shown in the status line); before a start the user is asked whether to start VORN on
+// the route anyway.
+bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, bool beforeStart);
+
 // Runs the whole sequence and says what it did.
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);
 
