@@ -55,10 +55,10 @@ constexpr const char* TrainName = "BenchTrain";
 constexpr const char* OutputName = "qeltemp.csv";
 
 // Targets on one core.
-constexpr double ReadingTargetMiBs = 50.0;
-constexpr double CliTargetMiBs = 30.0;
+constexpr double ReadingTargetMiBs = 150.0;
+constexpr double CliTargetMiBs = 100.0;
 constexpr double LinearityLimit = 9.0;  // time(64 MiB) / time(8 MiB)
-constexpr double MemoryFactor = 10.0;   // peak <= factor x route size + MemoryAllowanceMiB
+constexpr double MemoryFactor = 2.5;    // peak <= factor x route size + MemoryAllowanceMiB
 constexpr double MemoryAllowanceMiB = 50.0;
 
 enum class Stage { Scan, IncludeMacro, Template, Walk, Layout, ReadRoute, Randomizer, Chart, Cli };
@@ -434,11 +434,16 @@ long peakOfStage(const std::string& self, const std::string& dataFolder, Stage s
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    // With repetitions the repeated runs come first and their aggregates after them: the median
+    // stands for the benchmark, and the mean, deviation and variation (which are no times of a
+    // run) are left out.
     void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports)
-            if (!run.error_occurred && run.iterations > 0)
-                secondsPerRun[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        for (const Run& run : reports) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            secondsPerRun[run.run_name.function_name] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
         ConsoleReporter::ReportRuns(reports);
     }
     std::map<std::string, double> secondsPerRun;

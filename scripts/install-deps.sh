@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          qt6-base-dev clang libclang-rt-14-dev clang-format libqt6svg6 xvfb xauth pandoc dpkg-dev
+          qt6-base-dev libqt6svg6 clang libclang-rt-14-dev clang-format xvfb xauth pandoc dpkg-dev
           imagemagick librsvg2-bin
           mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest)
 missing=()

@@ -30,6 +30,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 echo "== wine prefix"
+mkdir -p "$WINEPREFIX"
 wineserver -k >/dev/null 2>&1 || true  # a server of an earlier run of this prefix
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/process.h"
-
 namespace zendrik {
 
 namespace {
@@ -21,8 +19,8 @@ std::unique_ptr<ProgressSink> CliRunPlatform::createProgress() {
     return std::make_unique<SilentProgress>();
 }
 
-bool CliRunPlatform::startProgram(const std::vector<std::string>& arguments) {
-    return startDetached(arguments);
+void CliRunPlatform::showStatus(std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 bool CliRunPlatform::confirmNoTrack(const std::string& warning, bool) {

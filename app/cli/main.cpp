@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_run_platform.h"
+#include "foundation/string_helpers.h"
 #include "listing_printer.h"
+#include "model/run_report.h"
+#include "model/run_report_text.h"
+#include "plan/plan_svg.h"
 #include "platform/console.h"
 #include "platform/console_user_interface.h"
 #include "platform/files.h"
@@ -19,8 +24,10 @@
 #include "shell/app_context.h"
 #include "shell/config_file.h"
 #include "shell/option_words.h"
+#include "shell/run_reporting.h"
 #include "shell/run_sequence.h"
 #include "shell/start_options_rules.h"
+#include "shell/working_folder_lock.h"
 
 namespace zendrik {
 namespace {
@@ -50,13 +57,24 @@ mode takes the first draw of the run), and a custom signal system is in use when
 the name is neither empty nor "VORN Default". --save writes the options back to
 qel10.cfg.
 
+Start runs the simulator's executable in the simulator folder, with absolute
+paths. --launcher "CMD [ARGS]", else the environment variable ZENDRIK_LAUNCHER,
+names the program that starts it (such as mono or wine); blanks separate its
+words, double quotes group them, no shell is used. Without one, a Windows
+executable the system cannot run is started with the first runtime found on
+the PATH: mono, then wine for vornnet.exe and vorndotnet.exe; wine for vorn.exe.
+
 Errors go to standard error as "Error: MESSAGE" and a detail line. A question of
 a route template takes the --choice answer, else the terminal's, else yes. While
 a run works, a progress line (stage and percent) is drawn on standard error when
 it is a terminal; --quiet turns it off.
 
+Only one run at a time may use a working folder: a second one stops at once with
+an error and changes nothing.
+
 Exit status: 0 when the action's output was written (or the simulator started),
-1 when not, 2 for a usage error.)";
+1 when not (restore: when not every bitmap could be put back), 2 for a usage
+error.)";
 
 std::string helpFooter() {
     return HelpWorkingFolder + optionWordsHelp() + HelpOtherFields;
@@ -69,9 +87,15 @@ struct RunOptions {
     std::string choice;
     std::optional<std::uint32_t> seed;
     std::vector<std::string> assignments;
+    std::optional<std::string> launcher;
     bool save = false;
     bool quiet = false;
+    // "" for no report, else "text" or "json".
+    std::string report;
 };
+
+// Where the command line takes the simulator launcher when --launcher is not given.
+constexpr const char* LauncherVariable = "ZENDRIK_LAUNCHER";
 
 RouteKind routeKindOf(std::string_view name) {
     const auto dot = name.rfind('.');
@@ -116,11 +140,34 @@ void addRunOptions(CLI::App& command, RunOptions& options, const char* outHelp) 
     command.add_flag("--quiet", options.quiet, "No progress line on the terminal");
 }
 
-int runRouteCommand(StartAction action, const RunOptions& options) {
+// What the plan command writes unless --out names another file.
+constexpr const char* PlanFileName = "plan.svg";
+
+void addReportOption(CLI::App& command, RunOptions& options) {
+    command
+        .add_flag("--report{text}", options.report,
+                  "Print what this run changed instead of the names of the files written: "
+                  "--report as text, --report=json as one JSON object")
+        ->check(CLI::IsMember({"text", "json"}));
+}
+
+void printReport(const RunOptions& options, const RunReport& report) {
+    if (options.report.empty()) return;
+    const std::string text =
+        options.report == "json" ? runReportJson(report) : runReportText(report);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// Runs an action, or with `plan` set the track plan, on the route of the options.
+int runRouteCommand(StartAction action, const RunOptions& options, bool plan = false) {
     const std::string routeFile = fileNamePart(options.route);
     const RouteKind kind = routeKindOf(routeFile);
     if (kind == RouteKind::None)
         return usageError("the route must be a .rw, .csv or .kvt file: " + options.route);
+
+    // The name goes into the route text, where a line break would start commands of its own.
+    if (holdsControlCharacter(options.train))
+        return usageError("the train name must not hold control characters (line breaks, tabs)");
 
     ConsoleUserInterface ui;
     if (!options.choice.empty()) ui.presetAnswer = options.choice == "yes";
@@ -130,6 +177,8 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
         if (progressLine) progressLine->clear();
     };
     AppContext context(ui, ".");
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return ExitFailed;
     initShellState(context.settings);
     readConfig(context);
 
@@ -149,10 +198,14 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     } else {
         context.random.seedFromClock();
     }
+    RunReport report;
+    report.seed = context.random.state();
     confirmStartOptions(startOptions, customTimeFieldText(startOptions.customTime), context.random,
                         localClockTime());
-    if (options.save && !writeConfig(context))
+    if (options.save && !writeConfig(context)) {
         ui.showError("Could not write file:", context.workPath(ConfigFileName));
+        return ExitFailed;
+    }
 
     ShellState& shell = context.settings.shell;
     shell.browseFolder = parentFolder(options.route);
@@ -167,8 +220,27 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
     // without this a start with the simulator's own signals would run it on the custom ones.
     if (action == StartAction::Start) restoreSignalBitmaps(context);
 
+    if (options.launcher) {
+        context.settings.config.simulatorLauncher = *options.launcher;
+    } else if (const char* launcher = std::getenv(LauncherVariable)) {
+        context.settings.config.simulatorLauncher = launcher;
+    }
+
+    if (plan) {
+        TrackPlan trackPlan;
+        if (!makeTrackPlan(context, nullptr, report, trackPlan)) return ExitFailed;
+        const std::string planPath =
+            options.out.empty() ? context.workPath(PlanFileName) : options.out;
+        if (!writeWholeFile(planPath, trackPlanSvg(trackPlan))) {
+            ui.showError("Could not write file:", planPath);
+            return ExitFailed;
+        }
+        std::printf("Wrote %s\n", planPath.c_str());
+        return ExitDone;
+    }
+
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform).succeeded()) return ExitFailed;
+    if (!runAction(context, action, platform, report).succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");
@@ -181,11 +253,12 @@ int runRouteCommand(StartAction action, const RunOptions& options) {
             if (options.out != chartPath) deleteFile(chartPath);
             chartPath = options.out;
         }
-        std::printf("Wrote %s\n", chartPath.c_str());
-    } else {
+        if (options.report.empty()) std::printf("Wrote %s\n", chartPath.c_str());
+    } else if (options.report.empty()) {
         std::printf("Wrote %s\nWrote %s\n", context.workPath("qel.tmp").c_str(),
                     shell.outputCsvPath.c_str());
     }
+    printReport(options, report);
     return ExitDone;
 }
 
@@ -215,11 +288,24 @@ int run(int argc, char** argv) {
                            "Process only: write qel.tmp and the temporary route (a custom signal "
                            "system's texts are loaded, no bitmap is touched)");
     addRunOptions(*process, options, "Where to write the temporary route");
+    addReportOption(*process, options);
     CLI::App* chart = app.add_subcommand("chart", "Tech chart: write qel.tmp and chart.html");
     addRunOptions(*chart, options, "Where to write the chart (else chart.html)");
+    addReportOption(*chart, options);
+    CLI::App* plan = app.add_subcommand(
+        "plan",
+        "Track plan: write qel.tmp and plan.svg, the route seen from above with the path this "
+        "run takes (the temporary route is not written)");
+    addRunOptions(*plan, options, "Where to write the plan (else plan.svg)");
     CLI::App* start = app.add_subcommand(
         "start", "Start VORN: process the route, engage the signal system, start the simulator");
     addRunOptions(*start, options, "Where to write the temporary route");
+    addReportOption(*start, options);
+    start
+        ->add_option("--launcher", options.launcher,
+                     "The program (and its leading arguments) that starts the simulator's "
+                     "executable, such as mono; \"\" starts it directly")
+        ->type_name("\"CMD [ARGS]\"");
     CLI::App* restore = app.add_subcommand(
         "restore", "Put the simulator's own signal bitmaps back if a swap record was left");
     std::string listingFile;
@@ -228,10 +314,10 @@ int run(int argc, char** argv) {
 
     const std::string_view first = argc > 1 ? argv[1] : "";
     const bool knownCommand = first == "process" || first == "chart" || first == "start" ||
-                              first == "restore" || first == "listing";
+                              first == "plan" || first == "restore" || first == "listing";
     if (!first.empty() && first[0] != '-' && !knownCommand)
         return usageError(std::string("unknown command \"") + argv[1] +
-                          "\" (commands: process, chart, start, restore, listing)");
+                          "\" (commands: process, chart, start, plan, restore, listing)");
 
     try {
         app.parse(argc, argv);
@@ -247,14 +333,16 @@ int run(int argc, char** argv) {
     if (*process) return runRouteCommand(StartAction::ProcessOnly, options);
     if (*chart) return runRouteCommand(StartAction::TechChart, options);
     if (*start) return runRouteCommand(StartAction::Start, options);
+    if (*plan) return runRouteCommand(StartAction::ProcessOnly, options, true);
     if (*listing) return printListing(listingFile);
     if (*restore) {
         ConsoleUserInterface ui;
         AppContext context(ui, ".");
+        const std::optional<FolderLock> lock = lockWorkingFolder(context);
+        if (!lock) return ExitFailed;
         initShellState(context.settings);
         readConfig(context);
-        restoreSignalBitmaps(context);
-        return ExitDone;
+        return restoreSignalBitmaps(context) ? ExitDone : ExitFailed;
     }
     return ExitUsage;
 }

@@ -48,11 +48,12 @@ ConfigureDialog::ConfigureDialog(AppContext& context, QWidget* parent)
     label("VORN folder", 8);
     label("Route folder", 24);
     label("Train folder", 40);
-    label("Start the simulator with:", 56);
+    units.place(new QLabel(QStringLiteral("Start the simulator with:"), this), 6, 56, 120, 8);
     simulator_ = field(form.simulatorFolder, 6, 190);
     routes_ = field(form.routeFolder, 22, 190);
     trains_ = field(form.trainFolder, 38, 190);
-    launcher_ = field(form.simulatorLauncher, 62, 190);
+    launcher_ = field(form.simulatorLauncher, 54, 190);
+    units.place(launcher_, 100, 54, 150, 12);
     launcher_->setPlaceholderText(QStringLiteral("empty: the simulator starts directly"));
     browse(simulator_, "VORN folder", 6);
     browse(routes_, "Route folder", 22);

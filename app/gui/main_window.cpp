@@ -14,15 +14,18 @@
 #include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "configure_dialog.h"
 #include "information_dialogs.h"
-#include "platform/process.h"
+#include "model/run_report_text.h"
 #include "qt_text.h"
 #include "shell/app_context.h"
 #include "shell/desktop_settings.h"
 #include "shell/route_list_hint.h"
+#include "shell/run_reporting.h"
 #include "start_options_dialog.h"
+#include "track_plan_view.h"
 
 namespace zendrik {
 
@@ -134,7 +137,12 @@ MainWindow::MainWindow(AppContext& context)
     select_->setFixedWidth(SelectWidth);
     select_->setDefault(true);
     select_->setEnabled(false);
+    trackPlan_ = new QPushButton(QStringLiteral("Track plan"), client);
+    trackPlan_->setFixedWidth(SelectWidth);
+    trackPlan_->setEnabled(false);
+    connect(trackPlan_, &QPushButton::clicked, this, &MainWindow::showTrackPlan);
     top->addWidget(folderLine_, 1);
+    top->addWidget(trackPlan_);
     top->addWidget(select_);
     layout->addLayout(top);
 
@@ -238,6 +246,7 @@ void MainWindow::showLists(bool repopulate) {
     select(routeList_, lists_.routeSelection);
     select(trainList_, lists_.trainSelection);
     select_->setEnabled(lists_.selectEnabled);
+    trackPlan_->setEnabled(context_.settings.shell.routeKind != RouteKind::None);
     shownRouteEntries_ = lists_.routeEntries;
     shownTrainEntries_ = lists_.trainEntries;
 
@@ -321,6 +330,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::showTrackPlan() {
+    if (isRunning()) return;
+    // Read on the window's thread: a route is read in a moment or two, and the plan needs the
+    // listing of exactly this route.
+    TrackPlan plan;
+    if (!makeRoutePlan(context_, nullptr, lastReport(), plan)) return;
+    TrackPlanView view(plan, this);
+    view.exec();
+}
+
 void MainWindow::configure() {
     if (isRunning()) return;
     {
@@ -342,9 +361,12 @@ void MainWindow::runSelected() {
     const StartAction action = showStartingOptions();
     if (action == StartAction::Cancel) return;
     setRunning(true);
-    worker_.reset(QThread::create([this, action] {
+    const std::uint32_t seed = context_.random.state();
+    worker_.reset(QThread::create([this, action, seed] {
         // The window touches the settings only after the run: its controls are disabled.
-        outcome_ = runAction(context_, action, *this);
+        report_ = RunReport{};
+        report_.seed = seed;
+        outcome_ = runAction(context_, action, *this, report_);
     }));
     connect(worker_.get(), &QThread::finished, this, &MainWindow::runFinished);
     worker_->start();
@@ -368,6 +390,9 @@ void MainWindow::runFinished() {
     worker_.reset();
     setRunning(false);
     statusLine_->setFullText(displayText(runStatusLine(outcome_)));
+    hasReport_ = outcome_.succeeded();
+    // The whole report of the run on hovering over the status line; Track plan shows its path.
+    statusLine_->setToolTip(hasReport_ ? displayText(runReportText(report_)) : QString());
     openChart_->setVisible(hasChartToOpen(outcome_));
     showFolder_->setVisible(hasFolderToShow(outcome_));
     saveDesktopSettings();
@@ -410,8 +435,12 @@ std::unique_ptr<ProgressSink> MainWindow::createProgress() {
     return std::make_unique<RunProgress>(static_cast<ProgressDisplay&>(*this));
 }
 
-bool MainWindow::startProgram(const std::vector<std::string>& arguments) {
-    return startDetached(arguments);
+void MainWindow::showStatus(std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    // Called from the run's worker thread: the status line is set on the window's own thread.
+    QMetaObject::invokeMethod(
+        this, [this, line = displayText(text)] { statusLine_->setFullText(line); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::requestClose() {

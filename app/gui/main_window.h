@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "elided_label.h"
+#include "model/run_report.h"
 #include "shell/file_lists.h"
 #include "shell/run_progress.h"
 #include "shell/run_sequence.h"
@@ -56,6 +57,11 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
 
     // The menu commands.
     void configure();
+    // Reads the selected route and shows its Track plan view, with the last run's path when
+    // that run was on this route.
+    void showTrackPlan();
+    QPushButton* trackPlanButton() const { return trackPlan_; }
+    const RunReport* lastReport() const { return hasReport_ ? &report_ : nullptr; }
     void about();
     void showRouteInformation();
     void showTrainInformation();
@@ -64,7 +70,9 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
 
     StartAction showStartingOptions() override;
     std::unique_ptr<ProgressSink> createProgress() override;
-    bool startProgram(const std::vector<std::string>& arguments) override;
+    // Standard error, for a player who started the program from a terminal, and the window's
+    // status line.
+    void showStatus(std::string_view text) override;
     void requestClose() override;
     bool confirmNoTrack(const std::string& warning, bool beforeStart) override;
 
@@ -97,6 +105,9 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
 
     std::unique_ptr<QThread> worker_;
     RunOutcome outcome_{StartAction::Cancel};
+    // What the last run changed, and whether there was one; the Track plan draws its path.
+    RunReport report_;
+    bool hasReport_ = false;
     std::atomic<bool> closeAfterRun_ = false;
     std::function<void(const QUrl&)> urlOpener_;
 
@@ -107,6 +118,7 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     QPushButton* hintConfigure_ = nullptr;
     QListWidget* trainList_ = nullptr;
     QPushButton* select_ = nullptr;
+    QPushButton* trackPlan_ = nullptr;
     QProgressBar* progress_ = nullptr;
     ElidedLabel* statusLine_ = nullptr;
     QPushButton* openChart_ = nullptr;

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "foundation/size_bounds.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "model/rails.h"
 #include "platform/files.h"
@@ -334,8 +337,6 @@ class ChartBuilder {
     std::string page_;
 };
 
-// The most bytes one read of a listing line returns.
-constexpr std::size_t ListingLinePieceLength = static_cast<std::size_t>(ListingLineMaxSize) - 2;
 // Room reserved for the page, per byte of the listing.
 constexpr std::size_t ChartBytesPerListingByte = 8;
 
@@ -348,10 +349,15 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
         ui.showError("Could not read file:", listingPath);
         return false;
     }
+    return writeTechChartFromText(std::move(listing), chartPath, ui, progress);
+}
+
+bool writeTechChartFromText(std::string listing, const std::string& chartPath, UserInterface& ui,
+                            ProgressSink* progress) {
     // The listing is read as a text buffer reads it: the text ends at its first zero byte, and
     // reading stops for good at a byte 0xFF.
     listing.resize(std::min(listing.size(), listing.find('\0')));
-    const std::string_view text(listing.data(), std::min(listing.size(), listing.find('\xFF')));
+    ListingLineCursor lines(listing);
 
     ChartBuilder chart;
     // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
@@ -364,24 +370,22 @@ bool writeTechChart(const std::string& listingPath, const std::string& chartPath
     ProgressReporter reporter(progress);
     const double length = static_cast<double>(listing.size());
     LineFields fields;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // One line with its line feed, or the longest piece a line is read in.
-        const std::size_t span = std::min(text.size() - at, ListingLinePieceLength);
-        const void* lineFeed = std::memchr(text.data() + at, '\n', span);
-        const std::size_t next =
-            lineFeed != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1
-                : at + span;
-        const std::string_view line = text.substr(at, next - at);
-        at = next;
+    std::string_view line;
+    // A line adds at most a row, checked once per line: past the bound the chart is given up.
+    const std::size_t bound = sizeBound(ChartBoundFloor, ChartBoundPerListingByte, listing.size());
+    while (lines.next(line)) {
         const int code = listingCode(line[0]);
         if (code < AnnotationCode || code > LastCommandCode) continue;
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
+            if (chart.page().size() > bound) {
+                deleteFile(chartPath);
+                ui.showError(boundMessage("tech chart", bound), chartPath);
+                return false;
+            }
         }
-        reporter.report(static_cast<int>(static_cast<double>(at) * 100.0 / length));
+        reporter.report(static_cast<int>(static_cast<double>(lines.position()) * 100.0 / length));
     }
     chart.page() += ChartTail;
 

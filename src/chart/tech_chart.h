@@ -16,5 +16,8 @@ inline constexpr const char* ChartFileName = "chart.html";
 /// reported through ui and gives false.
 [[nodiscard]] bool writeTechChart(const std::string& listingPath, const std::string& chartPath,
                                   UserInterface& ui, ProgressSink* progress);
+// The same with the listing's text in hand (as read from the listing file).
+[[nodiscard]] bool writeTechChartFromText(std::string listing, const std::string& chartPath,
+                                          UserInterface& ui, ProgressSink* progress);
 
 }  // namespace zendrik

@@ -161,4 +161,10 @@ std::string formatText(const char* format, ...) {
     return out;
 }
 
+bool holdsControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
 }  // namespace zendrik

@@ -60,6 +60,10 @@ std::string formatTimeOfDay(int seconds);
 // An H.MMSS text as seconds after midnight, modulo one day (the remainder keeps the sign).
 int hhmmssToSeconds(std::string_view text);
 
+// True when the text holds a control character (a byte below 32: CR, LF, tab and the rest). Such
+// a name pasted into route text would break it into other lines and commands.
+bool holdsControlCharacter(std::string_view text);
+
 // The compiler checks formatText's arguments against its format. mingw's own printf attribute
 // names the Microsoft run-time's dialect, which knows no %zu; the C++ run-time there uses the
 // standard-conforming printf, so the GNU dialect is the one to check against.

@@ -99,21 +99,29 @@ bool TextBuffer::skipPastWord(std::string_view lowerWord) {
 
 void TextBuffer::putText(std::string_view text) {
     if (reading_ || position_ < 0 || text.empty()) return;
-    // The same rule as putChar, applied in one pass: only a CR, LF or tab right after a CR LF is
-    // dropped, and the runs between dropped characters are appended whole.
+    // The same rule as putChar, applied over whole runs: only a CR, LF or tab right after a CR LF
+    // is dropped, so everything from a kept character up to the next line feed is kept, and the
+    // runs between dropped characters are appended whole.
     int older = lastWritten_[0];
     int newer = lastWritten_[1];
     std::size_t runStart = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (i < n) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (older == '\r' && newer == '\n' && (c == '\r' || c == '\n' || c == '\t')) {
             data_.append(text.data() + runStart, i - runStart);
-            runStart = i + 1;
+            runStart = ++i;
             continue;
         }
-        older = newer;
-        newer = c;
+        const void* lineFeed = std::memchr(text.data() + i, '\n', n - i);
+        const std::size_t last =
+            lineFeed != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data())
+                : n - 1;
+        older = last > i ? static_cast<unsigned char>(text[last - 1]) : newer;
+        newer = static_cast<unsigned char>(text[last]);
+        i = last + 1;
     }
     data_.append(text.data() + runStart, n - runStart);
     position_ = static_cast<int>(data_.size());

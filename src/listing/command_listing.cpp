@@ -1,5 +1,6 @@
 #include "listing/command_listing.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ constexpr bool isSeparator(char c) {
     return c == ';' || c == ',';
 }
 
+// From this length on the first length byte of a long field wraps round and could be a line-end
+// byte.
+constexpr std::size_t WrappingFieldLength = (256 - 32) * 222;
+
 // The longest piece splitArguments pushes before starting a new token.
 constexpr std::size_t SplitPieceLength = 254;
 
@@ -49,8 +54,8 @@ struct StringSink {
     }
     void put(std::string_view bytes) {
         // Field texts hold no line ends; only a CR could start one.
-        bool plain = !bytes.empty() && bytes.front() != '\n' && bytes.front() != '\t';
-        for (std::size_t i = 0; plain && i < bytes.size(); ++i) plain = bytes[i] != '\r';
+        const bool plain = !bytes.empty() && bytes.front() != '\n' && bytes.front() != '\t' &&
+                           std::memchr(bytes.data(), '\r', bytes.size()) == nullptr;
         if (plain && !(text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n'))
             text.append(bytes);
         else
@@ -130,8 +135,49 @@ void writeListingLine(TextBuffer& listing, int code) {
 }
 
 void appendListingLine(std::string& listing, int code, std::string& arguments) {
-    StringSink sink{listing};
-    putLine(sink, code, arguments);
+    if (code == NoMatch) return;
+    const char codeByte = listingCodeByte(code);
+    // Without a CR in the arguments no line end can form inside the line: the code byte and the
+    // length bytes are no line-end bytes, and trimmed fields neither start nor end with one. The
+    // line then goes in as it is, field by field.
+    if (codeByte == '\r' || codeByte == '\n' || codeByte == '\t' ||
+        arguments.size() >= WrappingFieldLength ||
+        std::memchr(arguments.data(), '\r', arguments.size()) != nullptr) {
+        StringSink sink{listing};
+        putLine(sink, code, arguments);
+        return;
+    }
+    listing.push_back(codeByte);
+    if (!arguments.empty()) {
+        const std::string_view kept = trimField(arguments);
+        const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
+        const std::size_t keptLength = kept.size();
+        arguments.erase(0, offset);
+        arguments.resize(keptLength);
+        const char* at = arguments.data();
+        const char* const end = at + arguments.size();
+        for (;;) {
+            const char* cut = at;
+            while (cut != end && !isSeparator(*cut)) ++cut;
+            std::string_view field(at, static_cast<std::size_t>(cut - at));
+            // Most fields have nothing to trim.
+            if (!field.empty() && (isFieldTrim(field.front()) || isFieldTrim(field.back())))
+                field = trimField(field);
+            const std::size_t length = field.size();
+            if (length <= ShortFieldMaxLength) {
+                listing.push_back(static_cast<char>(length + 32));
+            } else {
+                const char prefix[3] = {static_cast<char>(31),
+                                        static_cast<char>((length / 222 + 32) & 0xFF),
+                                        static_cast<char>(length % 222 + 32)};
+                listing.append(prefix, sizeof prefix);
+            }
+            listing.append(field.data(), length);
+            if (cut == end) break;
+            at = cut + 1;
+        }
+    }
+    listing.append("\r\n", 2);
 }
 
 void appendListingLine(std::string& listing, int code) {

@@ -1,36 +1,22 @@
 #include "listing/listing_lines.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 
 namespace zendrik {
 
-namespace {
-
-// The most characters one read of a listing line returns.
-constexpr std::size_t LinePieceMaxLength = static_cast<std::size_t>(ListingLineMaxSize) - 2;
-
-}  // namespace
-
 ListingLines::ListingLines(std::string text) : text_(std::move(text)) {
-    // Reading stops for good at a zero byte or a 0xFF byte, so neither the text after one nor
-    // the byte itself is part of the listing.
-    const std::size_t end = std::min(text_.find('\0'), text_.find('\xFF'));
-    if (end != std::string::npos) text_.resize(end);
-    const std::size_t length = text_.size();
-    starts_.reserve(length / 8 + 2);
-    std::size_t at = 0;
-    while (at < length) {
+    // Neither the text after the byte at which reading stops nor the byte itself is part of
+    // the listing.
+    text_.resize(ListingLineCursor::stopOffset(text_));
+    starts_.reserve(text_.size() / 8 + 2);
+    ListingLineCursor cursor(text_);
+    std::string_view line;
+    for (std::size_t at = 0; cursor.next(line); at = cursor.position())
         starts_.push_back(static_cast<std::uint32_t>(at));
-        const std::size_t span = std::min(length - at, LinePieceMaxLength);
-        const void* lineFeed = std::memchr(text_.data() + at, '\n', span);
-        at = lineFeed != nullptr
-                 ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text_.data()) + 1
-                 : at + span;
-    }
-    starts_.push_back(static_cast<std::uint32_t>(length));
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 void ListingLines::readFields(std::string_view line, TokenStack& stack) {

@@ -46,9 +46,30 @@ enum class Outcome : std::uint8_t {
     Fail,
 };
 
+// What an entry's elements become once the table is compiled: an element that takes exactly
+// one character (OneOf), a run of two or more plain bytes (Literal), or one of the elements that
+// take runs or none at all.
+enum class StepKind : std::uint8_t { OneOf, Literal, Blanks, Number, FreeText, Count };
+
+struct Step {
+    StepKind kind = StepKind::OneOf;
+    // OneOf: the element byte (its accepted characters are in CompiledTable::oneOf); Count: the
+    // separators to take; FreeText: the pattern byte after the free text.
+    unsigned char element = 0;
+    // Literal: the run's bytes in CompiledPattern::bytes.
+    std::uint8_t literalStart = 0;
+    std::uint8_t literalLength = 0;
+    bool last = false;    // the step's final element is the pattern's last
+    bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
+};
+
 struct CompiledPattern {
     std::array<unsigned char, PatternEntrySize> bytes{};  // zero-padded
     int length = 0;
+    std::array<Step, PatternEntrySize> steps{};
+    int stepCount = 0;
+    // The step that starts at each element, for the elements that start one.
+    std::array<std::uint8_t, PatternEntrySize> stepAt{};
     // The run of plain bytes (a keyword) that must follow the first element directly
     // (keywordStart 1) or after a blank run (keywordStart 2); keywordStart 0 when there is none.
     int keywordStart = 0;
@@ -168,6 +189,8 @@ struct CompiledTable {
     // the run must look closer: the separators it counts, the line ends, and what may close it.
     // Every other byte is simply captured.
     std::array<ByteSet, 256> freeTextStops;
+    // For an element byte that takes exactly one character, the (folded) characters it accepts.
+    std::array<ByteSet, 256> oneOf;
 };
 
 struct MatchState {
@@ -279,6 +302,48 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
     compiled.unfiltered.add(i);
 }
 
+// Turns the entry's elements into steps: the first element on its own (the filters in
+// matchCommand start after it), then every run of plain bytes as one step.
+void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
+    int k = 0;
+    while (k < p.length) {
+        Step step;
+        const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
+        int end = k + 1;  // one past the step's last element
+        if (k > 0 && isPlainByte(element)) {
+            while (end < p.length && isPlainByte(p.bytes[static_cast<std::size_t>(end)])) ++end;
+        }
+        if (end - k >= 2) {
+            step.kind = StepKind::Literal;
+            step.literalStart = static_cast<std::uint8_t>(k);
+            step.literalLength = static_cast<std::uint8_t>(end - k);
+        } else if (takesOneCharacter(element)) {
+            step.kind = StepKind::OneOf;
+            step.element = element;
+            ByteSet& accepted = compiled.oneOf[element];
+            for (int c = 0; c < 256; ++c) {
+                MatchState state;
+                if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
+            }
+        } else if (element == el::Blanks) {
+            step.kind = StepKind::Blanks;
+        } else if (element == el::Number) {
+            step.kind = StepKind::Number;
+        } else if (element == el::FreeText) {
+            step.kind = StepKind::FreeText;
+            step.element = p.bytes[static_cast<std::size_t>(k) + 1];
+            step.greedy = p.greedy[static_cast<std::size_t>(k)];
+        } else {
+            step.kind = StepKind::Count;
+            step.element = static_cast<unsigned char>(element - '0');
+        }
+        step.last = end == p.length;
+        p.stepAt[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(p.stepCount);
+        p.steps[static_cast<std::size_t>(p.stepCount++)] = step;
+        k = end;
+    }
+}
+
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
     for (int next = 0; next < 256; ++next) {
@@ -300,6 +365,7 @@ CompiledTable compileTable(const PatternTable& table) {
             p.greedy[static_cast<std::size_t>(k)] =
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
+        compileSteps(compiled, p);
         classifyFollowingCharacters(compiled, i);
         if (p.keywordStart == 0) {
             compiled.withoutKeyword.add(i);
@@ -392,117 +458,174 @@ bool attemptEntryStepwise(const CompiledPattern& p, TextCursor& cursor, int star
     return false;
 }
 
-// The same attempt as attemptEntryStepwise, with the runs of a blank run, a number and a free
-// text taken in a tight loop each, and a captured run appended to the arguments in one piece.
-//
-// With keywordOffset at or above 0 the entry's keyword is known to stand there (keywordFits), so
-// the attempt starts right after it: its first element took the first character, a blank run
-// between took the blanks, the keyword's bytes were accepted one by one, and none of it was
-// captured.
-bool attemptEntry(const CompiledPattern& p, const std::array<ByteSet, 256>& freeTextStops,
-                  TextCursor& cursor, int start, int keywordOffset, std::string& arguments) {
-    arguments.clear();
-    MatchState state;
-    bool hold = false;
-    int raw = 0;
-    int c = 0;
-    const int last = p.length - 1;
-    int k = 0;
-    if (keywordOffset >= 0) {
-        k = p.keywordStart + p.keywordLength;
-        cursor.position = keywordOffset + p.keywordLength;
-        state.prev = p.bytes[static_cast<std::size_t>(k - 1)];
-        if (k == p.length) return true;
-    } else {
-        cursor.position = start;
+// What a successful attempt put into the arguments, in order: separators and spans of the
+// text. The argument string is built from them only once the whole entry has matched.
+class Captures {
+  public:
+    void separator() {
+        // A separator goes in only after something and never twice in a row, so one that
+        // follows nothing or another separator would add nothing.
+        if (count_ != 0 && pieces_[count_ - 1].from >= 0) pieces_[count_++] = Piece{-1, 0};
     }
-    auto separate = [&arguments] {
-        if (!arguments.empty() && arguments.size() < ArgumentMaxLength && arguments.back() != ';')
-            arguments.push_back(';');
-    };
-    // Appends the captured bytes data[from, to) as far as the arguments have room.
-    auto capture = [&arguments, &cursor](int from, int to) {
-        if (arguments.size() >= ArgumentMaxLength) return;
-        const std::size_t room = ArgumentMaxLength - arguments.size();
-        const std::size_t length = static_cast<std::size_t>(to - from);
-        arguments.append(reinterpret_cast<const char*>(cursor.data) + from,
-                         length < room ? length : room);
-    };
-    while (k < p.length) {
-        if (!hold) {
-            raw = cursor.read();
-            c = foldCase(raw);
-        }
-        hold = false;
-        const Outcome outcome = applyElement(p, k, c, state);
-        switch (outcome) {
-            case Outcome::Hold:
-                hold = true;
-                ++k;
+    void span(int from, int to) { pieces_[count_++] = Piece{from, to}; }
+    // The arguments as the element steps would have appended them one character at a time:
+    // every piece cut off at ArgumentMaxLength, a separator only after a character other than
+    // a separator.
+    void appendTo(std::string& arguments, const unsigned char* data) const {
+        arguments.clear();
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Piece& piece = pieces_[i];
+            if (arguments.size() >= ArgumentMaxLength) return;
+            if (piece.from < 0) {
+                if (arguments.back() != ';') arguments.push_back(';');
                 continue;
-            case Outcome::Fail:
-                return false;
-            case Outcome::Accept:
-                if (k == last) return true;
-                separate();
-                state.prev = c;
-                ++k;
-                continue;
-            case Outcome::Stay:
-                // A blank run: the first blank adds the separator, the rest add nothing more.
-                separate();
-                do {
-                    state.prev = c;
-                    c = foldCase(cursor.read());
-                } while (c != EndMarker && isBlankOrLineEnd(c));
-                // The blank run holds on what follows it.
-                hold = true;
-                ++k;
-                continue;
-            case Outcome::Capture:
-                break;
-        }
-        // A captured run. Captured characters are never line ends, so they are bytes of the text
-        // and lie one after another in it.
-        const int runStart = cursor.position - 1;
-        if (p.bytes[static_cast<std::size_t>(k)] == el::Number) {
-            int runEnd = runStart;
-            do {
-                state.prev = c;
-                runEnd = cursor.position;
-                c = foldCase(cursor.read());
-            } while (isNumberChar(c));
-            capture(runStart, runEnd);
-            // The character after the number goes to the next element.
-            hold = true;
-            ++k;
-            continue;
-        }
-        const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
-        const bool greedy = p.greedy[static_cast<std::size_t>(k)];
-        const ByteSet& stops = freeTextStops[next];
-        int runEnd = runStart;
-        for (;;) {
-            if (c == ';' || c == ',') --state.count;
-            state.prev = c;
-            // The bytes up to the next one the run must look at are captured as they come.
-            int at = cursor.position;
-            while (at < cursor.length && !stops.has(cursor.data[at])) ++at;
-            if (at != cursor.position) {
-                state.prev = foldCase(cursor.data[at - 1]);
-                cursor.position = at;
             }
-            runEnd = cursor.position;
-            c = foldCase(cursor.read());
-            if (!greedy && state.count <= 0 &&
-                (c == next || (c == '@' && next == el::CloseBracket)))
-                break;
-            if (isLineEnd(c)) break;
+            const std::size_t room = ArgumentMaxLength - arguments.size();
+            const auto length = static_cast<std::size_t>(piece.to - piece.from);
+            arguments.append(reinterpret_cast<const char*>(data) + piece.from,
+                             length < room ? length : room);
         }
-        capture(runStart, runEnd);
-        // A line end right after captured text holds like the closing byte does.
-        hold = true;
-        ++k;
+    }
+
+  private:
+    struct Piece {
+        int from;  // -1 for a separator
+        int to;
+    };
+    // Every step adds at most one piece. Only the first count_ are ever read, so the rest is
+    // left unset: the attempts that fail would otherwise pay for clearing it.
+    std::array<Piece, PatternEntrySize> pieces_;
+    std::size_t count_ = 0;
+};
+
+// Where an attempt stands: the position of the next character (-1 for the NUL in front of the
+// text), the folded character consumed last, the separators a free text must still take.
+struct AttemptState {
+    int position;
+    int prev;
+    int count = 0;
+};
+
+// The character at a position (0 or more), as TextBuffer::readChar gives it: the end marker at
+// the end of the text.
+[[gnu::always_inline]] inline int characterAt(const unsigned char* data, int length, int at) {
+    return at < length ? data[at] : EndMarker;
+}
+
+// Taking a character moves on by one, except at the end, which is read again and again (and
+// from the NUL in front of the text to its first byte).
+[[gnu::always_inline]] inline int nextPosition(int length, int at) {
+    return at < length ? at + 1 : length;
+}
+
+// One attempt at the entry's compiled steps from `step` on, straight over the text's bytes, from
+// a position of 0 or more; the same outcome as attemptEntryStepwise. On success the state's
+// position is one past the last character the final element took, and the captures hold what
+// goes into the arguments.
+bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const unsigned char* data,
+                  int length, int step, AttemptState& state, Captures& captures) {
+    int position = state.position;
+    int prev = state.prev;
+    int count = state.count;
+    for (; step < p.stepCount; ++step) {
+        const Step& s = p.steps[static_cast<std::size_t>(step)];
+        switch (s.kind) {
+            case StepKind::OneOf: {
+                const int c = foldCase(characterAt(data, length, position));
+                if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return false;
+                prev = c;
+                position = nextPosition(length, position);
+                if (s.last) {
+                    state.position = position;
+                    return true;
+                }
+                captures.separator();
+                break;
+            }
+            case StepKind::Literal: {
+                // Plain bytes are never the end marker: the whole run lies in the text.
+                if (length - position < s.literalLength) return false;
+                const unsigned char* expected = &p.bytes[s.literalStart];
+                for (int j = 0; j < s.literalLength; ++j)
+                    if (foldCase(data[position + j]) != expected[j]) return false;
+                position += s.literalLength;
+                prev = expected[s.literalLength - 1];
+                // Every byte of the run but a final last one adds a separator; they collapse.
+                captures.separator();
+                if (s.last) {
+                    state.position = position;
+                    return true;
+                }
+                break;
+            }
+            case StepKind::Blanks: {
+                int c = characterAt(data, length, position);
+                if (c != EndMarker && isBlankOrLineEnd(c)) {
+                    captures.separator();
+                    do {
+                        prev = c;
+                        position = nextPosition(length, position);
+                        c = characterAt(data, length, position);
+                    } while (c != EndMarker && isBlankOrLineEnd(c));
+                }
+                break;
+            }
+            case StepKind::Number: {
+                // Number characters are no letters, so folding changes none of them.
+                if (isNumberChar(characterAt(data, length, position))) {
+                    const int from = position;
+                    do ++position;
+                    while (position < length && isNumberChar(data[position]));
+                    prev = data[position - 1];
+                    captures.span(from, position);
+                } else if (!isNumberChar(prev)) {
+                    return false;
+                }
+                break;
+            }
+            case StepKind::FreeText: {
+                const unsigned char next = s.element;
+                const ByteSet& stops = table.freeTextStops[next];
+                const int from = position;
+                for (;;) {
+                    const int c = foldCase(characterAt(data, length, position));
+                    if (!s.greedy && count <= 0 &&
+                        (c == next || (c == '@' && next == el::CloseBracket)))
+                        break;
+                    if (isLineEnd(c)) {
+                        // A line end right after captured text holds like the closing byte.
+                        if (isLineEnd(prev)) return false;
+                        break;
+                    }
+                    // Captured characters are never line ends: bytes of the text, one after
+                    // another. The separators a free text must take are counted in the text,
+                    // whether or not the argument string still has room for them.
+                    if (c == ';' || c == ',') --count;
+                    prev = c;
+                    ++position;
+                    // The bytes up to the next one the run must look at are simply captured, and
+                    // so are the separators among them that cannot close it.
+                    int at = position;
+                    while (at < length) {
+                        const unsigned char b = data[at];
+                        if (stops.has(b)) {
+                            if ((b != ';' && b != ',') || b == next) break;
+                            --count;
+                        }
+                        ++at;
+                    }
+                    if (at != position) {
+                        prev = foldCase(data[at - 1]);
+                        position = at;
+                    }
+                }
+                if (position != from) captures.span(from, position);
+                break;
+            }
+            case StepKind::Count:
+                count = s.element;
+                break;
+        }
     }
     return false;
 }
@@ -512,9 +635,10 @@ TextCursor cursorOn(const TextBuffer& text) {
                       text.getPosition(), text.isReading()};
 }
 
-void finishMatch(TextBuffer& text, const TextCursor& cursor) {
+// position: one past the last character the final element took.
+void finishMatch(TextBuffer& text, int position) {
     // The caller's next read returns the last character the final element examined.
-    text.setPosition(cursor.position - 1, SeekOrigin::Start);
+    text.setPosition(position - 1, SeekOrigin::Start);
 }
 
 // Bits lo..hi (inclusive) of a word; none when lo > hi.
@@ -526,11 +650,10 @@ void finishMatch(TextBuffer& text, const TextCursor& cursor) {
 
 // The entries first..last, both within 0..91.
 // Whether the text from offset on starts with the entry's keyword (letters folded).
-bool keywordFits(const CompiledPattern& p, const TextCursor& cursor, int offset) {
-    if (offset + p.keywordLength > cursor.length) return false;
+bool keywordFits(const CompiledPattern& p, const unsigned char* data, int length, int offset) {
+    if (offset + p.keywordLength > length) return false;
     for (int j = 0; j < p.keywordLength; ++j)
-        if (foldCase(cursor.data[offset + j]) !=
-            p.bytes[static_cast<std::size_t>(p.keywordStart + j)])
+        if (foldCase(data[offset + j]) != p.bytes[static_cast<std::size_t>(p.keywordStart + j)])
             return false;
     return true;
 }
@@ -551,69 +674,84 @@ int clampIndex(int i) {
 int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, int first,
                  int last) {
     if (first > last || last < 0 || first >= CommandCodeCount) return NoMatch;
+    // A buffer that is not reading gives NUL forever without moving, and the NUL in front of the
+    // text is read once: the plain way covers both.
+    if (!text.isReading() || text.getPosition() <= 0)
+        return matchCommandTryingEveryEntry(text, which, arguments, first, last);
     first = clampIndex(first);
     last = clampIndex(last);
     const CompiledTable& table =
         which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
-    TextCursor cursor = cursorOn(text);
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const int length = text.getLength();
 
     // Every attempt sees the same first character; only the entries that get past it are tried.
-    cursor.position = start;
-    const int firstChar = foldCase(cursor.read());
+    const int firstChar = foldCase(characterAt(data, length, start));
     EntrySet possible =
         table.candidates[static_cast<std::size_t>(firstChar)] & rangeSet(first, last);
+    if (isEmpty(possible)) return NoMatch;
     // Where a keyword would stand: right after the first character, or after the blanks
     // that follow it.
-    const bool filtered = !isEmpty(possible) && cursor.reading;
-    int keywordOffsets[3] = {0, 0, 0};
-    bool keywordsChecked = false;
-    if (filtered) {
-        // The characters after the first rule out most of the rest.
-        keywordOffsets[1] = cursor.position;
-        const int second = foldCase(cursor.read());
-        EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
-        if (isNumberChar(second)) allowed = allowed | table.numberSecond;
-        if (!isEmpty(possible & table.anyAfterBlanks)) {
-            int afterBlanks = second;
-            keywordOffsets[2] = keywordOffsets[1];
-            while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
-                keywordOffsets[2] = cursor.position;
-                afterBlanks = foldCase(cursor.read());
-            }
-            allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
+    std::array<int, 3> keywordOffsets{};
+    keywordOffsets[1] = nextPosition(length, start);
+    // The characters after the first rule out most of the rest.
+    const int second = foldCase(characterAt(data, length, keywordOffsets[1]));
+    EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
+    if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+    if (!isEmpty(possible & table.anyAfterBlanks)) {
+        int at = keywordOffsets[1];
+        int afterBlanks = second;
+        while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
+            at = nextPosition(length, at);
+            afterBlanks = foldCase(characterAt(data, length, at));
         }
-        possible = possible & allowed;
-        // Of the entries with a keyword, only those whose keyword stands where it must.
-        if (table.keywords.usable()) {
-            const auto fold = [](unsigned char b) { return foldCase(b); };
-            EntrySet fits = table.withoutKeyword;
-            if (!isEmpty(possible & table.keywordAtOne))
-                fits =
-                    fits | (table.keywordAtOne & table.keywords.fitting(cursor.data, cursor.length,
-                                                                        keywordOffsets[1], fold));
-            if (!isEmpty(possible & table.keywordAtTwo))
-                fits =
-                    fits | (table.keywordAtTwo & table.keywords.fitting(cursor.data, cursor.length,
-                                                                        keywordOffsets[2], fold));
-            possible = possible & fits;
-            keywordsChecked = true;
-        }
+        keywordOffsets[2] = at;
+        allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
     }
-    std::uint64_t words[2] = {possible.low, possible.high};
-    for (int w = 0; w < 2; ++w) {
+    possible = possible & allowed;
+    // Of the entries with a keyword, only those whose keyword stands where it must.
+    const bool keywordsChecked = table.keywords.usable();
+    if (keywordsChecked) {
+        const auto fold = [](unsigned char b) { return foldCase(b); };
+        EntrySet fits = table.withoutKeyword;
+        if (!isEmpty(possible & table.keywordAtOne))
+            fits = fits | (table.keywordAtOne &
+                           table.keywords.fitting(data, length, keywordOffsets[1], fold));
+        if (!isEmpty(possible & table.keywordAtTwo))
+            fits = fits | (table.keywordAtTwo &
+                           table.keywords.fitting(data, length, keywordOffsets[2], fold));
+        possible = possible & fits;
+    }
+    std::array<std::uint64_t, 2> words{possible.low, possible.high};
+    for (std::size_t w = 0; w < words.size(); ++w) {
         while (words[w] != 0) {
-            const int i = w * 64 + std::countr_zero(words[w]);
+            const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            int keywordOffset = -1;
-            if (filtered && entry.keywordStart != 0) {
-                keywordOffset = keywordOffsets[entry.keywordStart];
-                if (!keywordsChecked && !keywordFits(entry, cursor, keywordOffset)) continue;
+            AttemptState state{start, 0};
+            int step = 0;
+            if (entry.keywordStart != 0) {
+                // The keyword stands there, so the attempt starts right after it: the first
+                // element took the first character, a blank run between took the blanks, the
+                // keyword's bytes were accepted one by one, and none of it was captured.
+                const int offset = keywordOffsets[static_cast<std::size_t>(entry.keywordStart)];
+                if (!keywordsChecked && !keywordFits(entry, data, length, offset)) continue;
+                const int keywordEnd = entry.keywordStart + entry.keywordLength;
+                state.position = offset + entry.keywordLength;
+                state.prev = entry.bytes[static_cast<std::size_t>(keywordEnd - 1)];
+                if (keywordEnd == entry.length) {
+                    finishMatch(text, state.position);
+                    arguments.clear();
+                    return i;
+                }
+                step = entry.stepAt[static_cast<std::size_t>(keywordEnd)];
             }
-            if (attemptEntry(entry, table.freeTextStops, cursor, start, keywordOffset, arguments)) {
-                finishMatch(text, cursor);
+            Captures captures;
+            if (attemptSteps(entry, table, data, length, step, state, captures)) {
+                captures.appendTo(arguments, data);
+                finishMatch(text, state.position);
                 return i;
             }
         }
@@ -656,7 +794,7 @@ int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable which, std::stri
         const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
         if (p.length == 0) continue;
         if (attemptEntryStepwise(p, cursor, start, arguments)) {
-            finishMatch(text, cursor);
+            finishMatch(text, cursor.position);
             return i;
         }
     }

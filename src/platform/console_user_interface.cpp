@@ -21,6 +21,12 @@ bool ConsoleUserInterface::showError(std::string_view message,
     return true;
 }
 
+void ConsoleUserInterface::showRepeatNotice(std::string_view text) {
+    if (beforeWriting) beforeWriting();
+    std::fprintf(err_, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(err_);
+}
+
 bool ConsoleUserInterface::askYesNo(std::string_view caption, std::string_view text) {
     if (presetAnswer) return *presetAnswer;
     if (!isTerminal(in_)) return true;

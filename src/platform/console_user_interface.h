@@ -20,6 +20,8 @@ class ConsoleUserInterface : public UserInterface {
     using UserInterface::showError;
     bool askYesNo(std::string_view caption, std::string_view text) override;
     void showInformation(std::string_view caption, std::string_view text) override;
+    // On standard error, below the errors it counts.
+    void showRepeatNotice(std::string_view text) override;
 
     // The answer given on the command line for every question, if any.
     std::optional<bool> presetAnswer;

@@ -68,4 +68,50 @@ std::string parentFolder(std::string_view folder) {
     return parent;
 }
 
+namespace {
+
+bool isAbsolute(std::string_view path) {
+#ifdef _WIN32
+    return (path.size() >= 3 && path[1] == ':' && isSeparator(path[2])) ||
+           (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]));
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
+}  // namespace
+
+std::string absolutePath(std::string_view path) {
+    // Built on currentDirectory and joinPath rather than std::filesystem, whose narrow paths
+    // are not UTF-8 on Windows.
+    const std::string full =
+        isAbsolute(path) ? std::string(path) : joinPath(currentDirectory(), path);
+    // The root stays: a drive ("C:"), or one separator of a network path's two; every part
+    // after it follows a separator, and empty and "." parts are dropped.
+    std::string result;
+    std::size_t at = 0;
+#ifdef _WIN32
+    if (full.size() >= 2 && full[1] == ':') {
+        result = full.substr(0, 2);
+        at = 2;
+    } else if (full.size() >= 2 && isSeparator(full[0]) && isSeparator(full[1])) {
+        result = PathSeparator;
+        at = 1;
+    }
+#endif
+    while (at < full.size()) {
+        while (at < full.size() && isSeparator(full[at])) ++at;
+        std::size_t end = at;
+        while (end < full.size() && !isSeparator(full[end])) ++end;
+        const std::string_view part(full.data() + at, end - at);
+        if (!part.empty() && part != ".") {
+            result += PathSeparator;
+            result += part;
+        }
+        at = end;
+    }
+    if (result.empty() || result.back() == ':') result += PathSeparator;
+    return result;
+}
+
 }  // namespace zendrik

@@ -18,7 +18,8 @@ inline constexpr char PathSeparator = '/';
 
 // Reads the whole file into out; false when it cannot be opened as a file or read whole.
 [[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
-// Creates or truncates the file and writes the bytes in one piece; false on any failure.
+// Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
+// as false, the old file stays as it was.
 [[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
 // True when the path names an existing regular file that can be opened for reading.
 bool fileExists(const std::string& path);
@@ -48,6 +49,9 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // The folder that holds the given one; a root stays a root, and a relative name with a single
 // part gives ".". On Windows the result has backslashes only.
 std::string parentFolder(std::string_view folder);
+// The path made absolute against the current working directory; "." parts are dropped, ".."
+// parts are kept (a folder reached through a link may have another parent).
+std::string absolutePath(std::string_view path);
 // The current working directory of the process (UTF-8 on every system).
 std::string currentDirectory();
 

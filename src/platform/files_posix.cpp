@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace zendrik {
@@ -30,11 +31,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    return replaceFileAtomically(path, bytes);
 }
 
 bool fileExists(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/win32_paths.h"
 
@@ -85,20 +86,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return false;
-    FileHandle file(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.isOpen()) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(
-            std::min<std::size_t>(bytes.size() - done, static_cast<std::size_t>(FileChunkBytes)));
-        DWORD put = 0;
-        ok = WriteFile(file.get(), bytes.data() + done, want, &put, nullptr) && put == want;
-        done += put;
-    }
-    return file.close() && ok;
+    return replaceFileAtomically(path, bytes);
 }
 
 bool fileExists(const std::string& path) {

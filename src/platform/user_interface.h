@@ -9,8 +9,7 @@
 
 namespace zendrik {
 
-// A progress bar with a range and a position. Stages send a position only when it changes, and
-// announce the part of the run that follows (a bar that shows no stage names ignores it).
+// A progress bar with a range and a position. Stages send a position only when it changes.
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
@@ -52,6 +51,9 @@ class UserInterface {
     virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
     // An information box with an OK button.
     virtual void showInformation(std::string_view caption, std::string_view text) = 0;
+    // How many more times errors already shown came in a run ("(repeated 2999 more times)"); an
+    // information box captioned "Error" unless the front end shows it its own way.
+    virtual void showRepeatNotice(std::string_view text) { showInformation("Error", text); }
 };
 
 // The text of the error box: the message alone, or message and detail with a blank line between.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/size_bounds.h"
 #include "foundation/token_stack.h"
 #include "model/named_tables.h"
 #include "preprocessor/command_table.h"
@@ -31,6 +32,8 @@ class TemplateExpansion {
           progress_(progress),
           outputStart_(static_cast<std::size_t>(output.getLength())),
           maxGrowth_(maxGrowth) {}
+
+    bool givenUp() const { return givenUp_; }
 
     void run() {
         input_.setReading(true);
@@ -206,6 +209,18 @@ class TemplateExpansion {
         error_ = true;
     }
 
+    // Which bound the loop ran into, in words.
+    std::string boundDetail() const {
+        if (jumps_ > MaxRepeatJumps)
+            return "A repeat section jumped back more than " + std::to_string(MaxRepeatJumps) +
+                   " times.";
+        if (repeatedCharacters_ > MaxRepeatedCharacters)
+            return "Repeat sections read more than " +
+                   mebibytesText(static_cast<std::size_t>(MaxRepeatedCharacters)) +
+                   " of text again.";
+        return "The expanded text grew beyond " + mebibytesText(maxGrowth_) + ".";
+    }
+
     void jumpBack() {
         if (--repeatDepth_ < 0) {
             repeatDepth_ = 0;
@@ -219,8 +234,9 @@ class TemplateExpansion {
         repeatedCharacters_ += input_.getPosition() - start;
         if (++jumps_ > MaxRepeatJumps || repeatedCharacters_ > MaxRepeatedCharacters ||
             static_cast<std::size_t>(output_.getLength()) - outputStart_ > maxGrowth_) {
-            env_.ui.showError("#repeat command, too many repetitions.");
+            env_.ui.showError("#repeat command, too many repetitions.", boundDetail());
             error_ = true;
+            givenUp_ = true;
             return;
         }
         input_.setPosition(start, SeekOrigin::Start);
@@ -263,6 +279,7 @@ class TemplateExpansion {
     std::array<int, MaxOpenRepeatSections> repeatStarts_{};
     int repeatDepth_ = 0;
     bool error_ = false;
+    bool givenUp_ = false;
     int jumps_ = 0;
     long long repeatedCharacters_ = 0;
 
@@ -273,18 +290,21 @@ class TemplateExpansion {
 
 }  // namespace
 
-void expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
-                    ProgressSink* progress, std::size_t maxGrowth) {
-    TemplateExpansion(env, input, output, progress, maxGrowth).run();
+ExpansionEnd expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
+                            ProgressSink* progress, std::size_t maxGrowth) {
+    TemplateExpansion expansion(env, input, output, progress, maxGrowth);
+    expansion.run();
+    return expansion.givenUp() ? ExpansionEnd::GivenUpAtBound : ExpansionEnd::Finished;
 }
 
-void runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress) {
+ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress) {
     resetNamedTables(env.tables);
     TextBuffer output(StandardCapacity);
-    expandTemplate(env, text, output, progress);
+    const ExpansionEnd end = expandTemplate(env, text, output, progress);
     text = std::move(output);
     text.setReading(true);
     text.setPosition(0, SeekOrigin::Start);
+    return end;
 }
 
 }  // namespace zendrik

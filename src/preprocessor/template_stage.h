@@ -27,12 +27,16 @@ inline constexpr int MaxRepeatJumps = 1000000;
 inline constexpr long long MaxRepeatedCharacters = 256LL << 20;
 #endif
 
+// How an expansion ended: at the end of its input (or at a failing command, which was reported),
+// or given up at one of the bounds above on a loop that never breaks (also reported).
+enum class ExpansionEnd { Finished, GivenUpAtBound };
+
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
-void runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress);
+ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on
 // whole templates and on the short snippets of a signal system (with no progress sink). A repeat
 // section does not jump back once the output has grown by more than maxGrowth.
-void expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
-                    ProgressSink* progress, std::size_t maxGrowth = MaxExpandedTextLength);
+ExpansionEnd expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
+                            ProgressSink* progress, std::size_t maxGrowth = MaxExpandedTextLength);
 
 }  // namespace zendrik

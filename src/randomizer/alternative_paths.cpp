@@ -10,18 +10,13 @@
 
 #include "foundation/string_helpers.h"
 #include "model/command_codes.h"
+#include "model/train_words.h"
 #include "randomizer/listing_lookahead.h"
 #include "randomizer/route_writer.h"
 
 namespace zendrik {
 
 namespace {
-
-// Words that mark a free object as a train standing on the track, tested in this order against
-// the lower-cased file name.
-constexpr std::array<std::string_view, 12> TrainWords = {"train", "treno",   "matrotabil", "zug",
-                                                         "juna",  "vehicle", "engineer",   "clag",
-                                                         "wagon", "coach",   "sd40",       "car"};
 
 // The chance of a move is given in percent.
 constexpr int PercentBound = 100;
@@ -37,24 +32,18 @@ bool isFreeObjectIndex(int index) {
 }
 
 RailSlot& slotOf(RandomizerState& state, int rail) {
-    return state.slots[static_cast<std::size_t>(rail)];
+    return state.paths.slots[static_cast<std::size_t>(rail)];
 }
 
 // The output rail of a rail of the route as read: rail 0 and the path rail change places.
 int mapRail(const RandomizerState& state, int rail) {
-    if (rail == 0) return state.pathRail;
-    if (rail == state.pathRail) return 0;
+    if (rail == 0) return state.paths.pathRail;
+    if (rail == state.paths.pathRail) return 0;
     return rail;
 }
 
 bool isSidePathInvolved(const RandomizerState& state) {
-    return state.pathRail != 0 || state.previousPathRail != 0;
-}
-
-bool namesTrain(std::string_view lowerName) {
-    for (const std::string_view word : TrainWords)
-        if (lowerName.find(word) != std::string_view::npos) return true;
-    return false;
+    return state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
 }
 
 bool beginsWithDigit(std::string_view text) {
@@ -119,7 +108,7 @@ void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
         std::string& name = names.emplace_back(args.popView());
         for (char& c : name) c = lowerAscii(c);
         if (flaggable && namesTrain(name))
-            state.staticTrainFlags.set(static_cast<std::size_t>(index));
+            state.paths.staticTrainFlags.set(static_cast<std::size_t>(index));
     }
     // The index on top, then the names in their order.
     args.clear();
@@ -140,16 +129,16 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     if (!args.empty()) x = args.popFloat(x);
     if (!args.empty()) y = args.popFloat(y);
     if (!args.empty()) type = args.popInt(type);
-    if (rail == state.pathRail) {
+    if (rail == state.paths.pathRail) {
         // The route's path rail is output rail 0's place: this output rail stands for the
         // route's rail 0, seen from the path rail.
-        type = state.slots[0].railType;
+        type = state.paths.slots[0].railType;
         x = -x;
     } else {
         slot.x = x;
         slot.y = y;
         slot.railType = type;
-        x = x - slotOf(state, state.pathRail).x;
+        x = x - slotOf(state, state.paths.pathRail).x;
     }
     args.pushDecimal(type);
     args.pushFloat(y);
@@ -158,8 +147,8 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     slot.active = code != RailEndCode;
     slot.seenThisBlock = true;
     // A switch in this block has already written the rails it exchanged.
-    if (rail == state.pathRail || rail == state.previousPathRail)
-        state.writeThisLine = !state.switchedThisBlock;
+    if (rail == state.paths.pathRail || rail == state.paths.previousPathRail)
+        state.writeThisLine = !state.paths.switchedThisBlock;
 }
 
 void handleRailType(RandomizerState& state, FieldStack& args) {
@@ -173,8 +162,8 @@ void handleRailType(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(slot.railType);
     args.pushDecimal(rail);
     // On a side path the rail refresh restates the types of the rails that matter.
-    if (isSidePathInvolved(state) &&
-        (!slot.seenThisBlock || rail == state.pathRail || rail == state.previousPathRail))
+    if (isSidePathInvolved(state) && (!slot.seenThisBlock || rail == state.paths.pathRail ||
+                                      rail == state.paths.previousPathRail))
         state.writeThisLine = false;
 }
 
@@ -185,8 +174,8 @@ void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     if (beginsWithDigit(second)) {
         const int secondRail = textToInt(second);
         if (secondRail == 0)
-            second = std::to_string(state.pathRail);
-        else if (secondRail == state.pathRail)
+            second = std::to_string(state.paths.pathRail);
+        else if (secondRail == state.paths.pathRail)
             second.assign(1, '0');
         // The smaller rail number is written first.
         if (first <= textToInt(second)) {
@@ -250,21 +239,22 @@ void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
 
 void handleFreeObject(RandomizerState& state, FieldStack& args) {
     int rail = args.popInt(0);
-    if (state.pathRail != 0) {
+    if (state.paths.pathRail != 0) {
         const int object = args.popInt(0);
         if (isFreeObjectIndex(object) &&
-            state.staticTrainFlags.test(static_cast<std::size_t>(object)) && isModelledRail(rail)) {
+            state.paths.staticTrainFlags.test(static_cast<std::size_t>(object)) &&
+            isModelledRail(rail)) {
             float x = args.popFloat(0.0f);
             const float y = args.popFloat(0.0f);
             const float distance =
-                std::fabs(slotOf(state, rail).x + x - slotOf(state, state.pathRail).x);
+                std::fabs(slotOf(state, rail).x + x - slotOf(state, state.paths.pathRail).x);
             if (distance < StaticTrainReach && y == 0.0f) {
                 x = distance;
                 if (state.options.alternativePathMode == RelocateStaticTrains) {
                     // Undoes the rail map: the train stays with the rail it was read with.
                     if (rail == 0)
-                        rail = state.pathRail;
-                    else if (rail == state.pathRail)
+                        rail = state.paths.pathRail;
+                    else if (rail == state.paths.pathRail)
                         rail = 0;
                 } else if (state.options.alternativePathMode == RemoveStaticTrains) {
                     state.writeThisLine = false;
@@ -281,9 +271,9 @@ void handleFreeObject(RandomizerState& state, FieldStack& args) {
 void handleDoppler(RandomizerState& state, FieldStack& args) {
     std::string sound;
     args.popText(sound);
-    const float x = args.popFloat(0.0f) - state.slots[0].x;
+    const float x = args.popFloat(0.0f) - state.paths.slots[0].x;
     float y = args.empty() ? 0.0f : args.popFloat(0.0f);
-    y = y - state.slots[0].y;
+    y = y - state.paths.slots[0].y;
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushText(sound);
@@ -296,7 +286,7 @@ void insertBlockBoundary(RandomizerState& state) {
     const std::int64_t previous = state.previousPosition;
     if (current - previous <= BlockLength) return;
     state.pendingPosition = state.currentPosition;
-    const std::int64_t boundary = state.pathRail != 0
+    const std::int64_t boundary = state.paths.pathRail != 0
                                       ? ((current - 1) / BlockLength) * BlockLength
                                       : ((previous + BlockLength) / BlockLength) * BlockLength;
     // The boundary lies between the two positions (or between a negative one and 0): an int.
@@ -305,9 +295,9 @@ void insertBlockBoundary(RandomizerState& state) {
 }
 
 void refreshRails(RandomizerState& state) {
-    const RailSlot& path = slotOf(state, state.pathRail);
+    const RailSlot& path = slotOf(state, state.paths.pathRail);
     for (int rail = 1; rail < RailCount; ++rail) {
-        if (rail == state.pathRail) continue;
+        if (rail == state.paths.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
         if (slot.active && !slot.seenThisBlock)
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
@@ -315,31 +305,37 @@ void refreshRails(RandomizerState& state) {
     }
     writeIntCommand(state, RailTypeCode, {0, path.railType});
     if (!path.seenThisBlock)
-        writeIntCommand(state, RailTypeCode, {state.pathRail, state.slots[0].railType});
+        writeIntCommand(state, RailTypeCode, {state.paths.pathRail, state.paths.slots[0].railType});
 }
 
 void decidePath(RandomizerState& state) {
-    if (state.candidateRails.empty() || state.pendingPosition != -1) return;
-    const int oldRail = state.pathRail;
+    if (state.paths.candidateRails.empty() || state.pendingPosition != -1) return;
+    const int oldRail = state.paths.pathRail;
     bool stayPossible = false;
     std::vector<int>& candidates = state.candidateScratch;
     candidates.clear();
-    while (!state.candidateRails.empty()) {
-        const int rail = state.candidateRails.popInt(0);
-        if (rail == state.pathRail || !isModelledRail(rail))
+    while (!state.paths.candidateRails.empty()) {
+        const int rail = state.paths.candidateRails.popInt(0);
+        if (rail == state.paths.pathRail || !isModelledRail(rail))
             stayPossible = true;
         else
             candidates.push_back(rail);
     }
-    state.previousPathRail = state.pathRail;
+    state.paths.previousPathRail = state.paths.pathRail;
     if (!candidates.empty())
-        state.pathRail = candidates[static_cast<std::size_t>(
+        state.paths.pathRail = candidates[static_cast<std::size_t>(
             state.drawRandom(static_cast<int>(candidates.size())))];
     if (state.drawRandom(PercentBound) + 1 > state.options.pathChancePercent && stayPossible)
-        state.pathRail = oldRail;
+        state.paths.pathRail = oldRail;
+    if (state.report && (!candidates.empty() || state.paths.pathRail != oldRail)) {
+        RailSet offered = 0;
+        for (const int rail : candidates) offered |= static_cast<RailSet>(1u << rail);
+        state.report->decisions.push_back(
+            {state.currentPosition, oldRail, state.paths.pathRail, offered, stayPossible});
+    }
 
     scanRailAhead(state, oldRail, slotOf(state, oldRail), false);
-    const int newRail = state.pathRail;
+    const int newRail = state.paths.pathRail;
     if (newRail != 0 && newRail != oldRail) {
         // Output rail k, until now the route's rail k, ends; it starts again as the route's
         // rail 0, seen from rail k.
@@ -347,9 +343,10 @@ void decidePath(RandomizerState& state) {
         scanRailAhead(state, newRail, side, false);
         const RailSlot& old = slotOf(state, oldRail);
         writeRailEnd(state, newRail, side.x - old.x, side.y - old.y);
-        scanRailAhead(state, 0, state.slots[0], true);
+        scanRailAhead(state, 0, state.paths.slots[0], true);
         scanRailAhead(state, newRail, side, true);
-        writeRailCommand(state, RailStartCode, newRail, -side.x, -side.y, state.slots[0].railType);
+        writeRailCommand(state, RailStartCode, newRail, -side.x, -side.y,
+                         state.paths.slots[0].railType);
         side.seenThisBlock = true;
     }
     if (oldRail != 0 && oldRail != newRail) {
@@ -367,7 +364,7 @@ void decidePath(RandomizerState& state) {
         left.seenThisBlock = true;
     }
     if (newRail != oldRail) {
-        state.switchedThisBlock = true;
+        state.paths.switchedThisBlock = true;
         restateSideStructures(state, 0, newRail);
         restateSideStructures(state, newRail, 0);
         if (oldRail != 0) restateSideStructures(state, oldRail, oldRail);

@@ -78,7 +78,7 @@ float addBlockOfCurve(float turn, int radius) {
 // far back) and marked at the position itself.
 void writeTurnoutMarkers(RandomizerState& state, float turn) {
     const int position = state.currentPosition;
-    TokenStack& markers = state.deferredMarkers;
+    TokenStack& markers = state.turns.deferredMarkers;
     markers.reverse();
     std::string file;
     bool wroteBack = false;
@@ -94,6 +94,7 @@ void writeTurnoutMarkers(RandomizerState& state, float turn) {
         wroteBack = true;
     }
     const bool left = turn < 0.0f;
+    if (state.report) state.report->turnouts.push_back({position, left});
     if (static_cast<std::int64_t>(position) - TurnoutMarkerDistance > 0) {
         writePosition(state, position - TurnoutMarkerDistance);
         writeMarker(state, left ? TurnoutAheadLeft : TurnoutAheadRight, TurnoutMarkerDistance);
@@ -111,9 +112,9 @@ void handleMarker(RandomizerState& state, FieldStack& args) {
     if (state.options.pathChancePercent <= 0) return;
     const std::string_view file = args.popView();
     const int distance = args.popInt(0);
-    state.deferredMarkers.pushText(file);
-    pushDecimal(state.deferredMarkers, state.currentPosition);
-    pushDecimal(state.deferredMarkers, distance);
+    state.turns.deferredMarkers.pushText(file);
+    pushDecimal(state.turns.deferredMarkers, state.currentPosition);
+    pushDecimal(state.turns.deferredMarkers, distance);
     state.writeThisLine = false;
 }
 
@@ -144,7 +145,7 @@ float railOffset(RandomizerState& state, int line, float current) {
 // the next one (where the reading stops).
 float blockTurnByIndex(RandomizerState& state, int boundary, int fromRail, float fromX, int toRail,
                        float toX) {
-    BlockTurnIndex& index = state.blockTurnIndex;
+    BlockTurnIndex& index = state.turns.blockTurnIndex;
     index.update(state.listing);
     const int from = state.listing.position();
     const int end = state.listing.lineCount();
@@ -174,7 +175,7 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
                        float toX) {
     ListingLines& listing = state.listing;
     const bool indexable = isIndexedRail(fromRail) && isIndexedRail(toRail);
-    if (indexable && state.blockTurnIndex.built())
+    if (indexable && state.turns.blockTurnIndex.built())
         return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
     FieldStack& args = state.lookaheadArgs;
     // 0: looking for the old rail's offset in this block; 1: found; 2: in the next block, looking
@@ -189,8 +190,8 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
         if (indexable && i - first == PlainScanLines) {
             // A long way to the next boundary: once that has happened a few times, the index
             // answers from now on.
-            if (++state.longBlockTurnScans >= LongScansBeforeIndex) {
-                state.blockTurnIndex.build(listing);
+            if (++state.turns.longBlockTurnScans >= LongScansBeforeIndex) {
+                state.turns.blockTurnIndex.build(listing);
                 args.clear();
                 return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
             }
@@ -225,21 +226,21 @@ void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
     FieldStack& found = state.foundValues;
     found.clear();
-    if (state.pathRail != 0 || state.previousPathRail != 0) {
-        const int from = state.previousPathRail;
-        const int to = state.pathRail;
-        state.turnSlope = computeBlockTurn(state, state.currentPosition, from,
-                                           state.slots[static_cast<std::size_t>(from)].x, to,
-                                           state.slots[static_cast<std::size_t>(to)].x);
-        scanRailAhead(state, to, state.slots[static_cast<std::size_t>(to)], true);
+    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) {
+        const int from = state.paths.previousPathRail;
+        const int to = state.paths.pathRail;
+        state.turns.turnSlope = computeBlockTurn(
+            state, state.currentPosition, from, state.paths.slots[static_cast<std::size_t>(from)].x,
+            to, state.paths.slots[static_cast<std::size_t>(to)].x);
+        scanRailAhead(state, to, state.paths.slots[static_cast<std::size_t>(to)], true);
         if (findCommandAhead(state, RailTypeCode, found, false, 0) && found.count() == 2) {
             found.popInt(0);
-            state.slots[0].railType = found.popInt(state.slots[0].railType);
+            state.paths.slots[0].railType = found.popInt(state.paths.slots[0].railType);
         }
         found.clear();
     }
-    const float change = state.turnSlope - state.lastTurnSlope;
-    if (change != 0.0f || (state.turnSlope != 0.0f && state.turnActive)) {
+    const float change = state.turns.turnSlope - state.turns.lastTurnSlope;
+    if (change != 0.0f || (state.turns.turnSlope != 0.0f && state.turns.turnActive)) {
         float turn = change;
         // The route's own turns and curves at this position are folded into the turn.
         if (findCommandAhead(state, TurnCode, found, true, AnyFirstValue) && found.count() == 1)
@@ -248,35 +249,36 @@ void writeBlockGeometry(RandomizerState& state) {
         if (findCommandAhead(state, CurveCode, found, true, AnyFirstValue)) {
             if (!found.empty()) {
                 const int radius = found.popInt(0);
-                if (state.curveRadius != 0) turn = addHalfBlockOfCurve(turn, state.curveRadius);
+                if (state.turns.curveRadius != 0)
+                    turn = addHalfBlockOfCurve(turn, state.turns.curveRadius);
                 if (radius != 0) turn = addHalfBlockOfCurve(turn, radius);
-                state.curveRadius = radius;
-                if (!found.empty()) state.curveCant = found.popInt(state.curveCant);
+                state.turns.curveRadius = radius;
+                if (!found.empty()) state.turns.curveCant = found.popInt(state.turns.curveCant);
             }
-        } else if (state.curveRadius != 0) {
-            turn = addBlockOfCurve(turn, state.curveRadius);
+        } else if (state.turns.curveRadius != 0) {
+            turn = addBlockOfCurve(turn, state.turns.curveRadius);
         }
         found.clear();
         if (turn != 0.0f) writeTurn(state, turn);
-        if (std::fabs(turn) >= NoticeableTurn && state.switchedThisBlock)
+        if (std::fabs(turn) >= NoticeableTurn && state.paths.switchedThisBlock)
             writeTurnoutMarkers(state, turn);
-        if (state.turnSlope != 0.0f) {
+        if (state.turns.turnSlope != 0.0f) {
             // The curve is carried by the turns while the path is sloped.
             writeCurve(state, 0, 0);
-            state.turnActive = true;
+            state.turns.turnActive = true;
         }
-        state.lastTurnSlope = state.turnSlope;
-    } else if (state.turnSlope == 0.0f && state.turnActive) {
+        state.turns.lastTurnSlope = state.turns.turnSlope;
+    } else if (state.turns.turnSlope == 0.0f && state.turns.turnActive) {
         // Back in line: the running curve is restored unless the route sets a new one here.
         if (!findCommandAhead(state, CurveCode, found, false, AnyFirstValue))
-            writeCurve(state, state.curveRadius, state.curveCant);
+            writeCurve(state, state.turns.curveRadius, state.turns.curveCant);
         found.clear();
-        state.turnActive = false;
+        state.turns.turnActive = false;
     }
 }
 
 void writeRemainingMarkers(RandomizerState& state) {
-    TokenStack& markers = state.deferredMarkers;
+    TokenStack& markers = state.turns.deferredMarkers;
     markers.reverse();
     std::string file;
     while (!markers.empty()) {

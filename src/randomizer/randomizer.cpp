@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/size_bounds.h"
+#include "foundation/string_helpers.h"
 #include "listing/command_listing.h"
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
+#include "model/run_report.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
@@ -28,19 +31,19 @@ constexpr int MissingAnnotationKind = 4;
 void handleAnnotation(RandomizerState& state, FieldStack& args) {
     switch (args.popInt(MissingAnnotationKind)) {
         case SignalSpacingKind:
-            state.lastSignalSpacing = args.popInt(0);
+            state.signalling.lastSignalSpacing = args.popInt(0);
             break;
         case PathSwitchKind:
-            if (args.popInt(-1) == state.pathRail)
-                pushDecimal(state.candidateRails, args.popInt(-1));
+            if (args.popInt(-1) == state.paths.pathRail)
+                pushDecimal(state.paths.candidateRails, args.popInt(-1));
             break;
         case StationTimingKind:
             // The annotation stands before the station's own position line, so the position in
             // force is the one before the station.
-            state.stationStartPosition = state.currentPosition;
-            state.stationStartTime = args.popInt(0);
-            state.nextStationPosition = args.popInt(0);
-            state.stationRunningTime = args.popInt(0);
+            state.stations.stationStartPosition = state.currentPosition;
+            state.stations.stationStartTime = args.popInt(0);
+            state.stations.nextStationPosition = args.popInt(0);
+            state.stations.stationRunningTime = args.popInt(0);
             break;
         default:
             break;
@@ -144,9 +147,9 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
 }
 
 void startBlock(RandomizerState& state) {
-    for (RailSlot& slot : state.slots) slot.seenThisBlock = false;
-    state.previousPathRail = state.pathRail;
-    state.switchedThisBlock = false;
+    for (RailSlot& slot : state.paths.slots) slot.seenThisBlock = false;
+    state.paths.previousPathRail = state.paths.pathRail;
+    state.paths.switchedThisBlock = false;
 }
 
 // The steps taken for one listing line, in their fixed order: what the rail refresh writes lands
@@ -158,16 +161,17 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     args.loadFields(line);
     runHandler(state, args, code);
     const bool isPosition = code == TrackPositionCode;
-    const bool onSidePath = state.pathRail != 0 || state.previousPathRail != 0;
+    const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
     if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, args);
-    if (code != AnnotationCode && !state.candidateRails.empty() && state.pendingPosition == -1)
+    if (code != AnnotationCode && !state.paths.candidateRails.empty() &&
+        state.pendingPosition == -1)
         decidePath(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
-    if (state.pathRail == 0 && state.previousPathRail == 0) {
-        state.turnSlope = 0.0f;
-        state.lastTurnSlope = 0.0f;
+    if (state.paths.pathRail == 0 && state.paths.previousPathRail == 0) {
+        state.turns.turnSlope = 0.0f;
+        state.turns.lastTurnSlope = 0.0f;
     }
     args.clear();
 }
@@ -195,7 +199,31 @@ void writeClosingCommands(RandomizerState& state) {
     writeSignalSystemClosingText(state);
 }
 
+// The first time of day of the run, as read and as this run wrote it.
+void recordFirstTime(const RandomizerState& state, RunReport& report) {
+    report.firstTimeAsWritten = state.stations.firstTimetableTime;
+    if (state.stations.firstTimetableTime == -1) return;
+    int reference = state.stations.firstTimetableTime;
+    std::string text = formatTimeOfDay(state.stations.firstTimetableTime);
+    adjustTimetableTime(text, reference, state.options);
+    report.firstTimeThisRun = hhmmssToSeconds(text);
+}
+
+std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
+                                             ProgressSink* progress) {
+    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
+    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    beginStage(progress, "Writing the temporary route");
+    randomizeListing(*state, progress);
+    if (input.report) recordFirstTime(*state, *input.report);
+    return state;
+}
+
 }  // namespace
+
+void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress) {
+    walkedState(input, std::move(listingText), progress);
+}
 
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
     walkListing(state, progress);
@@ -209,12 +237,21 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
         input.templates.ui.showError("Could not read file:", listingPath);
         return false;
     }
-    // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
-    beginStage(progress, "Writing the temporary route");
-    randomizeListing(*state, progress);
+    return randomizeListingText(input, std::move(listingText), outputPath, progress);
+}
+
+bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                          const std::string& outputPath, ProgressSink* progress) {
+    const std::size_t bound =
+        sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte, listingText.size());
+    const std::unique_ptr<RandomizerState> state =
+        walkedState(input, std::move(listingText), progress);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
+    if (state->outputBuffer.text().size() > bound) {
+        input.templates.ui.showError(boundMessage("temporary route", bound), outputPath);
+        return false;
+    }
     if (!state->outputBuffer.saveToFile(outputPath)) {
         input.templates.ui.showError("Could not write file:", outputPath);
         return false;

@@ -12,6 +12,7 @@
 namespace zendrik {
 
 struct RandomizerState;
+struct RunReport;
 
 // What the randomizer reads besides the listing: the starting options, the loaded custom signal
 // system (empty texts when none is in use) and the template environment its snippets are
@@ -20,6 +21,9 @@ struct RandomizerInput {
     const StartOptions& options;
     const SignalSystemDefinition& signalSystem;
     TemplateEnvironment& templates;
+    // Where the run's decisions are recorded, when someone asks for them; recording changes
+    // nothing that is written and draws nothing.
+    RunReport* report = nullptr;
 };
 
 /// Reads the listing at listingPath and writes the temporary route at outputPath. True when the
@@ -27,6 +31,13 @@ struct RandomizerInput {
 /// reported through the input's user interface and gives false.
 [[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                                   const std::string& outputPath, ProgressSink* progress);
+// The same with the listing's text in hand (as read from the listing file).
+[[nodiscard]] bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+                                        const std::string& outputPath, ProgressSink* progress);
+/// Makes the same decisions as randomizeListingText (the same draws, in the same order) and
+/// records them in the input's report, without writing the temporary route: what the track
+/// plan of a run is drawn from.
+void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress);
 // The walk itself: every line of the state's listing through its handler into outputBuffer, then
 // the closing commands. randomizeRoute runs it between loading the listing and saving the route.
 void randomizeListing(RandomizerState& state, ProgressSink* progress);

@@ -16,6 +16,7 @@
 #include "listing/field_stack.h"
 #include "listing/listing_lines.h"
 #include "model/rails.h"
+#include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
 #include "randomizer/randomizer.h"
@@ -63,11 +64,54 @@ constexpr bool isBlockBoundary(int position) {
     return position % BlockLength == 0;
 }
 
+// What the alternative-path handlers keep across lines: the rail the train follows, the switches
+// offered, the rails' positions and which free objects are trains.
+struct AlternativePathState {
+    int pathRail = 0;                // rail of the route as read that the train follows; 0 main
+    int previousPathRail = 0;        // path rail at the block start, or before the latest switch
+    bool switchedThisBlock = false;  // a path switch was written since the block began
+    TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
+    std::array<RailSlot, RailCount> slots{};
+    // Per free-object index: its file name names a train.
+    std::bitset<FreeObjectIndexCount> staticTrainFlags;
+};
+
+// What the path turns and turnout markers keep across lines.
+struct PathTurnState {
+    TokenStack deferredMarkers;  // held-back markers: file name, position, distance
+    // Built once block-turn lookaheads have run long several times (path_turns.h).
+    BlockTurnIndex blockTurnIndex;
+    int longBlockTurnScans = 0;
+    float turnSlope = 0.0f;      // lateral slope of the path in this block
+    float lastTurnSlope = 0.0f;  // ... and in the previous block
+    bool turnActive = false;     // curves are being replaced by turns
+    int curveRadius = 0;         // of the latest curve command
+    int curveCant = 0;
+};
+
+// The timetable as the station handlers and the preceding trains read it.
+struct StationState {
+    // The latest StationTiming annotation.
+    int stationStartPosition = 0;
+    int stationStartTime = 0;
+    int nextStationPosition = 0;
+    int stationRunningTime = 0;
+    // The first time of day adjusted in this run; -1 until then.
+    int firstTimetableTime = -1;
+};
+
+// What the signalling handlers keep across lines.
+struct SignallingState {
+    // Distance from the latest SignalSpacing annotation.
+    int lastSignalSpacing = 0;
+};
+
 struct RandomizerState {
     RandomizerState(const RandomizerInput& input, ListingLines listingLines)
         : options(input.options),
           signalSystem(input.signalSystem),
           templates(input.templates),
+          report(input.report),
           listing(std::move(listingLines)),
           outputBuffer(outputReservation(listing.byteLength())) {}
 
@@ -77,6 +121,7 @@ struct RandomizerState {
     const StartOptions& options;
     const SignalSystemDefinition& signalSystem;
     TemplateEnvironment& templates;
+    RunReport* report;  // where decisions are recorded; none when nobody asked
 
     // The listing being walked; lookahead reads ahead in it and returns to where it started.
     ListingLines listing;
@@ -100,35 +145,10 @@ struct RandomizerState {
     int previousPosition = 0;  // the position line before it
     int pendingPosition = -1;  // held back while an inserted block boundary is written; -1 none
 
-    int pathRail = 0;                // rail of the route as read that the train follows; 0 main
-    int previousPathRail = 0;        // path rail at the block start, or before the latest switch
-    bool switchedThisBlock = false;  // a path switch was written since the block began
-    TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
-    TokenStack deferredMarkers;      // held-back markers: file name, position, distance
-
-    // Built once block-turn lookaheads have run long several times (path_turns.h).
-    BlockTurnIndex blockTurnIndex;
-    int longBlockTurnScans = 0;
-
-    float turnSlope = 0.0f;      // lateral slope of the path in this block
-    float lastTurnSlope = 0.0f;  // ... and in the previous block
-    bool turnActive = false;     // curves are being replaced by turns
-    int curveRadius = 0;         // of the latest curve command
-    int curveCant = 0;
-
-    // The latest StationTiming annotation.
-    int stationStartPosition = 0;
-    int stationStartTime = 0;
-    int nextStationPosition = 0;
-    int stationRunningTime = 0;
-    // The first time of day adjusted in this run; -1 until then.
-    int firstTimetableTime = -1;
-    // Distance from the latest SignalSpacing annotation.
-    int lastSignalSpacing = 0;
-
-    std::array<RailSlot, RailCount> slots{};
-    // Per free-object index: its file name names a train.
-    std::bitset<FreeObjectIndexCount> staticTrainFlags;
+    AlternativePathState paths;
+    PathTurnState turns;
+    StationState stations;
+    SignallingState signalling;
 };
 
 }  // namespace zendrik

@@ -48,15 +48,15 @@ int precedingTrainOffset(RandomizerState& state) {
 
 // Makes a signal's or relay's offsets relative to the rail the train follows.
 void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
-    if (state.pathRail < 0 || state.pathRail >= RailCount) return;
-    const RailSlot& slot = state.slots[static_cast<std::size_t>(state.pathRail)];
+    if (state.paths.pathRail < 0 || state.paths.pathRail >= RailCount) return;
+    const RailSlot& slot = state.paths.slots[static_cast<std::size_t>(state.paths.pathRail)];
     if (x == 0.0f && y == NoHeight) return;
     x -= slot.x;
     if (y != NoHeight) y -= slot.y;
 }
 
 void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
-    adjustTimetableTime(time, state.firstTimetableTime, state.options);
+    adjustTimetableTime(time, state.stations.firstTimetableTime, state.options);
     state.commandArgs.clear();
     state.commandArgs.pushText(time);
     writeRouteCommand(state.outputBuffer, PreTrainCode, state.commandArgs);
@@ -68,15 +68,16 @@ void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
 // the interval starts, there is no interval to interpolate in: no preceding train, no draw.
 void writePrecedingTrain(RandomizerState& state) {
     // Differences of positions reckoned wide: far-apart positions cannot overflow.
-    const long long span =
-        static_cast<long long>(state.nextStationPosition) - state.stationStartPosition;
+    const long long span = static_cast<long long>(state.stations.nextStationPosition) -
+                           state.stations.stationStartPosition;
     if (span == 0) return;
     const int offset = precedingTrainOffset(state);
+    if (state.report) state.report->precedingTrains.push_back({state.currentPosition, offset});
     const long long covered =
-        static_cast<long long>(state.currentPosition) - state.stationStartPosition;
-    const double time =
-        static_cast<double>(covered) / static_cast<double>(span) * state.stationRunningTime +
-        state.stationStartTime + offset;
+        static_cast<long long>(state.currentPosition) - state.stations.stationStartPosition;
+    const double time = static_cast<double>(covered) / static_cast<double>(span) *
+                            state.stations.stationRunningTime +
+                        state.stations.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
     writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
@@ -124,10 +125,11 @@ void handlePrecedingTrain(RandomizerState& state) {
 
 void handleSignal(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
-    if (options.signalDistances || state.pathRail != 0 || options.customSignalSystem) {
+    if (options.signalDistances || state.paths.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
         std::string label = args.popText();
-        if (options.signalDistances) label = labelWithDistance(label, state.lastSignalSpacing);
+        if (options.signalDistances)
+            label = labelWithDistance(label, state.signalling.lastSignalSpacing);
         // The label as written: a token holds no more than this.
         if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
         float x = args.popFloat(0.0f);
@@ -170,9 +172,10 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, TrackPositionCode, state.commandArgs);
     writePrecedingTrainCommand(
-        state, formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stationStartTime) +
-                                                 state.stationRunningTime + ClosingDelay) %
-                                                SecondsPerDay)));
+        state,
+        formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stations.stationStartTime) +
+                                          state.stations.stationRunningTime + ClosingDelay) %
+                                         SecondsPerDay)));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {

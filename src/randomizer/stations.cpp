@@ -53,18 +53,25 @@ void handleStation(RandomizerState& state, FieldStack& args) {
     const std::string name = args.popText();
     // The arrival first: a timed arrival of the first station is the run's reference time.
     std::string arrival = args.popText();
-    adjustTimetableTime(arrival, state.firstTimetableTime, options);
+    adjustTimetableTime(arrival, state.stations.firstTimetableTime, options);
     std::string departure = args.popText();
-    adjustTimetableTime(departure, state.firstTimetableTime, options);
+    adjustTimetableTime(departure, state.stations.firstTimetableTime, options);
     // A terminal stop has no departure time ("T", or nothing).
     const bool noDeparture = departure.size() <= 1;
     const int fourth = args.popInt(0);
     const int fifth = args.popInt(0);
 
+    StationRecord* record = nullptr;
+    if (state.report)
+        record = &state.report->stations.emplace_back(
+            StationRecord{state.currentPosition, name, arrival, departure});
     if (!args.empty()) {
         // Draws in the order starter aspect, minimum wait, jam.
         int starter = args.popInt(0);
-        if (!noDeparture && options.randomizeStarterAspect) starter = state.drawRandom(2);
+        if (!noDeparture && options.randomizeStarterAspect) {
+            starter = state.drawRandom(2);
+            if (record) record->starter = starter;
+        }
         if (args.count() > 2 && (options.randomizeStationWait || options.randomizeStationJam)) {
             const std::string seventh = args.popText();
             const std::string eighth = args.popText();
@@ -74,10 +81,13 @@ void handleStation(RandomizerState& state, FieldStack& args) {
                 const long long moved = static_cast<long long>(wait) - WaitSpread +
                                         state.drawRandom(2 * WaitSpread + 1);
                 wait = static_cast<int>(std::clamp<long long>(moved, ShortestWait, INT_MAX));
+                if (record) record->wait = wait;
             }
             if (!args.empty() && options.randomizeStationJam) {
                 args.popText();
-                args.pushInt(state.drawRandom(JamChoices) + LowestJam);
+                const int jam = state.drawRandom(JamChoices) + LowestJam;
+                args.pushInt(jam);
+                if (record) record->jam = jam;
             }
             args.pushInt(wait);
             args.pushText(eighth);

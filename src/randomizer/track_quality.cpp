@@ -21,18 +21,22 @@ constexpr int MaxTiltingCant = 140;
 void handleAccuracy(RandomizerState& state, FieldStack& args) {
     if (!state.options.randomizeTrackQuality) return;
     args.popView();
-    args.pushInt(state.drawRandom(AccuracyChoices) + 1);
+    const int value = state.drawRandom(AccuracyChoices) + 1;
+    args.pushInt(value);
+    if (state.report) state.report->accuracy.add(value);
 }
 
 void handleCurve(RandomizerState& state, FieldStack& args) {
     const int radius = args.popInt(0);
-    state.curveRadius = radius;
+    state.turns.curveRadius = radius;
     int cant = args.empty() ? 0 : args.popInt(0);
     if (state.options.tiltingTrain && radius != 0) {
+        const int written = cant;
         if (cant != 0) cant = TiltingCantNumerator / cant;
         cant = std::clamp(cant, -MaxTiltingCant, MaxTiltingCant);
+        if (state.report && cant != written) ++state.report->tiltedCurves;
     }
-    state.curveCant = cant;
+    state.turns.curveCant = cant;
     args.pushInt(cant);
     args.pushInt(radius);
 }
@@ -54,6 +58,7 @@ void handleAdhesion(RandomizerState& state, FieldStack& args) {
     }
     args.popView();
     args.pushInt(value);
+    if (state.report) state.report->adhesion.add(value);
 }
 
 }  // namespace zendrik

@@ -4,12 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "foundation/size_bounds.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
 #include "matcher/pattern_matcher.h"
 #include "model/command_codes.h"
+#include "platform/files.h"
 #include "platform/text_file.h"
 #include "preprocessor/include_macro_stage.h"
 #include "preprocessor/template_environment.h"
@@ -33,6 +35,8 @@ constexpr int FormSideLeft = -9;
 // Fixed fields of a station converted from the sectioned dialect.
 constexpr int StationDefaultA = 10;
 constexpr int StationDefaultB = 50;
+// Room reserved for the raw listing, per byte of the route text.
+constexpr std::size_t ListingBytesPerRouteByte = 2;
 // The matcher's argument buffer holds at most ArgumentMaxLength characters and a terminator.
 constexpr std::size_t ArgumentBufferSize = ArgumentMaxLength + 1;
 
@@ -110,8 +114,11 @@ const WalkFilters& walkFilters() {
 }  // namespace
 
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
+    // A listing takes about one and a half bytes per route byte. Room that is reserved but never
+    // written costs no memory, while growing the listing would copy it and hold both copies.
     std::string listing;
-    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())));
+    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+                    ListingBytesPerRouteByte);
     routeText.setReading(true);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
@@ -227,12 +234,22 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
     TextBuffer routeText = loadTextFile(reading.routePath);
     if (!routeText.isValid()) return false;
+    const std::size_t listingBound = sizeBound(ListingBoundFloor, ListingBoundPerRouteByte,
+                                               static_cast<std::size_t>(routeText.getLength()));
+    // A stop at a bound leaves no listing: an older qel.tmp of another route must not be used in
+    // its place.
+    const auto stopAtBound = [&reading] {
+        deleteFile(reading.listingPath);
+        if (reading.stoppedAtBound != nullptr) *reading.stoppedAtBound = true;
+        return false;
+    };
     beginStage(progress, "Expanding includes and macros");
     if (!expandIncludesAndMacros(env, routeText, progress))
         env.ui.showError(PreprocessingErrorMessage);
     if (reading.kind == RouteKind::Kvt) {
         beginStage(progress, "Expanding the template");
-        runTemplateStage(env, routeText, progress);
+        if (runTemplateStage(env, routeText, progress) == ExpansionEnd::GivenUpAtBound)
+            return stopAtBound();
     }
     beginStage(progress, "Reading the route");
     TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
@@ -241,9 +258,15 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     beginStage(progress, "Analysing the track layout");
     analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);
     listing.setReading(false);
+    if (static_cast<std::size_t>(listing.getLength()) > listingBound) {
+        env.ui.showError(boundMessage("command listing", listingBound), reading.listingPath);
+        return stopAtBound();
+    }
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
-    return saveTextFile(listing, reading.listingPath);
+    if (!saveTextFile(listing, reading.listingPath)) return false;
+    if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
+    return true;
 }
 
 }  // namespace zendrik

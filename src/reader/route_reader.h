@@ -20,11 +20,18 @@ struct RouteReading {
     bool showRouteErrors = false;
     // Where the command listing (qel.tmp) is saved.
     std::string listingPath;
+    // When set, receives the listing's text once it is saved, so that the next stage of the run
+    // need not read the file back.
+    std::string* savedListing = nullptr;
+    // When set, is made true when the reading stopped at a size bound (a template loop that never
+    // breaks, a listing beyond ListingBound...), which was reported; no listing is saved then.
+    bool* stoppedAtBound = nullptr;
 };
 
 /// Reads the route file, expands it (includes and macros; for templates the template stage),
 /// lists its commands, analyses the track layout and saves the listing. False when the route
-/// file cannot be loaded or the listing cannot be saved; errors of the template language are
+/// file cannot be loaded, the reading stopped at a size bound or the listing cannot be saved;
+/// errors of the template language are
 /// reported through env.ui and do not stop the reading.
 [[nodiscard]] bool readRoute(TemplateEnvironment& env, const RouteReading& reading,
                              ProgressSink* progress);

@@ -15,6 +15,7 @@
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
@@ -31,6 +32,14 @@ constexpr float MaxBendChange = 3.5f;
 // Rails start 100 apart vertically, so a rail never given a vertical offset never connects.
 constexpr float InitialRailSpacing = 100.0f;
 constexpr int NoSection = 255;
+// The most bytes an annotation line of n values takes: its code byte, each value with its length
+// byte (at most 11 characters, "-2147483648"), and CR LF.
+constexpr std::size_t annotationMaxSize(std::size_t values) {
+    return 1 + values * 12 + 2;
+}
+// A prefix line is not copied, but may bring a section line (code byte, CR LF) before the next
+// copied line and another after it.
+constexpr std::size_t SectionLinesPerPrefixLine = 2 * 3;
 constexpr int RailEnded = -1;
 
 // Truncates toward zero into the int range; not-a-number reads as 0.
@@ -56,39 +65,6 @@ bool signalCounts(std::string_view line) {
     return !(truncateToInt(listingFieldAsFloat(line, 3)) == 0 &&
              truncateToInt(listingFieldAsFloat(line, 4)) == -1);
 }
-
-// Walks the lines of a listing as readLine with the line end kept and the listing line size
-// does, without copying them: a line ends after its LF, in front of a NUL or 0xFF byte, or at
-// the size limit; a NUL or 0xFF byte where a line would start ends the listing.
-class ListingLineReader {
-  public:
-    explicit ListingLineReader(std::string_view text) : text_(text) {}
-
-    bool next(std::string_view& line) {
-        if (at_ >= text_.size()) return false;
-        if (isStop(text_[at_])) return false;
-        const std::size_t stop =
-            std::min(text_.size(), at_ + static_cast<std::size_t>(ListingLineMaxSize - 2));
-        std::size_t end = at_;
-        while (end < stop) {
-            const char c = text_[end];
-            if (isStop(c)) break;
-            ++end;
-            if (c == '\n') break;
-        }
-        line = text_.substr(at_, end - at_);
-        at_ = end;
-        return true;
-    }
-    void rewind() { at_ = 0; }
-    std::size_t position() const { return at_; }
-
-  private:
-    static bool isStop(char c) { return c == '\0' || c == static_cast<char>(0xFF); }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
 
 struct RailState {
     float x = 0.0f;
@@ -135,11 +111,20 @@ class NumberStack {
         if (!values_.empty()) values_.pop_back();
     }
     bool empty() const { return values_.empty(); }
+    std::size_t size() const { return values_.size(); }
     void reverse() { std::reverse(values_.begin(), values_.end()); }
 
   private:
     std::vector<Value> values_;
 };
+
+// The distance between two signals, reckoned wide: positions span the whole int range, so the
+// difference may not fit; it is then held at the nearest int, which no real route reaches.
+int signalDistance(int from, int to) {
+    const long long distance = static_cast<long long>(to) - from;
+    return static_cast<int>(std::clamp<long long>(distance, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 // An annotation line: the values joined by ";".
 void writeAnnotation(std::string& output, std::initializer_list<int> values, std::string& scratch) {
@@ -182,13 +167,14 @@ class LayoutAnalysis {
     bool showRouteErrors_;
     UserInterface& ui_;
     TextBuffer& input_;
-    ListingLineReader lines_;
+    ListingLineCursor lines_;
     ProgressSteps reporter_;
     std::string scratch_;
 
     // Pass 1.
     int currentPosition_ = 0;
     int lastSignalPosition_ = 0;
+    std::size_t prefixLines_ = 0;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -302,6 +288,7 @@ void LayoutAnalysis::analyseGroup(int position) {
 
 void LayoutAnalysis::gatherLine(std::string_view line) {
     const int code = lineCode(line);
+    if (code >= FirstPrefixCode && code <= LastPrefixCode) ++prefixLines_;
     switch (code) {
         case TrackPositionCode: {
             const int p = positionValue(line);
@@ -314,7 +301,7 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
         case SignalCode:
         case SigCode:
             if (signalCounts(line)) {
-                distances_.push(currentPosition_ - lastSignalPosition_);
+                distances_.push(signalDistance(lastSignalPosition_, currentPosition_));
                 lastSignalPosition_ = currentPosition_;
             }
             break;
@@ -401,8 +388,15 @@ TextBuffer LayoutAnalysis::run() {
     buildSwitchTable();
 
     // Pass 2: writing.
+    // Room for everything pass 2 can write, so that the output is never grown (which would hold
+    // the old and the new copy of it at once, beside the input).
+    const std::size_t stationCount = stationPositions_.size();
+    const std::size_t outputBound =
+        static_cast<std::size_t>(input_.getLength()) + prefixLines_ * SectionLinesPerPrefixLine +
+        (distances_.size() + 1) * annotationMaxSize(2) + switches_.size() * annotationMaxSize(3) +
+        stationCount * annotationMaxSize(4);
     std::string output;
-    output.reserve(static_cast<std::size_t>(std::max(StandardCapacity, input_.getLength())));
+    output.reserve(std::max(static_cast<std::size_t>(StandardCapacity), outputBound));
     currentPosition_ = -1;
     lines_.rewind();
     while (lines_.next(line)) {

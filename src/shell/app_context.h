@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "model/signal_system_definition.h"
 #include "platform/files.h"
+#include "platform/repeat_folding_user_interface.h"
 #include "platform/user_interface.h"
 #include "preprocessor/template_environment.h"
 #include "signals/signal_system_context.h"
@@ -18,9 +19,14 @@ namespace zendrik {
 
 struct AppContext {
     explicit AppContext(UserInterface& userInterface, std::string workDir = ".")
-        : ui(userInterface), workingDirectory(std::move(workDir)) {}
+        : messages(userInterface), workingDirectory(std::move(workDir)) {}
+    // ui refers to messages, a part of this context.
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
 
-    UserInterface& ui;
+    // The front end's interface, with repeated errors folded while a run goes on (runAction).
+    RepeatFoldingUserInterface messages;
+    UserInterface& ui = messages;
     Settings settings;
     RandomGenerator random;
     NamedTables tables;

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "shell/app_context.h"
 #include "shell/config_file.h"
+#include "shell/working_folder_lock.h"
 
 namespace zendrik {
 
@@ -32,11 +33,13 @@ void saveConfigureForm(AppContext& context, const ConfigureForm& form) {
     takeFolder(config.routeFolder, form.routeFolder);
     takeFolder(config.trainFolder, form.trainFolder);
     config.simulatorLauncher = form.simulatorLauncher;
-    if (writeConfig(context)) {
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (lock && writeConfig(context)) {
         readConfig(context);
     } else {
-        // Reading back a file that could not be written would throw the edit away; keep it in
-        // memory instead, with the paths derived from it.
+        if (lock) context.ui.showError("Could not write file:", context.workPath(ConfigFileName));
+        // Reading back a file that could not be written (or while another run holds the folder)
+        // would throw the edit away; keep it in memory instead, with the paths derived from it.
         context.settings.shell.outputCsvPath = joinPath(config.routeFolder, "qeltemp.csv");
     }
     context.settings.shell.browseFolder = config.routeFolder;

@@ -133,6 +133,9 @@ bool fillTrainList(FileLists& lists, const std::string& trainFolder) {
     for (const FolderEntry& entry : *listing) {
         if (entry.name.size() > ListEntryNameMaxLength || entry.name == "." || entry.name == "..")
             continue;
+        // The train's name goes into the route text (".folder", "#selectedtrain<>"); a line
+        // break in it would add route commands of its own.
+        if (holdsControlCharacter(entry.name)) continue;
         if (fileExists(joinPath(folderAndName(trainFolder, entry.name), "train.dat")))
             entries.push_back(entry.name);
     }

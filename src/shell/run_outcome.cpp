@@ -18,6 +18,7 @@ std::string mainLine(const RunOutcome& outcome) {
             return "Could not read route file: " + outcome.detail;
         case RunResult::ListingNotWritten:
             return "Could not write file: " + outcome.detail;
+        case RunResult::StoppedAtBound:
         case RunResult::OutputNotWritten:
             return outputName(outcome.action) + " not written: " + outcome.outputPath;
         case RunResult::Written:

@@ -12,6 +12,7 @@ enum class RunResult {
     Cancelled,            // the Starting options were cancelled: nothing happened
     RouteNotRead,         // the route file could not be read (detail: path and reason)
     ListingNotWritten,    // qel.tmp could not be written (detail: its path)
+    StoppedAtBound,       // reading the route stopped at a size bound (it said which); no listing
     OutputNotWritten,     // the stage wrote no temporary route or chart (it said why)
     Written,              // Process only and Tech chart: the output file is written
     StartDeclined,        // the temporary route is written; the user chose not to start on it

@@ -51,22 +51,20 @@ void RunProgress::setRange(int low, int high) {
     high_ = high > low ? high : low + 1;
 }
 
-ProgressStage progressStageOf(std::string_view stageName) {
-    if (stageName == "Analysing the track layout") return ProgressStage::LayingOutTrack;
-    if (stageName == "Writing the temporary route") return ProgressStage::Randomizing;
-    if (stageName == "Drawing the tech chart") return ProgressStage::WritingChart;
-    return ProgressStage::ReadingRoute;
+ProgressStage progressStageOf(std::string_view stepName, ProgressStage current) {
+    if (stepName == "Expanding includes and macros" || stepName == "Expanding the template" ||
+        stepName == "Reading the route")
+        return ProgressStage::ReadingRoute;
+    if (stepName == "Analysing the track layout") return ProgressStage::LayingOutTrack;
+    if (stepName == "Writing the temporary route") return ProgressStage::Randomizing;
+    if (stepName == "Drawing the tech chart") return ProgressStage::WritingChart;
+    return current;
 }
 
-void RunProgress::beginStage(std::string_view stageName) {
-    const ProgressStage stage = progressStageOf(stageName);
-    // The reading passes follow one another within one band; a drop of the position starts the
-    // next pass there.
-    if (stageShown_ && stage == stage_) return;
-    beginStage(stage);
-}
-
-void RunProgress::beginStage(ProgressStage stage) {
+void RunProgress::beginStage(std::string_view stepName) {
+    const ProgressStage stage = progressStageOf(stepName, stage_);
+    // The steps of reading are passes of one part: the bar goes on where it is.
+    if (stage == stage_ && stageShown_) return;
     stage_ = stage;
     pass_ = 0;
     lastPosition_ = -1;

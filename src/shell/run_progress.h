@@ -9,15 +9,14 @@
 
 namespace zendrik {
 
-// The parts of a run whose progress the desktop programs name; each may make several passes.
+// The parts of a run the bar names; the stages' own finer steps fall into them.
 enum class ProgressStage { ReadingRoute, LayingOutTrack, Randomizing, WritingChart };
 
 // "Reading route", "Laying out track", "Randomizing", "Writing chart".
 std::string_view progressStageName(ProgressStage stage);
-
-// The part of the run a stage that names itself to a ProgressSink belongs to: the include, template
-// and listing passes are all reading the route.
-ProgressStage progressStageOf(std::string_view stageName);
+// The part a stage's own step belongs to ("Expanding the template" is part of reading the
+// route); a step of no known part stays in the part before.
+ProgressStage progressStageOf(std::string_view stepName, ProgressStage current);
 
 // Where the overall progress is shown (a progress bar with a text).
 class ProgressDisplay {
@@ -32,8 +31,7 @@ class RunProgress : public ProgressSink {
 
     void setRange(int low, int high) override;
     void setPosition(int position) override;
-    void beginStage(std::string_view stageName) override;
-    void beginStage(ProgressStage stage);
+    void beginStage(std::string_view stepName) override;
 
     int percent() const { return shown_; }
 

@@ -1,13 +1,20 @@
 #include "shell/run_sequence.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
+#include "model/run_report.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
+#include "shell/run_reporting.h"
 #include "shell/track_check.h"
+#include "shell/working_folder_lock.h"
 #include "signals/signal_swap.h"
 
 namespace zendrik {
@@ -23,32 +30,29 @@ constexpr const char* FallbackExecutable = "vorn.exe";
 
 }  // namespace
 
-std::vector<std::string> simulatorArguments(const AppContext& context) {
+SimulatorCommand simulatorCommand(const AppContext& context) {
     const Settings& settings = context.settings;
-    std::string executable = joinPath(settings.config.simulatorFolder, FallbackExecutable);
+    const std::string folder = absolutePath(settings.config.simulatorFolder);
+    std::string executable = joinPath(folder, FallbackExecutable);
     for (const char* name : PreferredExecutables) {
-        std::string candidate = joinPath(settings.config.simulatorFolder, name);
+        std::string candidate = joinPath(folder, name);
         if (fileExists(candidate)) {
             executable = std::move(candidate);
             break;
         }
     }
-    std::vector<std::string> arguments{std::move(executable), settings.shell.outputCsvPath};
+    std::vector<std::string> arguments{std::move(executable),
+                                       absolutePath(settings.shell.outputCsvPath)};
     if (settings.options.developerMode != 0) arguments.emplace_back(DeveloperSwitch);
-    return arguments;
+    return {std::move(arguments), folder};
+}
+
+std::vector<std::string> simulatorArguments(const AppContext& context) {
+    return simulatorCommand(context).arguments;
 }
 
 std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) line += ' ';
-        if (i == 1) {
-            line += '"' + arguments[i] + '"';
-        } else {
-            line += arguments[i];
-        }
-    }
-    return line;
+    return commandLineText(arguments, 1);
 }
 
 bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, bool beforeStart) {
@@ -56,8 +60,23 @@ bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, b
     return ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
 }
 
-RunStages pipelineStages() {
+RunStages pipelineStages(RunReport* report) {
     RunStages stages;
+    // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
+    // file only when it is gone (the run deletes the temporary route before that stage, and that
+    // may be the listing file itself), as it then must fail as before.
+    struct HandedListing {
+        std::string text;
+        bool ready = false;
+    };
+    auto handed = std::make_shared<HandedListing>();
+    auto takeHanded = [handed](const std::string& listingPath, std::string& text) {
+        const bool ready = handed->ready && fileExists(listingPath);
+        handed->ready = false;
+        if (ready) text = std::move(handed->text);
+        handed->text = std::string();
+        return ready;
+    };
     stages.engageSignalSystem = [](AppContext& context) {
         SignalSystemContext signals = signalSystemContext(context);
         engageSignalSystem(signals);
@@ -66,40 +85,52 @@ RunStages pipelineStages() {
         SignalSystemContext signals = signalSystemContext(context);
         return loadChosenSignalSystem(signals);
     };
-    stages.readRoute = [](AppContext& context, const std::string& routePath,
-                          ProgressSink* progress) {
+    stages.readRoute = [handed](AppContext& context, const std::string& routePath,
+                                ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RouteReading reading{routePath, context.settings.shell.routeKind,
+        bool stoppedAtBound = false;
+        const RouteReading reading{routePath,
+                                   context.settings.shell.routeKind,
                                    context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName)};
-        return readRoute(env, reading, progress);
+                                   context.workPath(ListingFileName),
+                                   &handed->text,
+                                   &stoppedAtBound};
+        handed->ready = readRoute(env, reading, progress);
+        if (handed->ready) return RouteReadResult::Read;
+        return stoppedAtBound ? RouteReadResult::StoppedAtBound : RouteReadResult::Failed;
     };
-    stages.randomizeRoute = [](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
-        const RandomizerInput input{context.settings.options, context.signalSystem, env};
-        return randomizeRoute(input, context.workPath(ListingFileName),
-                              context.settings.shell.outputCsvPath, progress);
+        const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return randomizeListingText(input, std::move(listing),
+                                        context.settings.shell.outputCsvPath, progress);
+        return randomizeRoute(input, listingPath, context.settings.shell.outputCsvPath, progress);
     };
-    stages.writeTechChart = [](AppContext& context, ProgressSink* progress) {
-        return writeTechChart(context.workPath(ListingFileName), context.workPath(ChartFileName),
-                              context.ui, progress);
+    stages.writeTechChart = [takeHanded](AppContext& context, ProgressSink* progress) {
+        const std::string listingPath = context.workPath(ListingFileName);
+        std::string listing;
+        if (takeHanded(listingPath, listing))
+            return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
+                                          context.ui, progress);
+        return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     return stages;
 }
 
-void restoreSignalBitmaps(AppContext& context) {
+bool restoreSignalBitmaps(AppContext& context) {
     SignalSystemContext signals = signalSystemContext(context);
-    restoreSignalSwap(signals);
+    const RestoreResult result = restoreSignalSwap(signals);
+    return result == RestoreResult::NoRecord || result == RestoreResult::Restored;
 }
 
-bool launchSimulator(AppContext& context, RunPlatform& platform) {
-    const std::vector<std::string> arguments = simulatorArguments(context);
-    if (!platform.startProgram(arguments)) {
-        context.ui.showError("Could not start the simulator:", simulatorCommandLine(arguments));
-        return false;
-    }
-    platform.requestClose();
-    return true;
+LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
+    LaunchResult result = startSimulator(
+        simulatorCommand(context), context.settings.config.simulatorLauncher, platform, context.ui);
+    if (result.started) platform.requestClose();
+    return result;
 }
 
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform) {
@@ -108,6 +139,9 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
                      const RunStages& stages) {
+    // An error that repeats (a failing command in a template's loop) is shown once, with its
+    // count at the end of the run.
+    const RepeatFoldingScope folding(context.messages);
     RunOutcome outcome{action};
     if (action == StartAction::Cancel) return outcome;
     const Settings& settings = context.settings;
@@ -127,7 +161,13 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
 
     const std::string routePath =
         joinPath(settings.shell.browseFolder, settings.shell.selectedRouteFile);
-    if (!stages.readRoute(context, routePath, progress.get())) {
+    const RouteReadResult read = stages.readRoute(context, routePath, progress.get());
+    if (read == RouteReadResult::StoppedAtBound) {
+        outcome.result = RunResult::StoppedAtBound;
+        outcome.detail = context.workPath(ListingFileName);
+        return outcome;
+    }
+    if (read != RouteReadResult::Read) {
         // Going on would randomize whatever listing an earlier run left behind. A route that
         // reads but whose listing cannot be saved is a different failure, named as such.
         const std::string problem = fileReadProblem(routePath);
@@ -166,17 +206,33 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
         return outcome;
     }
     if (action != StartAction::Start) return outcome;
-    const std::vector<std::string> arguments = simulatorArguments(context);
-    if (!launchSimulator(context, platform)) {
+    if (!launchSimulator(context, platform).started) {
         outcome.result = RunResult::SimulatorNotStarted;
-        outcome.detail = simulatorCommandLine(arguments);
+        outcome.detail = simulatorCommandLine(simulatorArguments(context));
         return outcome;
     }
     outcome.result = RunResult::SimulatorStarted;
     return outcome;
 }
 
+RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
+                     RunReport& report) {
+    describeRun(context, actionName(action), report);
+    report.randomized = action != StartAction::TechChart;
+    RunOutcome outcome = runAction(context, action, platform, pipelineStages(&report));
+    const bool written = outcome.result != RunResult::Cancelled &&
+                         outcome.result != RunResult::RouteNotRead &&
+                         outcome.result != RunResult::ListingNotWritten &&
+                         outcome.result != RunResult::StoppedAtBound &&
+                         outcome.result != RunResult::OutputNotWritten;
+    if (written) (void)addSwitchesFound(context, report);
+    return outcome;
+}
+
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform) {
+    // Held from the options dialog (which saves qel10.cfg) to the simulator's start.
+    const std::optional<FolderLock> lock = lockWorkingFolder(context);
+    if (!lock) return RunOutcome{StartAction::Cancel};
     const StartAction action = platform.showStartingOptions();
     if (action == StartAction::Cancel) return RunOutcome{action};
     return runAction(context, action, platform);

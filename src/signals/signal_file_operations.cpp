@@ -1,5 +1,6 @@
 #include "signals/signal_file_operations.h"
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace zendrik {
@@ -11,7 +12,15 @@ bool SystemFileOperations::pathExists(const std::string& path) {
 }
 
 bool SystemFileOperations::renameFile(const std::string& from, const std::string& to) {
-    return zendrik::renameFile(from, to);
+    return renameToFreeName(from, to);
+}
+
+bool SystemFileOperations::writeRecord(const std::string& path, std::string_view text) {
+    return writeWholeFile(path, text);
+}
+
+bool SystemFileOperations::deleteRecord(const std::string& path) {
+    return deleteFile(path);
 }
 
 }  // namespace zendrik

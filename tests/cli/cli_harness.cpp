@@ -150,7 +150,10 @@ CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
     const fs::path errFile = fs::path(path_).parent_path() / "stderr.txt";
     const std::string folder =
         subfolder.empty() ? path_ : (fs::path(path_) / std::string(subfolder)).string();
-    std::string command = "cd " + shellQuoted(folder) + " && " + shellQuoted(ZENDRIK_CLI_PATH);
+    std::string command = "cd " + shellQuoted(folder) + " && env";
+    if (environment_.count("ZENDRIK_LAUNCHER") == 0) command += " -u ZENDRIK_LAUNCHER";
+    for (const auto& [name, value] : environment_) command += " " + shellQuoted(name + "=" + value);
+    command += " " + shellQuoted(ZENDRIK_CLI_PATH);
     for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
     command +=
         " </dev/null >" + shellQuoted(outFile.string()) + " 2>" + shellQuoted(errFile.string());
@@ -163,5 +166,9 @@ CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
 }
 
 #endif
+
+void CliWorkFolder::setEnvironment(const std::string& name, const std::string& value) {
+    environment_[name] = value;
+}
 
 }  // namespace zendrik::testing

@@ -1,6 +1,7 @@
 // Runs zendrik-cli in a fresh working folder and keeps what it printed and its exit status.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,15 @@ class CliWorkFolder {
     void copyIn(const std::string& source, std::string_view name) const;
 
     // Runs zendrik-cli with the arguments, the work folder (or a folder inside it) being the
-    // current directory.
+    // current directory. ZENDRIK_LAUNCHER is removed from its environment unless set here.
     CliResult run(const std::vector<std::string>& arguments, std::string_view subfolder = {}) const;
+
+    // An environment variable for the runs that follow.
+    void setEnvironment(const std::string& name, const std::string& value);
 
   private:
     std::string path_;
+    std::map<std::string, std::string> environment_;
 };
 
 }  // namespace zendrik::testing

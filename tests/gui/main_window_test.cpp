@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 
@@ -28,6 +30,7 @@
 #include "shell/configure_form.h"
 #include "start_options_dialog.h"
 #include "startup.h"
+#include "track_plan_view.h"
 
 namespace zendrik {
 namespace {
@@ -233,6 +236,7 @@ TEST_F(MainWindowTest, ProcessOnlyWritesTheTemporaryRoute) {
     EXPECT_FALSE(window.showFolderButton()->isHidden());
     EXPECT_TRUE(window.openChartButton()->isHidden());
     EXPECT_TRUE(window.centralWidget()->isEnabled());
+    saveScreenshot(&window, "main_window_after_run");
 }
 
 TEST_F(MainWindowTest, CancelledStartingOptionsChangeNothing) {
@@ -416,6 +420,45 @@ TEST_F(DemoSetupTest, DemoRouteIsProcessedFromTheWindow) {
     QTest::mouseDClick(window.routeList()->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The Track plan button reads the selected route and shows its plan: the demo line's passing
+// loop as rail 1 beside rail 0 and the three stations, with fit to window and wheel zoom.
+TEST_F(MainWindowTest, TheTrackPlanButtonShowsThePlanOfTheSelectedRoute) {
+    std::string demo;
+    ASSERT_TRUE(readWholeFile(ZENDRIK_EXAMPLES "/routes/demo-line.csv", demo));
+    work.write("routes/demo-line.csv", demo);
+    MainWindow window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.trackPlanButton()->isEnabled());
+    click(window.routeList(), "demo-line.csv");
+    ASSERT_TRUE(window.trackPlanButton()->isEnabled());
+
+    bool sawView = false;
+    onNextDialog<TrackPlanView>([&](TrackPlanView* view) {
+        sawView = true;
+        TrackPlanCanvas* canvas = view->canvas();
+        QStringList texts;
+        for (QGraphicsItem* item : canvas->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << text->text();
+        EXPECT_TRUE(texts.contains("Alpha"));
+        EXPECT_TRUE(texts.contains("Beta"));
+        EXPECT_TRUE(texts.contains("Gamma"));
+        canvas->fitToWindow();
+        const double fitted = canvas->transform().m11();
+        QWheelEvent wheel(QPointF(100, 50), canvas->mapToGlobal(QPoint(100, 50)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas->viewport(), &wheel);
+        EXPECT_GT(canvas->transform().m11(), fitted);
+        canvas->fitToWindow();
+        EXPECT_DOUBLE_EQ(canvas->transform().m11(), fitted);
+        saveScreenshot(view, "track_plan");
+        view->accept();
+    });
+    QTest::mouseClick(window.trackPlanButton(), Qt::LeftButton);
+    EXPECT_TRUE(sawView);
+    EXPECT_TRUE(fileExists(work.file("qel.tmp")));
+}
+
 }  // namespace
 }  // namespace zendrik
 
@@ -578,6 +621,8 @@ void doubleClickAsTheSystemDoes(QWidget* widget, QPoint at) {
                           Qt::NoModifier);
         event.setTimestamp(time);
         QApplication::sendEvent(widget, &event);
+        // The list lays out its new entries between the clicks, as it would in 150 ms.
+        QApplication::processEvents();
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton, clock);
     send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 60);

@@ -105,19 +105,27 @@ namespace {
 // Listings built in a string keep TextBuffer's rule for line ends after CR LF.
 TEST(CommandListing, StringListingsWriteWhatABufferWould) {
     std::mt19937 random(3);
-    const char alphabet[] = {'a', 'b', '\r', '\n', '\t', ' '};
-    for (int round = 0; round < 2000; ++round) {
+    // With CRs, and without them (where lines take the direct way), with separators, blanks to
+    // trim and fields long enough for the three-byte length.
+    const std::string alphabets[] = {{'a', 'b', '\r', '\n', '\t', ' '},
+                                     {'a', 'b', '\n', '\t', ' ', '\0', ',', ';'},
+                                     {'a', 'b', 'c', 'd', 'e', ' ', '\t'}};
+    for (int round = 0; round < 6000; ++round) {
+        const std::string& alphabet = alphabets[round % 3];
         std::string built;
         TextBuffer buffer(16);
         for (int piece = 0; piece < 6; ++piece) {
-            std::string text(random() % 6, 'a');
-            for (char& c : text) c = alphabet[random() % sizeof alphabet];
+            const std::size_t length = random() % 8 == 0 ? 200 + random() % 100 : random() % 6;
+            std::string text(length, 'a');
+            for (char& c : text) c = alphabet[random() % alphabet.size()];
             if (random() % 3 == 0) {
                 std::string arguments = text + ";" + text;
                 const int code = static_cast<int>(random() % 92);
                 appendListingLine(built, code, arguments);
-                arguments = text + ";" + text;
-                writeListingLine(buffer, code, arguments);
+                std::string bufferArguments = text + ";" + text;
+                writeListingLine(buffer, code, bufferArguments);
+                // Both leave the caller the trimmed arguments.
+                ASSERT_EQ(arguments, bufferArguments);
             } else {
                 appendListingBytes(built, text);
                 writeListingBytes(buffer, text);

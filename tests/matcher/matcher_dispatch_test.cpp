@@ -1,10 +1,14 @@
-// The matcher's keyword tree and its free-text runs against the plain way of trying every entry
-// one element step per character: keywords that are prefixes of one another, keywords cut off
-// by the end of the text, free texts that count separators, close on "@" or run to the end.
+// The matcher's keyword tree and its compiled entries against the plain way of trying every
+// entry one element step per character: keywords that are prefixes of one another, keywords cut
+// off by the end of the text, free texts that count separators, close on "@" or run to the end,
+// numbers, blank runs, letter case, the argument limit, texts that end anywhere.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "foundation/text_buffer.h"
 #include "matcher/pattern_matcher.h"
@@ -23,12 +27,16 @@ struct DispatchCase {
     int code;  // the result from the text's first character (its position 0)
 };
 
-void expectSameAsTryingEveryEntry(const std::string& text) {
+// Compares both ways from the given start positions (-1: the NUL before the text), or from every
+// one when none are given.
+void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {}) {
     TextBuffer a = TextBuffer::fromText(text);
     TextBuffer b = TextBuffer::fromText(text);
     std::string expectedArguments;
     std::string arguments;
-    for (int at = -1; at <= static_cast<int>(text.size()); ++at) {
+    if (starts.empty())
+        for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
+    for (const int at : starts) {
         for (const auto& [csv, first, last] :
              {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
               std::tuple{false, 52, 70}}) {
@@ -106,6 +114,99 @@ TEST(MatcherDispatch, KeywordsAndFreeTextsGiveWhatEveryEntryGives) {
         if (c.code != NoMatch) {
             EXPECT_EQ(arguments, expectedArguments);
         }
+    }
+}
+
+TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
+    const std::string nul(1, '\0');
+    const std::string texts[] = {
+        // Free text runs: separators counted before the closing byte, "@" for ")", a closing
+        // byte inside the run, runs cut by CR, LF, NUL, 0xFF and the end of the text.
+        "Station(A;B);C;D)x",
+        "Station(A,B;C)(D;E;F)",
+        "Station(;;)",
+        "Station()",
+        "Pole(0;1@Wall(2)",
+        ".Comment a;b;c\r\n.Comment ,",
+        ".Comment a" + nul + "b,",
+        ".Folder \xFF,",
+        ".Stop;,.Stop ,",
+        ".Sta A;1;2\n",
+        "\nFile = a;b,c\r\nx",
+        "\nDeveloperID =\r\n\r\nx\n",
+        "$Sub(1) = a;b,c,",
+        "$Chr(65)$Chr()$Chr(@",
+        // Numbers: signs and points, empty numbers after a number, numbers at the end.
+        "\n-1.-2..3,\n.5,\n-,\n1",
+        "\nSignal(-1.5) = .25\r\n",
+        "\nSignal() = 1\n\nSignal(1)=\n",
+        "$Rnd(1;-5)$Rnd( 1 ; 2 )$Rnd(1;)$Rnd(;1)",
+        ".Signal(2) 1.5,.Signal(2)x,",
+        ".Ground(1).Params a;b,",
+        // Blank runs of every kind, NUL among them, and blanks up to the end.
+        ".\t\r\n Rail\t \r\n1 ;2 ,",
+        "[ \t" + nul + "Route\n]",
+        "With\t\n\r Track\n",
+        "\n Change \t=\t 5\r",
+        "Rail \n (1)",
+        ".Rail   ",
+        // Letter case of keywords, and of arguments, which stay as written.
+        ".rAiLsTaRt 1,.RAILTYPE 2,.railEnd 3,",
+        "STATION(Foo;1)sTa(x)FreeObj(0;Tree.X)",
+        "[ROUTE][Object][rAiLwAy]",
+        "WITH ROUTE,with Structure,",
+        // Texts that end inside a command.
+        "\nSignal(3) =",
+        "$Sub(2",
+        "Station(A;1",
+        ".Rail(1",
+        "[Route",
+        "\n12",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::Message() << '"' << text << '"');
+        expectSameAsTryingEveryEntry(text);
+        // And the same text cut off after every character.
+        for (std::size_t cut = 0; cut < text.size(); ++cut)
+            expectSameAsTryingEveryEntry(text.substr(0, cut), {0, 1});
+    }
+}
+
+TEST(MatcherDispatch, ArgumentLimitIsKeptAsEveryEntryKeepsIt) {
+    // Captures and separators that reach the limit exactly, or one character before or after.
+    for (const std::size_t filled :
+         {ArgumentMaxLength - 2, ArgumentMaxLength - 1, ArgumentMaxLength, ArgumentMaxLength + 1}) {
+        SCOPED_TRACE(filled);
+        const std::string digits(filled, '7');
+        const std::string letters(filled, 'x');
+        for (const std::string& text :
+             {"\nSignal(" + digits + ") = 45\n", "\nSignal(1) = " + digits + "\n",
+              ".Rail " + letters + ";y,", ".Rail " + letters.substr(1) + ";;z,",
+              "Station(" + letters + ";1;2)", ".Ground(" + digits + ").Params ab,",
+              "$Sub(" + digits + ") = v,"}) {
+            expectSameAsTryingEveryEntry(text, {0, 1});
+        }
+    }
+}
+
+// Random texts of pieces the patterns are made of: every start of each is compared.
+TEST(MatcherDispatch, RandomPiecesGiveWhatEveryEntryGives) {
+    const std::string pieces[] = {
+        "rail", "Rail",   "sta",      "Station", "tion",
+        "(",    ")",      ";",        ",",       "@",
+        " ",    "\t",     "\r\n",     "\n",      std::string(1, '\0'),
+        "\xFF", "1",      "-2",       ".",       "5.5",
+        "=",    "$",      "Sub",      "Rnd",     "[",
+        "]",    "route",  "With",     "pole",    "Signal",
+        "x",    ".Rail ", ".Comment", "*",       "%",
+    };
+    std::mt19937 random(19);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = 2 + static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(testing::Message() << '"' << text << '"');
+        expectSameAsTryingEveryEntry(text);
     }
 }
 

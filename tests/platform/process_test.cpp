@@ -41,8 +41,8 @@ TEST(WindowsCommandLine, EveryArgumentSplitsBackAsGiven) {
 // name and arguments in simulator-record.txt in the folder above its own.
 TEST(Process, StartDetachedPassesEveryArgumentThrough) {
     testing::TempFolder folder;
-    EXPECT_FALSE(startDetached({}));
-    EXPECT_FALSE(startDetached({folder.file("missing-program")}));
+    EXPECT_FALSE(startDetached({}).started());
+    EXPECT_FALSE(startDetached({folder.file("missing-program")}).started());
 
     const std::string program = joinPath(folder.makeFolder("Программа bin"), "vorn net.exe");
     std::filesystem::copy_file(testing::utf8Path(ZENDRIK_STAND_IN_PATH),
@@ -53,7 +53,7 @@ TEST(Process, StartDetachedPassesEveryArgumentThrough) {
         "a\\\"b",        "Zürich-line.csv", "Москва.csv"};
     std::vector<std::string> command = {program};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    ASSERT_TRUE(startDetached(command));
+    ASSERT_TRUE(startDetached(command).started());
 
     const std::string record = folder.file("simulator-record.txt");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

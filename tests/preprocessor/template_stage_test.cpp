@@ -98,7 +98,10 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAfterAMillionJumps) {
     EXPECT_EQ(out.size(), static_cast<std::size_t>(jumps) + 1);
     EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
     ASSERT_EQ(ui.errors().size(), 1u);
-    EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
+    EXPECT_EQ(ui.errors()[0],
+              "#repeat command, too many repetitions.\n\nA repeat section jumped "
+              "back more than " +
+                  std::to_string(MaxRepeatJumps) + " times.");
 }
 
 // A loop that never breaks over a long body would fill memory long before its millionth jump:
@@ -108,11 +111,12 @@ TEST_F(TemplateStageTest, EndlessRepeatStopsAtTheTextBound) {
     TextBuffer input = TextBuffer::fromText("#repeat<>" + body + "#endrepeat<>never");
     TextBuffer output(StandardCapacity);
     output.putText("head");
-    expandTemplate(env, input, output, nullptr, 100000);
+    EXPECT_EQ(expandTemplate(env, input, output, nullptr, 100000), ExpansionEnd::GivenUpAtBound);
     // After 100 bodies the growth is not yet past the bound; after 101 the jump is refused.
     EXPECT_EQ(output.text(), "head" + std::string(101000, 'x'));
     ASSERT_EQ(ui.errors().size(), 1u);
-    EXPECT_EQ(ui.errors()[0], "#repeat command, too many repetitions.");
+    EXPECT_EQ(ui.errors()[0],
+              "#repeat command, too many repetitions.\n\nThe expanded text grew beyond 1 MiB.");
 }
 
 // Found by the route reader's fuzz target: a loop whose break condition never comes true (its
@@ -133,7 +137,8 @@ TEST_F(TemplateStageTest, RunawayLoopsStopWhateverTheirBody) {
         EXPECT_LT(out.size(), static_cast<std::size_t>(MaxRepeatedCharacters)) << text;
         EXPECT_LT(out.size(), static_cast<std::size_t>(MaxRepeatJumps) * 100) << text;
         ASSERT_EQ(ui.errors().size(), 1u) << text;
-        EXPECT_EQ(ui.errors().back(), "#repeat command, too many repetitions.") << text;
+        EXPECT_EQ(ui.errors().back().rfind("#repeat command, too many repetitions.\n\n", 0), 0u)
+            << text;
     }
 }
 

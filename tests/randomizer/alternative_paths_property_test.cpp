@@ -167,7 +167,7 @@ class AlternativePathsProperty : public path_test::PathTest {
         const std::string route = output();
         EXPECT_NE(route.find("route.developerid 52807346"), std::string::npos) << seed;
         EXPECT_EQ(route.find("\r\n\r\n"), std::string::npos) << seed;
-        EXPECT_TRUE(s.deferredMarkers.empty()) << seed;
+        EXPECT_TRUE(s.turns.deferredMarkers.empty()) << seed;
         EXPECT_EQ(s.listing.position(), s.listing.lineCount()) << seed;
         return route;
     }

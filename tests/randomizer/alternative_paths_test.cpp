@@ -41,9 +41,10 @@ TEST_F(AlternativePathsHandlers, FreeObjectDefinitionLowerCasesNamesAndFlagsTrai
         setLine(c.arguments);
         handleFreeObjectDefinition(*state, state->lineFields);
         EXPECT_EQ(lineValues(), c.written);
-        EXPECT_EQ(state->staticTrainFlags.count(), c.flaggedIndex < 0 ? 0u : 1u);
+        EXPECT_EQ(state->paths.staticTrainFlags.count(), c.flaggedIndex < 0 ? 0u : 1u);
         if (c.flaggedIndex >= 0) {
-            EXPECT_TRUE(state->staticTrainFlags.test(static_cast<std::size_t>(c.flaggedIndex)));
+            EXPECT_TRUE(
+                state->paths.staticTrainFlags.test(static_cast<std::size_t>(c.flaggedIndex)));
         }
     }
 }
@@ -75,12 +76,12 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         RandomizerState& s = start();
-        s.slots[0].railType = 3;
-        s.slots[0].x = 1.0f;
-        s.slots[2] = RailSlot{.x = -2.0f, .y = 0.25f, .railType = 6};
-        s.pathRail = c.pathRail;
-        s.previousPathRail = c.pathRail;
-        s.switchedThisBlock = c.switched;
+        s.paths.slots[0].railType = 3;
+        s.paths.slots[0].x = 1.0f;
+        s.paths.slots[2] = RailSlot{.x = -2.0f, .y = 0.25f, .railType = 6};
+        s.paths.pathRail = c.pathRail;
+        s.paths.previousPathRail = c.pathRail;
+        s.paths.switchedThisBlock = c.switched;
         setLine(c.arguments);
         handleRailCommand(s, s.lineFields, c.code);
         EXPECT_EQ(lineValues(), c.written);
@@ -90,25 +91,25 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
 
 TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     RandomizerState& s = start();
-    s.pathRail = 2;
-    s.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
+    s.paths.pathRail = 2;
+    s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
     setLine("2;9;9;9");
     handleRailCommand(s, s.lineFields, RailStartCode);
     // The path rail's slot keeps the offsets it had.
-    EXPECT_EQ(s.slots[2].x, 4.0f);
-    EXPECT_EQ(s.slots[2].railType, 1);
-    EXPECT_TRUE(s.slots[2].active);
-    EXPECT_TRUE(s.slots[2].seenThisBlock);
+    EXPECT_EQ(s.paths.slots[2].x, 4.0f);
+    EXPECT_EQ(s.paths.slots[2].railType, 1);
+    EXPECT_TRUE(s.paths.slots[2].active);
+    EXPECT_TRUE(s.paths.slots[2].seenThisBlock);
     setLine("5;7.5;0.5;3");
     handleRailCommand(s, s.lineFields, RailCode);
-    EXPECT_EQ(s.slots[5].x, 7.5f);
-    EXPECT_EQ(s.slots[5].y, 0.5f);
-    EXPECT_EQ(s.slots[5].railType, 3);
-    EXPECT_TRUE(s.slots[5].active);
+    EXPECT_EQ(s.paths.slots[5].x, 7.5f);
+    EXPECT_EQ(s.paths.slots[5].y, 0.5f);
+    EXPECT_EQ(s.paths.slots[5].railType, 3);
+    EXPECT_TRUE(s.paths.slots[5].active);
     setLine("5");
     handleRailCommand(s, s.lineFields, RailEndCode);
-    EXPECT_FALSE(s.slots[5].active);
-    EXPECT_EQ(s.slots[5].x, 7.5f);
+    EXPECT_FALSE(s.paths.slots[5].active);
+    EXPECT_EQ(s.paths.slots[5].x, 7.5f);
 }
 
 TEST_F(AlternativePathsHandlers, RailTypeIsDroppedOnASidePathUnlessARailOfItsOwnWasSeen) {
@@ -130,16 +131,16 @@ TEST_F(AlternativePathsHandlers, RailTypeIsDroppedOnASidePathUnlessARailOfItsOwn
         SCOPED_TRACE(::testing::Message()
                      << c.pathRail << "/" << c.previousPathRail << " " << c.arguments);
         RandomizerState& s = start();
-        s.pathRail = c.pathRail;
-        s.previousPathRail = c.previousPathRail;
-        for (RailSlot& slot : s.slots) slot.seenThisBlock = c.seen;
+        s.paths.pathRail = c.pathRail;
+        s.paths.previousPathRail = c.previousPathRail;
+        for (RailSlot& slot : s.paths.slots) slot.seenThisBlock = c.seen;
         setLine(c.arguments);
         handleRailType(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
         EXPECT_EQ(s.writeThisLine, c.writeLine);
         const int rail = textToInt(c.arguments);
         if (rail < RailCount) {
-            EXPECT_EQ(s.slots[static_cast<std::size_t>(rail)].railType, 7);
+            EXPECT_EQ(s.paths.slots[static_cast<std::size_t>(rail)].railType, 7);
         }
     }
 }
@@ -158,7 +159,7 @@ TEST_F(AlternativePathsHandlers, FormAndCrackWriteTheSmallerRailFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pathRail << " " << c.arguments);
         RandomizerState& s = start();
-        s.pathRail = c.pathRail;
+        s.paths.pathRail = c.pathRail;
         setLine(c.arguments);
         handleFormOrCrack(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
@@ -167,7 +168,7 @@ TEST_F(AlternativePathsHandlers, FormAndCrackWriteTheSmallerRailFirst) {
 
 TEST_F(AlternativePathsHandlers, SideStructuresAreRecordedAndRenumbered) {
     RandomizerState& s = start();
-    s.pathRail = 2;
+    s.paths.pathRail = 2;
     struct Step {
         int code;
         const char* arguments;
@@ -185,14 +186,14 @@ TEST_F(AlternativePathsHandlers, SideStructuresAreRecordedAndRenumbered) {
         handleSideStructure(s, s.lineFields, step.code);
         EXPECT_EQ(lineValues(), step.written);
     }
-    EXPECT_EQ(s.slots[0].pole3, 50);
-    EXPECT_EQ(s.slots[0].pole4, 0);
-    EXPECT_EQ(s.slots[3].pole1, 2);
-    EXPECT_EQ(s.slots[3].pole4, -1);
-    EXPECT_EQ(s.slots[2].wall1, -1);
-    EXPECT_EQ(s.slots[2].wall2, 7);
-    EXPECT_EQ(s.slots[0].dike2, -1);
-    EXPECT_EQ(s.slots[0].dike1, 1);
+    EXPECT_EQ(s.paths.slots[0].pole3, 50);
+    EXPECT_EQ(s.paths.slots[0].pole4, 0);
+    EXPECT_EQ(s.paths.slots[3].pole1, 2);
+    EXPECT_EQ(s.paths.slots[3].pole4, -1);
+    EXPECT_EQ(s.paths.slots[2].wall1, -1);
+    EXPECT_EQ(s.paths.slots[2].wall2, 7);
+    EXPECT_EQ(s.paths.slots[0].dike2, -1);
+    EXPECT_EQ(s.paths.slots[0].dike1, 1);
 }
 
 TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
@@ -224,10 +225,10 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
         SCOPED_TRACE(::testing::Message() << c.mode << " " << c.arguments);
         RandomizerState& s = start();
         world.options.alternativePathMode = c.mode;
-        s.pathRail = 2;
-        s.slots[2].x = 4.0f;
-        s.slots[3].x = 3.5f;
-        s.staticTrainFlags.set(7);
+        s.paths.pathRail = 2;
+        s.paths.slots[2].x = 4.0f;
+        s.paths.slots[3].x = 3.5f;
+        s.paths.staticTrainFlags.set(7);
         setLine(c.arguments);
         handleFreeObject(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
@@ -238,7 +239,7 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheNewPathFollowTheMode) {
 TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     RandomizerState& s = start();
     world.options.alternativePathMode = RemoveStaticTrains;
-    s.staticTrainFlags.set(7);
+    s.paths.staticTrainFlags.set(7);
     setLine("0;7;0.5;0.3;x");
     handleFreeObject(s, s.lineFields);
     EXPECT_EQ(lineValues(), "0;7;0.5;0.3;x");
@@ -247,10 +248,10 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
 
 TEST_F(AlternativePathsHandlers, DopplerOffsetsAreRelativeToRailZero) {
     RandomizerState& s = start();
-    s.pathRail = 2;
-    s.slots[0].x = 1.0f;
-    s.slots[0].y = 0.5f;
-    s.slots[2].x = 9.0f;
+    s.paths.pathRail = 2;
+    s.paths.slots[0].x = 1.0f;
+    s.paths.slots[0].y = 0.5f;
+    s.paths.slots[2].x = 9.0f;
     setLine("horn.wav;3;1");
     handleDoppler(s, s.lineFields);
     EXPECT_EQ(lineValues(), "horn.wav;2.000000;0.500000");
@@ -286,8 +287,8 @@ TEST_F(AlternativePathsHandlers, OneBoundaryIsInsertedIntoALongGap) {
         RandomizerState& s = start({{TrackPositionCode, "1"}, {TrackPositionCode, "2"}});
         std::string_view line;
         s.listing.readLine(line);
-        s.pathRail = c.pathRail;
-        s.previousPathRail = c.previousPathRail;
+        s.paths.pathRail = c.pathRail;
+        s.paths.previousPathRail = c.previousPathRail;
         s.previousPosition = c.previous;
         s.currentPosition = c.current;
         insertBlockBoundary(s);
@@ -305,12 +306,12 @@ TEST_F(AlternativePathsHandlers, OneBoundaryIsInsertedIntoALongGap) {
 
 TEST_F(AlternativePathsHandlers, RailRefreshRestatesRailsNotSeenInTheBlock) {
     RandomizerState& s = start();
-    s.pathRail = 2;
-    s.slots[0].railType = 4;
-    s.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1, .active = true};
-    s.slots[3] = RailSlot{.x = 8.0f, .y = 1.5f, .railType = 5, .active = true};
-    s.slots[5] = RailSlot{.x = -3.0f, .railType = 6, .active = true, .seenThisBlock = true};
-    s.slots[7] = RailSlot{.x = 9.0f};
+    s.paths.pathRail = 2;
+    s.paths.slots[0].railType = 4;
+    s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1, .active = true};
+    s.paths.slots[3] = RailSlot{.x = 8.0f, .y = 1.5f, .railType = 5, .active = true};
+    s.paths.slots[5] = RailSlot{.x = -3.0f, .railType = 6, .active = true, .seenThisBlock = true};
+    s.paths.slots[7] = RailSlot{.x = 9.0f};
     refreshRails(s);
     EXPECT_EQ(output(), ".rail 3;4.000000;0.500000;5,.railtype 0;1,.railtype 2;4,");
 }
@@ -383,7 +384,7 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
             world.random.seed(seed);
             world.options.pathChancePercent = c.chance;
             RandomizerState& s = start();
-            for (int rail : c.annotated) s.candidateRails.pushInt(rail);
+            for (int rail : c.annotated) s.paths.candidateRails.pushInt(rail);
             decidePath(s);
 
             // Expected, from the generator's formula: candidates in popping order.
@@ -402,10 +403,10 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
                                       candidates.size()];
             if (nextDraw(expectedSeed) % 100 + 1 > c.chance && canStay) expected = 0;
 
-            EXPECT_EQ(s.pathRail, expected);
-            EXPECT_EQ(s.previousPathRail, 0);
-            EXPECT_EQ(s.switchedThisBlock, expected != 0);
-            EXPECT_TRUE(s.candidateRails.empty());
+            EXPECT_EQ(s.paths.pathRail, expected);
+            EXPECT_EQ(s.paths.previousPathRail, 0);
+            EXPECT_EQ(s.paths.switchedThisBlock, expected != 0);
+            EXPECT_TRUE(s.paths.candidateRails.empty());
             EXPECT_EQ(world.random.state(), expectedSeed);
         }
     }
@@ -413,10 +414,10 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
 
 TEST_F(AlternativePathsDecision, NoDecisionWhileABoundaryIsPending) {
     RandomizerState& s = start();
-    s.candidateRails.pushInt(2);
+    s.paths.candidateRails.pushInt(2);
     s.pendingPosition = 1100;
     decidePath(s);
-    EXPECT_EQ(s.pathRail, 0);
+    EXPECT_EQ(s.paths.pathRail, 0);
     EXPECT_EQ(world.random.state(), path_test::Seed);
 }
 
@@ -424,16 +425,16 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
     world.options.pathChancePercent = 100;
     RandomizerState& s =
         start({{RailCode, "3;8;1;2"}, {RailCode, "2;4;0;1"}, {TrackPositionCode, "25"}});
-    s.pathRail = 2;
-    s.previousPathRail = 2;
-    s.slots[0] = RailSlot{.railType = 5, .wall2 = 1};
-    s.slots[2] = RailSlot{.x = 3.0f, .railType = 1, .active = true};
-    s.slots[3] = RailSlot{.active = true, .pole4 = 7, .pole1 = 1, .pole3 = 50};
-    s.candidateRails.pushInt(3);
+    s.paths.pathRail = 2;
+    s.paths.previousPathRail = 2;
+    s.paths.slots[0] = RailSlot{.railType = 5, .wall2 = 1};
+    s.paths.slots[2] = RailSlot{.x = 3.0f, .railType = 1, .active = true};
+    s.paths.slots[3] = RailSlot{.active = true, .pole4 = 7, .pole1 = 1, .pole3 = 50};
+    s.paths.candidateRails.pushInt(3);
     decidePath(s);
-    EXPECT_EQ(s.pathRail, 3);
-    EXPECT_EQ(s.previousPathRail, 2);
-    EXPECT_TRUE(s.switchedThisBlock);
+    EXPECT_EQ(s.paths.pathRail, 3);
+    EXPECT_EQ(s.paths.previousPathRail, 2);
+    EXPECT_TRUE(s.paths.switchedThisBlock);
     EXPECT_EQ(output(),
               // output rail 3 ends as the route's rail 3 and starts again as its rail 0
               ".railend 3;4.000000;1.000000,.railstart 3;-8.000000;-1.000000;5,"
@@ -444,20 +445,20 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
               // ... of the route's rail 3 on output rail 0, and of rail 2 on itself
               ".wallend 0,.dikeend 0,.pole 0;1;0;50;7,"
               ".wallend 2,.dikeend 2,.poleend 2,");
-    EXPECT_TRUE(s.slots[3].seenThisBlock);
-    EXPECT_TRUE(s.slots[2].seenThisBlock);
-    EXPECT_TRUE(s.slots[2].active);
+    EXPECT_TRUE(s.paths.slots[3].seenThisBlock);
+    EXPECT_TRUE(s.paths.slots[2].seenThisBlock);
+    EXPECT_TRUE(s.paths.slots[2].active);
 }
 
 TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
     world.options.pathChancePercent = 100;
     RandomizerState& s = start({{RailEndCode, "2;0;0"}, {TrackPositionCode, "25"}});
-    s.pathRail = 2;
-    s.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
-    s.candidateRails.pushInt(0);
+    s.paths.pathRail = 2;
+    s.paths.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
+    s.paths.candidateRails.pushInt(0);
     decidePath(s);
-    EXPECT_EQ(s.pathRail, 0);
-    EXPECT_FALSE(s.slots[2].active);
+    EXPECT_EQ(s.paths.pathRail, 0);
+    EXPECT_FALSE(s.paths.slots[2].active);
     EXPECT_EQ(output(),
               ".railend 2;-0.000000;-0.000000,"
               ".wallend 0,.dikeend 0,.poleend 0,.wallend 0,.dikeend 0,.poleend 0,"
@@ -535,7 +536,7 @@ TEST_F(AlternativePathsRoute, WithoutPathSwitchesRailsAreWrittenAsOnTheMainTrack
               ".form 0;1;4,.freeobj 1;3;0;0,"
               "\r\n25,.railtype 1;5," +
                   std::string(path_test::DeveloperLine));
-    EXPECT_TRUE(state->staticTrainFlags.test(3));
+    EXPECT_TRUE(state->paths.staticTrainFlags.test(3));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(BlockTurnIndex, GivesTheTurnThatReadingTheLinesGives) {
             EXPECT_EQ(listing.position(), cursor);
         }
         if (highest == 200) {
-            EXPECT_TRUE(state->blockTurnIndex.built());
+            EXPECT_TRUE(state->turns.blockTurnIndex.built());
         }
     }
 }

@@ -135,8 +135,8 @@ class PathTurnsGeometry : public PathTest {
         RandomizerState& s = start({{TrackPositionCode, std::to_string(position + 25)},
                                     {RailCode, std::string("1;") + nextX}});
         s.currentPosition = position;
-        s.pathRail = 1;
-        s.switchedThisBlock = switched;
+        s.paths.pathRail = 1;
+        s.paths.switchedThisBlock = switched;
         writeBlockGeometry(s);
         return output();
     }
@@ -164,8 +164,8 @@ TEST_F(PathTurnsGeometry, TurnoutMarkersAnnounceTheTurnoutOnlyWhereTheTrackReach
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.position << " " << c.nextX);
         EXPECT_EQ(switchAt(c.position, c.nextX), c.written);
-        EXPECT_TRUE(state->turnActive);
-        EXPECT_EQ(state->lastTurnSlope, state->turnSlope);
+        EXPECT_TRUE(state->turns.turnActive);
+        EXPECT_EQ(state->turns.lastTurnSlope, state->turns.turnSlope);
     }
     // Without a switch in this block there is nothing to announce.
     EXPECT_EQ(switchAt(1000, "4", false), right + ".curve 0;0,");
@@ -194,13 +194,13 @@ TEST_F(PathTurnsGeometry, HeldBackMarkersComeBackOrAreDroppedByTheirDistance) {
         RandomizerState& s =
             start({{TrackPositionCode, std::to_string(c.turnout + 25)}, {RailCode, "1;4"}});
         for (const Held& held : c.held) {
-            s.deferredMarkers.pushText(held.file);
-            s.deferredMarkers.pushInt(held.position);
-            s.deferredMarkers.pushInt(held.distance);
+            s.turns.deferredMarkers.pushText(held.file);
+            s.turns.deferredMarkers.pushInt(held.position);
+            s.turns.deferredMarkers.pushInt(held.distance);
         }
         s.currentPosition = c.turnout;
-        s.pathRail = 1;
-        s.switchedThisBlock = true;
+        s.paths.pathRail = 1;
+        s.paths.switchedThisBlock = true;
         writeBlockGeometry(s);
         std::string expected = turnText(0.16f);
         for (const Held& held : c.writtenBack)
@@ -208,18 +208,18 @@ TEST_F(PathTurnsGeometry, HeldBackMarkersComeBackOrAreDroppedByTheirDistance) {
         expected += markerText(c.turnout - 800, Ahead, 800) + "\r\n" + std::to_string(c.turnout) +
                     ",.marker " + AtTurnout + ";800,.curve 0;0,";
         EXPECT_EQ(output(), expected);
-        EXPECT_TRUE(s.deferredMarkers.empty());
+        EXPECT_TRUE(s.turns.deferredMarkers.empty());
     }
 }
 
 TEST_F(PathTurnsGeometry, AMarkerWrittenBackBeforeAnEarlyTurnoutLeavesTheLineToTheTurnout) {
     RandomizerState& s = start({{TrackPositionCode, "525"}, {RailCode, "1;4"}});
-    s.deferredMarkers.pushText("m.png");
-    s.deferredMarkers.pushInt(-1200);
-    s.deferredMarkers.pushInt(10);
+    s.turns.deferredMarkers.pushText("m.png");
+    s.turns.deferredMarkers.pushInt(-1200);
+    s.turns.deferredMarkers.pushInt(10);
     s.currentPosition = 500;
-    s.pathRail = 1;
-    s.switchedThisBlock = true;
+    s.paths.pathRail = 1;
+    s.paths.switchedThisBlock = true;
     writeBlockGeometry(s);
     EXPECT_EQ(output(), turnText(0.16f) + markerText(-1200, "m.png", 10) + "\r\n500,.marker " +
                             AtTurnout + ";800,.curve 0;0,");
@@ -230,8 +230,8 @@ TEST_F(PathTurnsGeometry, AMarkerWrittenBackBeforeAnEarlyTurnoutLeavesTheLineToT
 TEST_F(PathTurnsGeometry, ARunningCurveAddsItsDirectionChangeOverTheBlock) {
     RandomizerState& s = start({{TrackPositionCode, "1025"}, {RailCode, "1;4"}});
     s.currentPosition = 1000;
-    s.pathRail = 1;
-    s.curveRadius = 600;
+    s.paths.pathRail = 1;
+    s.turns.curveRadius = 600;
     writeBlockGeometry(s);
     const double angle = 25.0 / 600.0;
     const float turn = static_cast<float>(0.16f + std::sin(angle) / std::cos(angle));
@@ -246,16 +246,16 @@ TEST_F(PathTurnsGeometry, ACurveAndTurnsAtTheBoundaryAreFoldedInAndRemoved) {
                                 {TrackPositionCode, "1025"},
                                 {RailCode, "1;4"}});
     s.currentPosition = 1000;
-    s.pathRail = 1;
-    s.curveRadius = 600;
-    s.curveCant = 20;
+    s.paths.pathRail = 1;
+    s.turns.curveRadius = 600;
+    s.turns.curveCant = 20;
     writeBlockGeometry(s);
     float turn = 0.16f + 0.05f;
     turn = static_cast<float>(turn + 12.5 / (600.0 * std::cos(12.5 / 600.0)));
     turn = static_cast<float>(turn + 12.5 / (1000.0 * std::cos(12.5 / 1000.0)));
     EXPECT_EQ(output(), turnText(turn) + ".curve 0;0,");
-    EXPECT_EQ(s.curveRadius, 1000);
-    EXPECT_EQ(s.curveCant, 50);
+    EXPECT_EQ(s.turns.curveRadius, 1000);
+    EXPECT_EQ(s.turns.curveCant, 50);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.listing.line(i), "\n") << i;
     EXPECT_EQ(s.listing.code(5), RailCode);
 }
@@ -273,12 +273,12 @@ TEST_F(PathTurnsGeometry, TheCurveIsRestoredOnceThePathRunsStraight) {
         SCOPED_TRACE(c.written);
         RandomizerState& s = start(c.ahead);
         s.currentPosition = 1000;
-        s.turnActive = true;
-        s.curveRadius = 600;
-        s.curveCant = 40;
+        s.turns.turnActive = true;
+        s.turns.curveRadius = 600;
+        s.turns.curveCant = 40;
         writeBlockGeometry(s);
         EXPECT_EQ(output(), c.written);
-        EXPECT_FALSE(s.turnActive);
+        EXPECT_FALSE(s.turns.turnActive);
         EXPECT_EQ(s.listing.code(0), c.ahead.front().code);  // nothing removed
     }
 }
@@ -293,11 +293,11 @@ TEST_F(PathTurnsGeometry, RailZeroTakesTheTypeOfARailTypeLineWithTwoValues) {
         SCOPED_TRACE(c.arguments);
         RandomizerState& s = start({{RailTypeCode, c.arguments}, {TrackPositionCode, "1025"}});
         s.currentPosition = 1000;
-        s.pathRail = 1;
-        s.previousPathRail = 1;
-        s.slots[0].railType = 8;
+        s.paths.pathRail = 1;
+        s.paths.previousPathRail = 1;
+        s.paths.slots[0].railType = 8;
         writeBlockGeometry(s);
-        EXPECT_EQ(s.slots[0].railType, c.type);
+        EXPECT_EQ(s.paths.slots[0].railType, c.type);
         EXPECT_EQ(output(), "");
     }
 }
@@ -315,13 +315,13 @@ TEST_F(PathTurns, MarkersAreHeldBackOnlyWhilePathsArePossible) {
         if (chance > 0) {
             EXPECT_FALSE(s.writeThisLine);
             EXPECT_TRUE(s.lineFields.empty());
-            EXPECT_EQ(s.deferredMarkers.popInt(0), 300);
-            EXPECT_EQ(s.deferredMarkers.popInt(0), 1250);
-            EXPECT_EQ(s.deferredMarkers.popText(), "board.png");
+            EXPECT_EQ(s.turns.deferredMarkers.popInt(0), 300);
+            EXPECT_EQ(s.turns.deferredMarkers.popInt(0), 1250);
+            EXPECT_EQ(s.turns.deferredMarkers.popText(), "board.png");
         } else {
             EXPECT_TRUE(s.writeThisLine);
             EXPECT_EQ(lineValues(), "board.png;300");
-            EXPECT_TRUE(s.deferredMarkers.empty());
+            EXPECT_TRUE(s.turns.deferredMarkers.empty());
         }
     }
 }

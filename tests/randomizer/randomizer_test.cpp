@@ -139,10 +139,10 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     });
     RandomizerState state(world.input(), ListingLines(listing));
     randomizeListing(state, nullptr);
-    EXPECT_EQ(state.stationStartPosition, 1500);
-    EXPECT_EQ(state.stationStartTime, 0);
-    EXPECT_EQ(state.nextStationPosition, 0);
-    EXPECT_EQ(state.lastSignalSpacing, 850);
+    EXPECT_EQ(state.stations.stationStartPosition, 1500);
+    EXPECT_EQ(state.stations.stationStartTime, 0);
+    EXPECT_EQ(state.stations.nextStationPosition, 0);
+    EXPECT_EQ(state.signalling.lastSignalSpacing, 850);
     EXPECT_EQ(state.currentPosition, 1500);
     EXPECT_EQ(state.previousPosition, 1000);
     EXPECT_EQ(std::string(state.outputBuffer.text()),
@@ -151,10 +151,10 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     RandomizerState timed(world.input(),
                           ListingLines(listingOf({{0, "1000"}, {-2, "3;36000;3000;120"}})));
     randomizeListing(timed, nullptr);
-    EXPECT_EQ(timed.stationStartPosition, 1000);
-    EXPECT_EQ(timed.stationStartTime, 36000);
-    EXPECT_EQ(timed.nextStationPosition, 3000);
-    EXPECT_EQ(timed.stationRunningTime, 120);
+    EXPECT_EQ(timed.stations.stationStartPosition, 1000);
+    EXPECT_EQ(timed.stations.stationStartTime, 36000);
+    EXPECT_EQ(timed.stations.nextStationPosition, 3000);
+    EXPECT_EQ(timed.stations.stationRunningTime, 120);
 }
 
 TEST(RandomizerDamagedListing, NeverCrashes) {

@@ -27,16 +27,16 @@ class Signalling : public HandlerFixture {
     // The station interval of the light-effect example: from 1000 m at 10:00:00, the next
     // station at 3000 m, 120 s running time; the signal stands at 2000 m.
     void timedInterval() {
-        state->stationStartPosition = 1000;
-        state->stationStartTime = 36000;
-        state->nextStationPosition = 3000;
-        state->stationRunningTime = 120;
+        state->stations.stationStartPosition = 1000;
+        state->stations.stationStartTime = 36000;
+        state->stations.nextStationPosition = 3000;
+        state->stations.stationRunningTime = 120;
         state->currentPosition = 2000;
     }
     void sidePath() {
-        state->pathRail = 2;
-        state->slots[2].x = 3.5f;
-        state->slots[2].y = 0.5f;
+        state->paths.pathRail = 2;
+        state->paths.slots[2].x = 3.5f;
+        state->paths.slots[2].y = 0.5f;
     }
     std::string signal(std::string arguments) {
         return handle(handleSignal, SignalCode, std::move(arguments));
@@ -74,20 +74,20 @@ TEST_F(Signalling, LightEffectExampleWrites9_5830) {
     timedInterval();
     options().signallingEffect = LightEffect;
     EXPECT_EQ(signal("3;A1"), ".pretrain 9.5830,.signal 3;A1,");
-    EXPECT_EQ(state->firstTimetableTime, 35910);
+    EXPECT_EQ(state->stations.firstTimetableTime, 35910);
 }
 
 TEST_F(Signalling, NoPrecedingTrainWithoutAStationInterval) {
     options().signallingEffect = StrongEffect;
     // Before any station timing, and where the next station stands at the interval's start.
     EXPECT_EQ(signal("3;A1"), ".signal 3;A1,");
-    state->stationStartPosition = 1500;
-    state->nextStationPosition = 1500;
-    state->stationStartTime = 36000;
+    state->stations.stationStartPosition = 1500;
+    state->stations.nextStationPosition = 1500;
+    state->stations.stationStartTime = 36000;
     state->currentPosition = 1600;
     EXPECT_EQ(signal("3;A1"), ".signal 3;A1,");
     expectSameDraws(expected);
-    EXPECT_EQ(state->firstTimetableTime, -1);
+    EXPECT_EQ(state->stations.firstTimetableTime, -1);
 }
 
 TEST_F(Signalling, PrecedingTrainFollowsTheMovedTimetable) {
@@ -95,13 +95,13 @@ TEST_F(Signalling, PrecedingTrainFollowsTheMovedTimetable) {
     options().signallingEffect = LightEffect;
     options().timetableMode = CustomTimetable;
     options().customTime = 59400;
-    state->firstTimetableTime = 36000;
+    state->stations.firstTimetableTime = 36000;
     const int time = 36060 + expected.draw(241) - 300 + 59400 - 36000;
     EXPECT_EQ(signal("3;A1"), ".pretrain " + formatTimeOfDay(time) + ",.signal 3;A1,");
 }
 
 TEST_F(Signalling, DistanceLabelsAndRelativeOffsets) {
-    state->lastSignalSpacing = 850;
+    state->signalling.lastSignalSpacing = 850;
     options().signalDistances = 1;
     EXPECT_EQ(signal("4;A1"), ".signal 4;A1$chr(13)850m >;0.000000;-1.000000;1,");
     sidePath();
@@ -125,7 +125,7 @@ TEST_F(Signalling, DistanceLabelsAndRelativeOffsets) {
 }
 
 TEST_F(Signalling, MainPathSignalsPassAsRead) {
-    state->slots[0].x = 2.0f;
+    state->paths.slots[0].x = 2.0f;
     EXPECT_EQ(signal("4;A1;5.25;1.5;0"), ".signal 4;A1;5.25;1.5;0,");
 }
 
@@ -177,7 +177,7 @@ TEST_F(CustomSignals, TemplatesFilledWithTheValuesAsWritten) {
     EXPECT_EQ(signal(""), ".sig 3;;0.000000;-1.000000;1,");
     EXPECT_EQ(handle(handleRelay, RelayCode, "2;0.5"), ".relay -1.500000;0.000000,[00]");
     options().signalDistances = 1;
-    state->lastSignalSpacing = 850;
+    state->signalling.lastSignalSpacing = 850;
     EXPECT_EQ(signal("4;A1"), ".sig 4;A1$chr(13)850m >;0.000000;-1.000000;1,");
 }
 
@@ -207,8 +207,8 @@ TEST_F(Signalling, ClosingPrecedingTrainAndSpeedsText) {
     options().customSignalSystem = true;
     world.signalSystem.speedsText = "\r\n.signal(0) red.bmp,";
     state->currentPosition = 5000;
-    state->stationStartTime = 36000;
-    state->stationRunningTime = 120;
+    state->stations.stationStartTime = 36000;
+    state->stations.stationRunningTime = 120;
     writeClosingPrecedingTrain(*state);
     writeSignalSystemClosingText(*state);
     // No random offset at the end: the last arrival and a minute.
@@ -220,10 +220,10 @@ TEST_F(Signalling, ClosingPrecedingTrainAndSpeedsText) {
 TEST_F(Signalling, FarPositionsAndLateTimesDoNotOverflow) {
     options().signallingEffect = LightEffect;
     state->currentPosition = 2147483647;
-    state->stationStartPosition = -2147483647;
-    state->nextStationPosition = 2147483647;
-    state->stationStartTime = 86000;
-    state->stationRunningTime = 1000;
+    state->stations.stationStartPosition = -2147483647;
+    state->stations.nextStationPosition = 2147483647;
+    state->stations.stationStartTime = 86000;
+    state->stations.stationRunningTime = 1000;
     // The whole interval covered: 86000 + 1000 + the offset, past midnight.
     const int time = (87000 + expected.draw(241) - 300) % 86400;
     EXPECT_EQ(signal("3;A1"), ".pretrain " + formatTimeOfDay(time) + ",.signal 3;A1,");

@@ -18,7 +18,7 @@ using testing::HandlerFixture;
 class TimetableTime : public HandlerFixture {
   protected:
     std::string adjust(std::string text) {
-        adjustTimetableTime(text, state->firstTimetableTime, options());
+        adjustTimetableTime(text, state->stations.firstTimetableTime, options());
         return text;
     }
 };
@@ -26,7 +26,7 @@ class TimetableTime : public HandlerFixture {
 TEST_F(TimetableTime, EaseCountsSixPercentMoreFromTheFirstTime) {
     options().easeStrictness = 1;
     EXPECT_EQ(adjust("10.0000"), "10.0000");
-    EXPECT_EQ(state->firstTimetableTime, 36000);
+    EXPECT_EQ(state->stations.firstTimetableTime, 36000);
     EXPECT_EQ(adjust("11.0000"), "11.0336");  // 3600 s * 0.06 = 216 s
     EXPECT_EQ(adjust("9.0000"), "8.5624");    // earlier times move back by the same share
 }
@@ -36,7 +36,7 @@ TEST_F(TimetableTime, ShiftMovesTheFirstTimeToTheCustomTime) {
     options().customTime = 59400;
     EXPECT_EQ(adjust("8.0000"), "16.3000");
     EXPECT_EQ(adjust("8.1000"), "16.4000");
-    EXPECT_EQ(state->firstTimetableTime, 28800);
+    EXPECT_EQ(state->stations.firstTimetableTime, 28800);
 }
 
 TEST_F(TimetableTime, EaseUsesTheRouteTimesAndTheShiftComesAfter) {
@@ -51,7 +51,7 @@ TEST_F(TimetableTime, EaseUsesTheRouteTimesAndTheShiftComesAfter) {
 TEST_F(TimetableTime, ShortTextsAreNoTimes) {
     options().timetableMode = CustomTimetable;
     for (const char* text : {"", "P", "T"}) EXPECT_EQ(adjust(text), text);
-    EXPECT_EQ(state->firstTimetableTime, -1);
+    EXPECT_EQ(state->stations.firstTimetableTime, -1);
 }
 
 TEST_F(TimetableTime, DefaultTimetableOnlyNormalizesTheText) {
@@ -167,7 +167,7 @@ TEST_F(StationLine, PassingStopTakesTheReferenceFromItsDeparture) {
     options().timetableMode = CustomTimetable;
     options().customTime = 59400;
     EXPECT_EQ(station("A;P;10.0100;0;0"), ".station A;P;16.3000;0;0,");
-    EXPECT_EQ(state->firstTimetableTime, 36060);
+    EXPECT_EQ(state->stations.firstTimetableTime, 36060);
     EXPECT_EQ(station("B;10.1100;10.1200;0;0"), ".station B;16.4000;16.4100;0;0,");
 }
 

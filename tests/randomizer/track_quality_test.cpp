@@ -40,8 +40,8 @@ TEST_F(TrackQuality, TiltingTrainTransformsTheCant) {
         SCOPED_TRACE(c.curve);
         options().tiltingTrain = c.tilting;
         EXPECT_EQ(handle(handleCurve, CurveCode, c.curve), c.written);
-        EXPECT_EQ(state->curveRadius, c.radius);
-        EXPECT_EQ(state->curveCant, c.cant);
+        EXPECT_EQ(state->turns.curveRadius, c.radius);
+        EXPECT_EQ(state->turns.curveCant, c.cant);
     }
     expectSameDraws(expected);
 }

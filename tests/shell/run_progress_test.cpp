@@ -24,12 +24,14 @@ TEST(RunProgress, OneBarThatNeverRunsBackAndNamesTheStage) {
     RecordingDisplay display;
     RunProgress progress(display);
     progress.setRange(0, 100);
-    progress.beginStage(ProgressStage::ReadingRoute);
+    progress.beginStage("Expanding includes and macros");
     for (int pass = 0; pass < 2; ++pass)
         for (int p = 0; p <= 100; ++p) progress.setPosition(p);
-    progress.beginStage(ProgressStage::LayingOutTrack);
+    progress.beginStage("Reading the route");
     for (int p = 0; p <= 100; ++p) progress.setPosition(p);
-    progress.beginStage(ProgressStage::Randomizing);
+    progress.beginStage("Analysing the track layout");
+    for (int p = 0; p <= 100; ++p) progress.setPosition(p);
+    progress.beginStage("Writing the temporary route");
     for (int p = 0; p <= 100; ++p) progress.setPosition(p);
 
     ASSERT_FALSE(display.percents.empty());
@@ -47,38 +49,16 @@ TEST(RunProgress, OneBarThatNeverRunsBackAndNamesTheStage) {
 }
 
 TEST(RunProgress, StageNames) {
+    EXPECT_EQ(progressStageOf("Expanding the template", ProgressStage::Randomizing),
+              ProgressStage::ReadingRoute);
+    EXPECT_EQ(progressStageOf("Drawing the tech chart", ProgressStage::ReadingRoute),
+              ProgressStage::WritingChart);
+    EXPECT_EQ(progressStageOf("Something new", ProgressStage::LayingOutTrack),
+              ProgressStage::LayingOutTrack);
     EXPECT_EQ(progressStageName(ProgressStage::ReadingRoute), "Reading route");
     EXPECT_EQ(progressStageName(ProgressStage::LayingOutTrack), "Laying out track");
     EXPECT_EQ(progressStageName(ProgressStage::Randomizing), "Randomizing");
     EXPECT_EQ(progressStageName(ProgressStage::WritingChart), "Writing chart");
-}
-
-// The stages name themselves on the sink; each name lands in its part of the bar, and the reading
-// passes stay in one band.
-TEST(RunProgress, StagesThatNameThemselvesFillTheirBand) {
-    const struct {
-        const char* name;
-        ProgressStage stage;
-    } cases[] = {{"Expanding includes and macros", ProgressStage::ReadingRoute},
-                 {"Expanding the template", ProgressStage::ReadingRoute},
-                 {"Reading the route", ProgressStage::ReadingRoute},
-                 {"Analysing the track layout", ProgressStage::LayingOutTrack},
-                 {"Writing the temporary route", ProgressStage::Randomizing},
-                 {"Drawing the tech chart", ProgressStage::WritingChart}};
-    for (const auto& c : cases) EXPECT_EQ(progressStageOf(c.name), c.stage) << c.name;
-
-    RecordingDisplay display;
-    RunProgress progress(display);
-    progress.setRange(0, 100);
-    ProgressSink& sink = progress;
-    sink.beginStage("Expanding includes and macros");
-    for (int p = 0; p <= 100; ++p) sink.setPosition(p);
-    sink.beginStage("Reading the route");
-    for (int p = 0; p <= 100; ++p) sink.setPosition(p);
-    EXPECT_GT(progress.percent(), 22);
-    EXPECT_LT(progress.percent(), 45);
-    sink.beginStage("Analysing the track layout");
-    EXPECT_EQ(display.shown.back(), "Laying out track 45");
 }
 
 }  // namespace

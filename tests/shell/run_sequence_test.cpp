@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,22 @@ class FakeRunPlatform : public RunPlatform {
         log.push_back("progress created");
         return std::make_unique<FakeProgress>(log);
     }
-    bool startProgram(const std::vector<std::string>& arguments) override {
+    // Every start is recorded; the next of the planned results answers it (else success, or
+    // the failure of startWorks).
+    StartResult startProgram(const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) override {
         started.push_back(arguments);
+        workingFolders.push_back(workingFolder);
         log.push_back("start");
-        return startWorks;
+        if (started.size() <= results.size()) return results[started.size() - 1];
+        return startWorks ? StartResult{} : StartResult{StartFailure::NotFound, 2};
     }
+    std::optional<std::string> findProgram(std::string_view name) override {
+        const auto found = onPath.find(std::string(name));
+        if (found == onPath.end()) return std::nullopt;
+        return found->second;
+    }
+    void showStatus(std::string_view text) override { statusLines.emplace_back(text); }
     void requestClose() override { log.push_back("close"); }
     bool confirmNoTrack(const std::string& warning, bool beforeStart) override {
         log.push_back(std::string(beforeStart ? "ask " : "warn ") + warning);
@@ -51,8 +63,12 @@ class FakeRunPlatform : public RunPlatform {
 
     StartAction action = StartAction::ProcessOnly;
     bool startWorks = true;
+    std::vector<StartResult> results;
+    std::map<std::string, std::string> onPath;
     bool startOnNoTrack = true;
     std::vector<std::vector<std::string>> started;
+    std::vector<std::string> workingFolders;
+    std::vector<std::string> statusLines;
     std::vector<std::string> log;
 };
 
@@ -73,7 +89,7 @@ class RunSequenceTest : public ::testing::Test {
         stages.readRoute = [this](AppContext&, const std::string& path, ProgressSink* progress) {
             platform.log.push_back("read " + path);
             EXPECT_NE(progress, nullptr);
-            return readWorks;
+            return readWorks ? RouteReadResult::Read : RouteReadResult::Failed;
         };
         stages.randomizeRoute = [this](AppContext& c, ProgressSink*) {
             platform.log.push_back("randomize");
@@ -169,7 +185,7 @@ TEST_F(RunSequenceTest, UnreadableRouteStopsTheRunAndSaysWhy) {
     }
 
 #ifndef _WIN32
-    // A dangling link (wine has no symbolic links).
+    // A dangling link (Windows needs rights to make one).
     std::filesystem::create_symlink(folder.file("routes/gone.csv"), routePath());
     ui.messages.clear();
     EXPECT_FALSE(run());
@@ -191,7 +207,8 @@ TEST_F(RunSequenceTest, RouteWithoutTrackIsWarnedAboutAndAskedBeforeStart) {
     const std::string noTrack =
         "The route produced no track: " + routePath() + " (no position or rail line)";
     stages.readRoute = [this](AppContext& c, const std::string&, ProgressSink*) {
-        return writeWholeFile(c.workPath("qel.tmp"), listing);
+        return writeWholeFile(c.workPath("qel.tmp"), listing) ? RouteReadResult::Read
+                                                              : RouteReadResult::Failed;
     };
     listing = std::string(1, static_cast<char>(32 + 14)) +
               "\x04"
@@ -286,6 +303,121 @@ TEST_F(RunSequenceTest, FailedStartIsReportedAndTheProgramStaysOpen) {
     EXPECT_EQ(ui.errors(),
               std::vector<std::string>{"Could not start the simulator:\n\n" + commandLine});
     EXPECT_EQ(runStatusLine(outcome), "Could not start the simulator: " + commandLine);
+}
+
+// The launch through the simulator launcher of the settings, and the runtimes of the PATH.
+#ifdef _WIN32
+constexpr bool RuntimeFallbackExists = false;
+#else
+constexpr bool RuntimeFallbackExists = true;
+#endif
+class SimulatorLaunchTest : public RunSequenceTest {
+  protected:
+    void SetUp() override {
+        RunSequenceTest::SetUp();
+        platform.action = StartAction::Start;
+        executable = folder.write("vorn/vornnet.exe", "MZ");
+        route = context.settings.shell.outputCsvPath;
+        simulatorFolder = folder.file("vorn");
+    }
+
+    std::string executable;
+    std::string route;
+    std::string simulatorFolder;
+};
+
+TEST_F(SimulatorLaunchTest, TheLauncherSettingLeadsTheCommandInTheSimulatorsFolder) {
+    context.settings.config.simulatorLauncher = "mono \"--config=a b\"";
+    platform.onPath["mono"] = "/usr/bin/mono";
+    EXPECT_TRUE(run());
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0],
+              (std::vector<std::string>{"/usr/bin/mono", "--config=a b", executable, route}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>{simulatorFolder});
+    EXPECT_TRUE(platform.statusLines.empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, ANonNativeExecutableGoesToTheFirstRuntimeThatStarts) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
+    platform.onPath = {{"mono", "/opt/mono/bin/mono"}, {"wine", "/usr/bin/wine"}};
+    // Refused as not native, then mono fails to start, then wine starts it.
+    platform.results = {{StartFailure::NotNative, 8}, {StartFailure::Other, 13}, {}};
+    context.settings.options.developerMode = 1;
+    EXPECT_TRUE(run());
+    const std::vector<std::string> command = {executable, route, "/d=52807346"};
+    ASSERT_EQ(platform.started.size(), 3u);
+    EXPECT_EQ(platform.started[0], command);
+    EXPECT_EQ(platform.started[1][0], "/opt/mono/bin/mono");
+    EXPECT_EQ(platform.started[2],
+              (std::vector<std::string>{"/usr/bin/wine", executable, route, "/d=52807346"}));
+    EXPECT_EQ(platform.workingFolders, std::vector<std::string>(3, simulatorFolder));
+    EXPECT_EQ(
+        platform.statusLines,
+        std::vector<std::string>{
+            "Started the simulator with wine (/usr/bin/wine), as it is not a native program."});
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, OnlyANonNativeFailureOrAWindowsFileGoesToARuntime) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
+    platform.onPath["wine"] = "/usr/bin/wine";
+    struct Case {
+        StartFailure failure;
+        const char* bytes;
+        bool tried;
+    };
+    const Case cases[] = {{StartFailure::NotNative, "#!", true},
+                          {StartFailure::Other, "MZ", true},
+                          {StartFailure::Other,
+                           "\x7f"
+                           "ELF",
+                           false},
+                          {StartFailure::NotFound, "MZ", false}};
+    for (const Case& c : cases) {
+        folder.write("vorn/vornnet.exe", c.bytes);
+        platform.started.clear();
+        platform.workingFolders.clear();
+        platform.results = {{c.failure, 0}};
+        ui.messages.clear();
+        EXPECT_EQ(run(), c.tried) << c.bytes;
+        EXPECT_EQ(platform.started.size(), c.tried ? 2u : 1u) << c.bytes;
+        EXPECT_EQ(ui.errors().size(), c.tried ? 0u : 1u) << c.bytes;
+    }
+}
+
+TEST_F(SimulatorLaunchTest, NoRuntimeFoundAsksForTheLauncherInConfigure) {
+    if (!RuntimeFallbackExists)
+        GTEST_SKIP() << "Windows starts its own programs: no runtime is looked for";
+    platform.results = {{StartFailure::NotNative, 8}};
+    EXPECT_FALSE(run());
+    EXPECT_EQ(ui.errors(), std::vector<std::string>{
+                               "Could not start the simulator:\n\n" + executable + " \"" + route +
+                               "\"\nIt is not a native program, and no runtime for it was found "
+                               "on the PATH (mono, wine).\nSet the simulator launcher in "
+                               "Configure, for example: mono"});
+    EXPECT_NE(platform.log.back(), "close");
+}
+
+TEST_F(SimulatorLaunchTest, RelativeFoldersBecomeAbsolute) {
+    context.settings.config.simulatorFolder = "some/../vorn";
+    context.settings.shell.outputCsvPath = "./routes/qeltemp.csv";
+    const SimulatorCommand command = simulatorCommand(context);
+    const std::string here = currentDirectory();
+    const std::string simulator = joinPath(here, "some/../vorn");
+    EXPECT_EQ(command.workingFolder, simulator);
+    EXPECT_EQ(command.arguments,
+              (std::vector<std::string>{joinPath(simulator, "vorn.exe"),
+                                        joinPath(joinPath(here, "routes"), "qeltemp.csv")}));
+}
+
+TEST(FallbackRuntimes, TheDotNetBuildsTryTheDotNetRuntimeFirst) {
+    EXPECT_EQ(fallbackRuntimes("vornnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorndotnet.exe"), (std::vector<std::string>{"mono", "wine"}));
+    EXPECT_EQ(fallbackRuntimes("vorn.exe"), std::vector<std::string>{"wine"});
 }
 
 }  // namespace

@@ -17,13 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file under a folder by its relative path, with its bytes.
+// Every file under a folder by its relative path, with its bytes; the swap record is looked at
+// on its own.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshot(const std::string& root) {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || entry.path().filename() == "sigswap.qel") continue;
         std::string bytes;
         EXPECT_TRUE(readWholeFile(testing::utf8Text(entry.path()), bytes));
         const std::u8string relative = fs::relative(entry.path(), root).generic_u8string();
@@ -38,6 +39,7 @@ class SignalSwapTest : public ::testing::Test {
     SignalSwapTest() {
         context.workingDirectory = root.makeFolder("work");
         context.simulatorFolder = root.makeFolder("sim");
+        system.signalSystemFolder = "classic";
         root.write("work/classic/sigsys.txt", "Classic\n#speeds#fast#end#\n");
         root.write("work/classic/Signal1.bmp", "classic signal1");
         root.write("work/classic/relay_a.bmp", "classic relay");
@@ -64,7 +66,6 @@ class SignalSwapTest : public ::testing::Test {
     Snapshot classicSwapped(Snapshot state) const {
         std::swap(state["work/classic/Signal1.bmp"], state["sim/Signal1.bmp"]);
         std::swap(state["work/classic/relay_a.bmp"], state["sim/relay_a.bmp"]);
-        state["work/sigswap.qel"] = "classic";
         return state;
     }
 
@@ -91,9 +92,26 @@ TEST_F(SignalSwapTest, ExactlyTheSwappableFilesTradePlacesAndRestoreUndoesIt) {
     EXPECT_EQ(context.signalSystem.signalSystemFolder, "classic");
     EXPECT_EQ(context.signalSystem.speedsText, "fast");
     EXPECT_EQ(all(), classicSwapped(before));
+    // The record names the folder on its first line, as records always did.
+    EXPECT_EQ(record().substr(0, record().find('\n')), "classic");
 
-    restoreSignalSwap(context);
+    EXPECT_EQ(restoreSignalSwap(context), RestoreResult::Restored);
     EXPECT_EQ(all(), before);
+    EXPECT_FALSE(hasRecord());
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(restoreSignalSwap(context), RestoreResult::NoRecord);
+}
+
+// A record of the older format holds the folder's name only; it restores every pair found in
+// that folder as before.
+TEST_F(SignalSwapTest, RecordOfTheOlderFormatStillRestores) {
+    const Snapshot before = all();
+    const Snapshot swapped = classicSwapped(before);
+    for (const auto& [name, bytes] : swapped) root.write(name, bytes);
+    root.write("work/sigswap.qel", "classic");
+    EXPECT_EQ(restoreSignalSwap(context), RestoreResult::Restored);
+    EXPECT_EQ(all(), before);
+    EXPECT_FALSE(hasRecord());
     EXPECT_TRUE(ui.errors().empty());
 }
 
@@ -119,8 +137,8 @@ TEST_F(SignalSwapTest, LeftOverRecordIsRestoredBeforeTheNewSwap) {
     EXPECT_TRUE(ui.errors().empty());
     Snapshot expected = before;
     std::swap(expected["work/modern/Signal1.bmp"], expected["sim/Signal1.bmp"]);
-    expected["work/sigswap.qel"] = "modern";
     EXPECT_EQ(all(), expected);
+    EXPECT_EQ(record().substr(0, record().find('\n')), "modern");
 
     restoreSignalSwap(context);
     EXPECT_EQ(all(), before);
@@ -141,6 +159,7 @@ TEST_F(SignalSwapTest, RecordOfAGoneFolderStays) {
     EXPECT_EQ(ui.errors(), (std::vector<std::string>{gone, gone}));
     Snapshot expected = classicSwapped(before);
     EXPECT_EQ(all(), expected);
+    EXPECT_EQ(record().substr(0, record().find('\n')), "classic");
 }
 
 TEST_F(SignalSwapTest, UnreadableOrMissingSystemFolders) {
@@ -199,7 +218,7 @@ TEST_F(SignalSwapTest, StrandedTemporaryBitmapIsNeverDeleted) {
 }
 
 // Passes everything to the file system, except that the calls numbered in failAt fail: a rename
-// does not happen, a free name reads as occupied.
+// or a record write does not happen, a free name reads as occupied.
 class FailingFileOperations : public SignalFileOperations {
   public:
     explicit FailingFileOperations(std::set<int> failAt) : failAt_(std::move(failAt)) {}
@@ -209,6 +228,12 @@ class FailingFileOperations : public SignalFileOperations {
     bool renameFile(const std::string& from, const std::string& to) override {
         return !failAt_.contains(++calls) && real_.renameFile(from, to);
     }
+    bool writeRecord(const std::string& path, std::string_view text) override {
+        return !failAt_.contains(++calls) && real_.writeRecord(path, text);
+    }
+    bool deleteRecord(const std::string& path) override {
+        return !failAt_.contains(++calls) && real_.deleteRecord(path);
+    }
     int calls = 0;
 
   private:
@@ -216,33 +241,129 @@ class FailingFileOperations : public SignalFileOperations {
     SystemFileOperations real_;
 };
 
-// When the put-back after a failed rename fails too, the bitmap kept under the temporary name
-// is named, and no later swap deletes or overwrites it.
-TEST_F(SignalSwapTest, BitmapLeftUnderTheTemporaryNameIsKept) {
-    // Call 1 asks for a record; the first exchange is calls 2 to 7: temp free, S -> temp,
-    // S free, V -> S (fails), S free, temp -> S (fails).
-    FailingFileOperations files({5, 7});
-    engageSignalSystem(context, files);
+// Thrown where a run is killed: nothing after it happens.
+struct SimulatedKill {};
+
+// The real file system, killed just before the numbered change (rename, record write or
+// delete); 0 never kills.
+class KilledFileOperations : public SignalFileOperations {
+  public:
+    explicit KilledFileOperations(int killAt) : killAt_(killAt) {}
+    bool pathExists(const std::string& path) override { return real_.pathExists(path); }
+    bool renameFile(const std::string& from, const std::string& to) override {
+        change();
+        return real_.renameFile(from, to);
+    }
+    bool writeRecord(const std::string& path, std::string_view text) override {
+        change();
+        return real_.writeRecord(path, text);
+    }
+    bool deleteRecord(const std::string& path) override {
+        change();
+        return real_.deleteRecord(path);
+    }
+    int changes = 0;
+
+  private:
+    void change() {
+        if (++changes == killAt_) throw SimulatedKill{};
+    }
+    int killAt_;
+    SystemFileOperations real_;
+};
+
+// Fails the renames numbered in failAt (counting renames only).
+class FailingRenames : public SystemFileOperations {
+  public:
+    explicit FailingRenames(std::set<int> failAt) : failAt_(std::move(failAt)) {}
+    bool renameFile(const std::string& from, const std::string& to) override {
+        return !failAt_.contains(++renames_) && SystemFileOperations::renameFile(from, to);
+    }
+
+  private:
+    std::set<int> failAt_;
+    int renames_ = 0;
+};
+
+// When the put-back after a failed rename fails too, the bitmap under the temporary name stays
+// there and is named; the record says whose it is, so a later restore puts it back and a new
+// swap first does that.
+TEST_F(SignalSwapTest, BitmapLeftUnderTheTemporaryNameIsRecovered) {
+    const Snapshot before = all();
+    // The first exchange: S -> temp, then V -> S fails, then the put-back temp -> S fails.
+    FailingRenames files({2, 3});
+    EXPECT_FALSE(swapSignalBitmaps(context, files));
     const std::string temp = root.file("work/tempswap.bmp");
     ASSERT_TRUE(fileExists(temp));
     const std::string kept = root.read("work/tempswap.bmp");
     EXPECT_TRUE(kept == "classic signal1" || kept == "classic relay") << kept;
-    EXPECT_EQ(ui.errors().size(), 2u);
-    EXPECT_NE(ui.errors().back().find(temp), std::string::npos);
-    EXPECT_FALSE(hasRecord());
+    EXPECT_TRUE(hasRecord());
+    ASSERT_GE(ui.errors().size(), 2u);
+    EXPECT_NE(ui.errors()[1].find(temp), std::string::npos);
 
     ui.messages.clear();
-    const Snapshot stuck = all();
     engageSignalSystem(context);
-    EXPECT_EQ(all(), stuck);
-    ASSERT_EQ(ui.errors().size(), 1u);
-    EXPECT_NE(ui.errors()[0].find(temp), std::string::npos);
-    EXPECT_EQ(root.read("work/tempswap.bmp"), kept);
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_EQ(all(), classicSwapped(before));
+    EXPECT_EQ(restoreSignalSwap(context), RestoreResult::Restored);
+    EXPECT_EQ(all(), before);
 }
 
-// Each file operation of a swap, then of a restore, fails in turn (every one of the six steps
-// of both exchanges). The folders end either as before or fully swapped, as the record says,
-// and no bitmap is left under the temporary name.
+// A kill before any change of a swap, then of a restore, and then of the restore after that:
+// one more restore always puts both folders back byte for byte, and a second one finds nothing
+// left to do.
+TEST_F(SignalSwapTest, OneRestoreAfterAKillAtAnyMomentPutsEverythingBack) {
+    const Snapshot before = all();
+    const Snapshot swapped = classicSwapped(before);
+    KilledFileOperations countSwap(0);
+    ASSERT_TRUE(swapSignalBitmaps(context, countSwap));
+    KilledFileOperations countRestore(0);
+    ASSERT_EQ(restoreSignalSwap(context, countRestore), RestoreResult::Restored);
+    ASSERT_EQ(all(), before);
+    // Record, then per pair: record, two renames, record, rename; and the closing record.
+    ASSERT_EQ(countSwap.changes, 1 + 2 * 5 + 1);
+
+    auto killed = [&](auto run, int killAt) {
+        KilledFileOperations files(killAt);
+        try {
+            run(files);
+        } catch (const SimulatedKill&) {
+            return true;
+        }
+        return false;
+    };
+    auto swap = [&](SignalFileOperations& files) { (void)swapSignalBitmaps(context, files); };
+    auto restore = [&](SignalFileOperations& files) { (void)restoreSignalSwap(context, files); };
+
+    for (int swapKill = 1; swapKill <= countSwap.changes + 1; ++swapKill) {
+        SCOPED_TRACE(::testing::Message() << "swap killed before change " << swapKill);
+        ASSERT_EQ(killed(swap, swapKill), swapKill <= countSwap.changes);
+        const Snapshot afterSwap = all();
+        EXPECT_TRUE(afterSwap == before || afterSwap == swapped ||
+                    fileExists(root.file("work/tempswap.bmp")) || hasRecord());
+        for (int restoreKill = 1; restoreKill <= 16; ++restoreKill) {
+            SCOPED_TRACE(::testing::Message() << "restore killed before change " << restoreKill);
+            // Rebuild the state the swap was killed in.
+            restoreSignalSwap(context);
+            ASSERT_EQ(all(), before);
+            killed(swap, swapKill);
+            const bool restoreKilled = killed(restore, restoreKill);
+            ui.messages.clear();
+            const RestoreResult result = restoreSignalSwap(context);
+            EXPECT_TRUE(result == RestoreResult::Restored || result == RestoreResult::NoRecord);
+            EXPECT_TRUE(ui.errors().empty()) << ui.errors().front();
+            EXPECT_EQ(all(), before);
+            EXPECT_FALSE(hasRecord());
+            EXPECT_FALSE(fileExists(root.file("work/tempswap.bmp")));
+            EXPECT_EQ(restoreSignalSwap(context), RestoreResult::NoRecord);
+            if (!restoreKilled) break;
+        }
+    }
+}
+
+// Each file operation of a swap, then of a restore, fails in turn. A failed swap leaves the
+// folders as before (or, when only its closing record write failed, fully swapped); a restore
+// that failed leaves a record from which the next one puts everything back.
 TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
     const Snapshot before = all();
     const Snapshot swapped = classicSwapped(before);
@@ -259,9 +380,9 @@ TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
         ui.messages.clear();
         FailingFileOperations files({failAt});
         engageSignalSystem(context, files);
-        EXPECT_FALSE(ui.errors().empty());
         const Snapshot after = all();
-        EXPECT_TRUE(after == (hasRecord() ? swapped : before));
+        EXPECT_TRUE(after == before || after == swapped);
+        EXPECT_EQ(after == swapped, hasRecord() && after != before);
         restoreSignalSwap(context);
         EXPECT_EQ(all(), before);
     }
@@ -276,10 +397,11 @@ TEST_F(SignalSwapTest, AFailureAtAnyStepLeavesEveryBitmapUnderItsOwnName) {
             EXPECT_EQ(all(), before);
         } else {
             EXPECT_FALSE(ui.errors().empty());
-            EXPECT_EQ(all(), swapped);
+            EXPECT_TRUE(hasRecord());
         }
         restoreSignalSwap(context);
         EXPECT_EQ(all(), before);
+        EXPECT_FALSE(hasRecord());
     }
 }
 

@@ -1,0 +1,187 @@
+#include "platform/atomic_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "platform/win32_paths.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace zendrik {
+
+namespace {
+
+// Bytes handed to the system in one write; a failing write can thus be injected mid-file.
+constexpr std::size_t WriteChunkSize = 1 << 20;
+// Names tried for the temporary file before giving up (a name may be left by a killed run).
+constexpr int TemporaryNameAttempts = 100;
+
+std::string fileNameOf(const std::string& path) {
+#ifdef _WIN32
+    const auto cut = path.find_last_of("\\/:");
+#else
+    const auto cut = path.find_last_of('/');
+#endif
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string folderOf(const std::string& path) {
+#ifdef _WIN32
+    const auto cut = path.find_last_of("\\/:");
+#else
+    const auto cut = path.find_last_of('/');
+#endif
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return path.substr(0, 1);
+    return path.substr(0, cut);
+}
+
+// ".NAME.PROCESS-ATTEMPT.tmp" beside the target: hidden, and never a name Zendrik reads.
+std::string temporaryName(const std::string& path, unsigned long process, int attempt) {
+    const std::string folder = folderOf(path);
+    const std::string name = "." + fileNameOf(path) + "." + std::to_string(process) + "-" +
+                             std::to_string(attempt) + ".tmp";
+    return path.size() > fileNameOf(path).size() ? joinPath(folder, name) : name;
+}
+
+#ifdef _WIN32
+
+bool writeTemporary(HANDLE file, std::string_view bytes, FileSteps& steps) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), WriteChunkSize));
+        DWORD written = 0;
+        if (!steps.allow(FileStep::Write) ||
+            !WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return steps.allow(FileStep::Flush) && FlushFileBuffers(file) != 0;
+}
+
+#else
+
+bool writeTemporary(int file, std::string_view bytes, FileSteps& steps) {
+    while (!bytes.empty()) {
+        if (!steps.allow(FileStep::Write)) return false;
+        const ssize_t written = ::write(file, bytes.data(), std::min(bytes.size(), WriteChunkSize));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return steps.allow(FileStep::Flush) && ::fsync(file) == 0;
+}
+
+// Makes the rename itself survive a power loss; a folder that cannot be synced is no failure
+// of the write, which has already replaced the file.
+void syncFolder(const std::string& folder) {
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+#endif
+
+}  // namespace
+
+bool FailingFileSteps::allow(FileStep step) {
+    return ++counts_[static_cast<int>(step)] != nth_ || step != failing_;
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
+    SystemFileSteps steps;
+    return replaceFileAtomically(path, bytes, steps);
+}
+
+#ifdef _WIN32
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
+    const std::wstring target = widePath(path);
+    const unsigned long process = GetCurrentProcessId();
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        const std::wstring temporary = widePath(temporaryName(path, process, attempt));
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return false;
+        }
+        bool ok = writeTemporary(file, bytes, steps);
+        ok = CloseHandle(file) != 0 && ok;
+        ok = ok && steps.allow(FileStep::Rename) &&
+             MoveFileExW(temporary.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!ok) DeleteFileW(temporary.c_str());
+        return ok;
+    }
+    return false;
+}
+
+bool renameToFreeName(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the target name is taken.
+    return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+#else
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
+    const unsigned long process = static_cast<unsigned long>(::getpid());
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        const std::string temporary = temporaryName(path, process, attempt);
+        const int file =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (file < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        bool ok = writeTemporary(file, bytes, steps);
+        ok = ::close(file) == 0 && ok;
+        // rename replaces whatever is at the target's name, a symbolic link included, and never
+        // follows it.
+        ok = ok && steps.allow(FileStep::Rename) &&
+             std::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        syncFolder(folderOf(path));
+        return true;
+    }
+    return false;
+}
+
+bool renameToFreeName(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A hard link fails when the name is taken; the old name is then dropped. Where links are
+    // not offered either, the name is tested first (the working-folder lock keeps Zendrik's own
+    // runs apart).
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0 || errno != ENOENT) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+#endif
+
+}  // namespace zendrik

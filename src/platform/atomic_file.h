@@ -1,0 +1,58 @@
+// Replacing a whole file atomically: the new bytes go to a fresh temporary file in the target's
+// folder, are flushed to the disk and the temporary file is then renamed over the target. A
+// reader (or a crash) sees either the old file or the new one, never a part of either; a failure
+// at any step leaves the old file byte for byte and removes the temporary file. A symbolic link
+// at the target is replaced by the new file, never written through.
+//
+// The low-level steps go through FileSteps so that tests can make a chosen write, flush or rename
+// fail; SystemFileSteps is the real file system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zendrik {
+
+// The three steps of a replacement that can fail once the temporary file exists.
+enum class FileStep { Write, Flush, Rename };
+
+class FileSteps {
+  public:
+    virtual ~FileSteps() = default;
+    // True when this step should go ahead; a test seam returns false to make it fail. Called
+    // once before every write of a chunk, every flush and every rename.
+    virtual bool allow(FileStep step) = 0;
+};
+
+// The real file system: every step goes ahead.
+class SystemFileSteps final : public FileSteps {
+  public:
+    bool allow(FileStep) override { return true; }
+};
+
+// Fails the nth step of one kind (1 = the first) and lets every other step go ahead; counts
+// every step it was asked about.
+class FailingFileSteps final : public FileSteps {
+  public:
+    FailingFileSteps(FileStep failing, int nth) : failing_(failing), nth_(nth) {}
+    bool allow(FileStep step) override;
+    int count(FileStep step) const { return counts_[static_cast<int>(step)]; }
+
+  private:
+    FileStep failing_;
+    int nth_;
+    int counts_[3] = {0, 0, 0};
+};
+
+// Writes bytes as the whole content of path through a temporary file in the same folder (see
+// above). False on any failure, with the old file untouched and no temporary file left.
+[[nodiscard]] bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool replaceFileAtomically(const std::string& path, std::string_view bytes,
+                                         FileSteps& steps);
+
+// Renames from to a name that must be free: fails, moving nothing, when anything (a file, a
+// folder, a link) is at to. The check and the move are one step of the system where it offers
+// one, so that two programs can never both take the same free name.
+[[nodiscard]] bool renameToFreeName(const std::string& from, const std::string& to);
+
+}  // namespace zendrik

@@ -1,0 +1,102 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace zendrik {
+namespace {
+
+// Makes a symbolic link; false where the system or its user cannot (Windows without the right).
+bool makeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A failure at any step leaves the old file byte for byte and no temporary file behind. The
+// new text is two write chunks long, so a write can also fail halfway.
+TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string old("old\0bytes\r\n", 11);
+    const std::string replacement((1 << 20) + 5, 'n');
+    struct Case {
+        FileStep step;
+        int nth;
+    };
+    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 2},
+                         Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.step) << " #" << c.nth);
+        testing::TempFolder folder;
+        const std::string target = folder.write("qel10.cfg", old);
+        FailingFileSteps steps(c.step, c.nth);
+        EXPECT_FALSE(replaceFileAtomically(target, replacement, steps));
+        EXPECT_EQ(steps.count(c.step), c.nth);
+        EXPECT_EQ(folder.read("qel10.cfg"), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qel10.cfg"});
+    }
+}
+
+TEST(AtomicFile, ReplacesOrCreatesTheWholeFile) {
+    testing::TempFolder folder;
+    const std::string target = folder.write("chart.html", std::string(5000, 'o'));
+    ASSERT_TRUE(replaceFileAtomically(target, "short"));
+    EXPECT_EQ(folder.read("chart.html"), "short");
+    ASSERT_TRUE(writeWholeFile(folder.file("new.tmp"), ""));
+    EXPECT_EQ(folder.read("new.tmp"), "");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"chart.html", "new.tmp"}));
+    // A name without a folder is written in the current directory's terms, beside itself.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(folder.path());
+    EXPECT_TRUE(replaceFileAtomically("plain", "x"));
+    fs::current_path(cwd);
+    EXPECT_EQ(folder.read("plain"), "x");
+    EXPECT_FALSE(writeWholeFile(folder.file("no/such/folder/file"), "x"));
+}
+
+// A link planted at an output's name is replaced by the file; what it points to stays.
+TEST(AtomicFile, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
+    testing::TempFolder folder;
+    const std::string victim = folder.write("elsewhere/precious.txt", "precious");
+    const std::string target = folder.file("qel.tmp");
+    if (!makeLink(victim, target)) GTEST_SKIP() << "links cannot be made here";
+    ASSERT_TRUE(writeWholeFile(target, "listing"));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(folder.read("qel.tmp"), "listing");
+    EXPECT_EQ(folder.read("elsewhere/precious.txt"), "precious");
+}
+
+TEST(AtomicFile, RenameToAFreeNameNeverReplaces) {
+    testing::TempFolder folder;
+    const std::string from = folder.write("Signal1.bmp", "system");
+    const std::string taken = folder.write("tempswap.bmp", "stranded");
+    if (!makeLink(folder.file("nowhere"), folder.file("link.bmp")))
+        GTEST_SKIP() << "links cannot be made here";
+    folder.makeFolder("folder.bmp");
+    for (const std::string& name : {taken, folder.file("link.bmp"), folder.file("folder.bmp")}) {
+        EXPECT_FALSE(renameToFreeName(from, name)) << name;
+        EXPECT_EQ(folder.read("Signal1.bmp"), "system");
+    }
+    EXPECT_EQ(folder.read("tempswap.bmp"), "stranded");
+    ASSERT_TRUE(renameToFreeName(from, folder.file("free.bmp")));
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(folder.read("free.bmp"), "system");
+    EXPECT_FALSE(renameToFreeName(folder.file("missing.bmp"), folder.file("other.bmp")));
+}
+
+}  // namespace
+}  // namespace zendrik
