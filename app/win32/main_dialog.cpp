@@ -4,8 +4,9 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <cstdio>
+
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/win32_paths.h"
 #include "resource_ids.h"
 #include "shell/app_context.h"
@@ -217,7 +218,16 @@ INT_PTR MainDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 stage = progressStage_;
             }
             SendDlgItemMessageW(dialog, ZENDRIK_IDC_PROGRESS, PBM_SETPOS, wParam, 0);
-            showStatus(stage + " " + std::to_string(wParam) + "%");
+            setStatusLine(stage + " " + std::to_string(wParam) + "%");
+            return TRUE;
+        }
+        case RunStatusMessage: {
+            std::string line;
+            {
+                const std::lock_guard lock(progressMutex_);
+                line = startStatus_;
+            }
+            setStatusLine(line);
             return TRUE;
         }
         case RunFinishedMessage:
@@ -431,7 +441,7 @@ void MainDialog::setRunning(bool running) {
     ShowWindow(item(ZENDRIK_IDC_PROGRESS), running ? SW_SHOW : SW_HIDE);
     if (running) {
         SendDlgItemMessageW(window_, ZENDRIK_IDC_PROGRESS, PBM_SETPOS, 0, 0);
-        showStatus("");
+        setStatusLine("");
         ShowWindow(item(ZENDRIK_IDC_OPEN_CHART), SW_HIDE);
         ShowWindow(item(ZENDRIK_IDC_SHOW_FOLDER), SW_HIDE);
     }
@@ -441,14 +451,14 @@ void MainDialog::setRunning(bool running) {
 void MainDialog::runFinished() {
     if (worker_.joinable()) worker_.join();
     setRunning(false);
-    showStatus(runStatusLine(outcome_));
+    setStatusLine(runStatusLine(outcome_));
     ShowWindow(item(ZENDRIK_IDC_OPEN_CHART), hasChartToOpen(outcome_) ? SW_SHOW : SW_HIDE);
     ShowWindow(item(ZENDRIK_IDC_SHOW_FOLDER), hasFolderToShow(outcome_) ? SW_SHOW : SW_HIDE);
     saveDesktopSettings();
     if (closeAfterRun_) close();
 }
 
-void MainDialog::showStatus(const std::string& text) {
+void MainDialog::setStatusLine(const std::string& text) {
     setDialogItemText(window_, ZENDRIK_IDC_STATUS_LINE, text);
     statusTip_ = controlText(text);
     TOOLINFOW info{};
@@ -490,8 +500,13 @@ void MainDialog::showProgress(std::string_view stageName, int percent) {
     PostMessageW(window_, RunProgressMessage, static_cast<WPARAM>(percent), 0);
 }
 
-bool MainDialog::startProgram(const std::vector<std::string>& arguments) {
-    return startDetached(arguments);
+void MainDialog::showStatus(std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    {
+        const std::lock_guard lock(progressMutex_);
+        startStatus_ = std::string(text);
+    }
+    PostMessageW(window_, RunStatusMessage, 0, 0);
 }
 
 void MainDialog::requestClose() {

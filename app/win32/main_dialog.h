@@ -35,6 +35,8 @@ inline constexpr int RouteItemHeight = 16;
 // Posted by the worker: the progress changed (percent in wParam), the run is over.
 inline constexpr UINT RunProgressMessage = WM_APP + 1;
 inline constexpr UINT RunFinishedMessage = WM_APP + 2;
+// Posted by the worker: a line for the status line (showStatus).
+inline constexpr UINT RunStatusMessage = WM_APP + 4;
 
 class MainDialog : public RunPlatform, private ProgressDisplay {
   public:
@@ -58,7 +60,8 @@ class MainDialog : public RunPlatform, private ProgressDisplay {
 
     StartAction showStartingOptions() override;
     std::unique_ptr<ProgressSink> createProgress() override;
-    bool startProgram(const std::vector<std::string>& arguments) override;
+    // A line about the start from the worker thread; the window's thread shows it.
+    void showStatus(std::string_view text) override;
     void requestClose() override;
     bool confirmNoTrack(const std::string& warning, bool beforeStart) override;
 
@@ -78,7 +81,7 @@ class MainDialog : public RunPlatform, private ProgressDisplay {
     void runSelected();
     void setRunning(bool running);
     void runFinished();
-    void showStatus(const std::string& text);
+    void setStatusLine(const std::string& text);
     void saveDesktopSettings();
     void close();
     void drawRouteItem(const DRAWITEMSTRUCT& item) const;
@@ -105,6 +108,7 @@ class MainDialog : public RunPlatform, private ProgressDisplay {
     std::atomic<bool> closeAfterRun_ = false;
     std::mutex progressMutex_;
     std::string progressStage_;
+    std::string startStatus_;
     std::wstring folderTip_;
     std::wstring statusTip_;
     std::function<void(const std::string&)> opener_;
