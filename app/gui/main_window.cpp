@@ -102,6 +102,22 @@ QListWidget* makeList(QWidget* parent) {
     return list;
 }
 
+// The page a list area shows instead of its list: the hint in the middle, Configure under it.
+QWidget* makeHintPage(QWidget* parent, HintPage& page) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(frame);
+    page.text = new QLabel(frame);
+    page.text->setWordWrap(true);
+    page.text->setAlignment(Qt::AlignCenter);
+    page.configure = new QPushButton(QStringLiteral("Configure\u2026"), frame);
+    layout->addStretch();
+    layout->addWidget(page.text);
+    layout->addWidget(page.configure, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return frame;
+}
+
 bool isEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -152,21 +168,13 @@ MainWindow::MainWindow(AppContext& context)
     routeList_ = makeList(routeArea_);
     routeList_->setItemDelegate(new RouteItemDelegate(routeList_));
     routeArea_->addWidget(routeList_);
-    auto* hintPage = new QFrame(routeArea_);
-    hintPage->setFrameShape(QFrame::Box);
-    auto* hintLayout = new QVBoxLayout(hintPage);
-    hint_ = new QLabel(hintPage);
-    hint_->setWordWrap(true);
-    hint_->setAlignment(Qt::AlignCenter);
-    hintConfigure_ = new QPushButton(QStringLiteral("Configure\u2026"), hintPage);
-    hintLayout->addStretch();
-    hintLayout->addWidget(hint_);
-    hintLayout->addWidget(hintConfigure_, 0, Qt::AlignHCenter);
-    hintLayout->addStretch();
-    routeArea_->addWidget(hintPage);
-    trainList_ = makeList(client);
+    routeArea_->addWidget(makeHintPage(routeArea_, routeHint_));
+    trainArea_ = new QStackedWidget(client);
+    trainList_ = makeList(trainArea_);
+    trainArea_->addWidget(trainList_);
+    trainArea_->addWidget(makeHintPage(trainArea_, trainHint_));
     lists->addWidget(routeArea_, 2);
-    lists->addWidget(trainList_, 1);
+    lists->addWidget(trainArea_, 1);
     layout->addLayout(lists, 1);
 
     // The status bar: the progress of a run, then the line that says what the run did.
@@ -200,7 +208,8 @@ MainWindow::MainWindow(AppContext& context)
     connect(routeList_, &QListWidget::itemDoubleClicked, this, &MainWindow::routeDoubleClicked);
     connect(trainList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showTrainInformation);
     connect(select_, &QPushButton::clicked, this, &MainWindow::runSelected);
-    connect(hintConfigure_, &QPushButton::clicked, this, &MainWindow::configure);
+    connect(routeHint_.configure, &QPushButton::clicked, this, &MainWindow::configure);
+    connect(trainHint_.configure, &QPushButton::clicked, this, &MainWindow::configure);
     connect(openChart_, &QPushButton::clicked, this, [this] {
         urlOpener_(
             QUrl::fromLocalFile(QFileInfo(pathText(outcome_.outputPath)).absoluteFilePath()));
@@ -250,10 +259,13 @@ void MainWindow::showLists(bool repopulate) {
     shownRouteEntries_ = lists_.routeEntries;
     shownTrainEntries_ = lists_.trainEntries;
 
-    const RouteListHint hint = routeListHint(context_);
-    hint_->setText(displayText(hint.text));
-    hintConfigure_->setVisible(hint.offersConfigure);
-    routeArea_->setCurrentIndex(hint.text.empty() ? 0 : 1);
+    const auto showHint = [](QStackedWidget* area, const HintPage& page, const ListHint& hint) {
+        page.text->setText(displayText(hint.text));
+        page.configure->setVisible(hint.offersConfigure);
+        area->setCurrentIndex(hint.text.empty() ? 0 : 1);
+    };
+    showHint(routeArea_, routeHint_, routeListHint(context_));
+    showHint(trainArea_, trainHint_, trainListHint(context_));
     showing_ = false;
 }
 
@@ -331,13 +343,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showTrackPlan() {
-    if (isRunning()) return;
-    // Read on the window's thread: a route is read in a moment or two, and the plan needs the
-    // listing of exactly this route.
-    TrackPlan plan;
-    if (!makeRoutePlan(context_, nullptr, lastReport(), plan)) return;
-    TrackPlanView view(plan, this);
-    view.exec();
+    if (isRunning() || context_.settings.shell.routeKind == RouteKind::None) return;
+    // A long route takes a while to read: the worker reads it while the window shows the
+    // progress, then the view opens (unless the window was closed meanwhile).
+    auto plan = std::make_shared<TrackPlan>();
+    auto made = std::make_shared<bool>(false);
+    const RunReport* report = lastReport();
+    startOnWorker(
+        [this, plan, made, report] {
+            const std::unique_ptr<ProgressSink> progress = createProgress();
+            *made = makeRoutePlan(context_, progress.get(), report, *plan);
+        },
+        [this, plan, made] {
+            if (!*made || closeAfterRun_) return;
+            TrackPlanView view(*plan, this);
+            view.exec();
+        });
 }
 
 void MainWindow::configure() {
@@ -360,15 +381,25 @@ void MainWindow::runSelected() {
     if (isRunning() || !select_->isEnabled()) return;
     const StartAction action = showStartingOptions();
     if (action == StartAction::Cancel) return;
-    setRunning(true);
+    statusLine_->setFullText(QString());
+    openChart_->hide();
+    showFolder_->hide();
     const std::uint32_t seed = context_.random.state();
-    worker_.reset(QThread::create([this, action, seed] {
-        // The window touches the settings only after the run: its controls are disabled.
-        report_ = RunReport{};
-        report_.seed = seed;
-        outcome_ = runAction(context_, action, *this, report_);
-    }));
-    connect(worker_.get(), &QThread::finished, this, &MainWindow::runFinished);
+    startOnWorker(
+        [this, action, seed] {
+            // The window touches the settings only after the run: its controls are disabled.
+            report_ = RunReport{};
+            report_.seed = seed;
+            outcome_ = runAction(context_, action, *this, report_);
+        },
+        [this] { showOutcome(); });
+}
+
+void MainWindow::startOnWorker(std::function<void()> work, std::function<void()> afterwards) {
+    setRunning(true);
+    afterWork_ = std::move(afterwards);
+    worker_.reset(QThread::create(std::move(work)));
+    connect(worker_.get(), &QThread::finished, this, &MainWindow::workFinished);
     worker_->start();
 }
 
@@ -379,24 +410,27 @@ void MainWindow::setRunning(bool running) {
     if (running) {
         progress_->setValue(0);
         progress_->setFormat(QString());
-        statusLine_->setFullText(QString());
-        openChart_->hide();
-        showFolder_->hide();
     }
 }
 
-void MainWindow::runFinished() {
+void MainWindow::workFinished() {
     worker_->wait();
     worker_.reset();
     setRunning(false);
+    const std::function<void()> afterwards = std::move(afterWork_);
+    afterWork_ = nullptr;
+    afterwards();
+    saveDesktopSettings();
+    if (closeAfterRun_) close();
+}
+
+void MainWindow::showOutcome() {
     statusLine_->setFullText(displayText(runStatusLine(outcome_)));
     hasReport_ = outcome_.succeeded();
     // The whole report of the run on hovering over the status line; Track plan shows its path.
     statusLine_->setToolTip(hasReport_ ? displayText(runReportText(report_)) : QString());
     openChart_->setVisible(hasChartToOpen(outcome_));
     showFolder_->setVisible(hasFolderToShow(outcome_));
-    saveDesktopSettings();
-    if (closeAfterRun_) close();
 }
 
 void MainWindow::showProgress(std::string_view stageName, int percent) {
@@ -404,8 +438,8 @@ void MainWindow::showProgress(std::string_view stageName, int percent) {
     QMetaObject::invokeMethod(
         this,
         [this, format, percent] {
-            progress_->setValue(percent);
             progress_->setFormat(format);
+            progress_->setValue(percent);
         },
         Qt::QueuedConnection);
 }

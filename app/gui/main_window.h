@@ -1,8 +1,9 @@
 // The main window "Zendrik 10.1": the folder line and Select on top, the route list on coloured
-// backgrounds (or a hint when there is no route folder to show) beside the train list, and a
-// status bar that says after every run what it wrote, with "Open chart" and "Show folder". It
-// mirrors the shell's FileLists; a run works on a worker thread (the window stays responsive,
-// its controls disabled) and reaches the window only through RunPlatform and the progress.
+// backgrounds beside the train list (each list, when its folder is not set or missing, replaced
+// by a hint that offers Configure), and a status bar that says after every run what it wrote,
+// with "Open chart" and "Show folder". It mirrors the shell's FileLists; a run works on a worker
+// thread (the window stays responsive, its controls disabled) and reaches the window only
+// through RunPlatform and the progress.
 #pragma once
 
 #include <QListWidget>
@@ -26,6 +27,12 @@ namespace zendrik {
 
 struct AppContext;
 
+// What a list area shows when its folder is not set or missing: the text and a Configure button.
+struct HintPage {
+    QLabel* text = nullptr;
+    QPushButton* configure = nullptr;
+};
+
 // The starting outer size of the window, and the height of every route list item, in pixels.
 inline constexpr int MainWindowWidth = 640;
 inline constexpr int MainWindowHeight = 460;
@@ -46,10 +53,14 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     ElidedLabel* statusLine() const { return statusLine_; }
     QPushButton* openChartButton() const { return openChart_; }
     QPushButton* showFolderButton() const { return showFolder_; }
-    // The hint shown instead of the route list, and its button that opens Configure.
-    QLabel* routeHint() const { return hint_; }
-    QPushButton* hintConfigureButton() const { return hintConfigure_; }
+    // The hints shown instead of the route list and the train list, and their buttons that
+    // open Configure.
+    QLabel* routeHint() const { return routeHint_.text; }
+    QPushButton* hintConfigureButton() const { return routeHint_.configure; }
+    QLabel* trainHint() const { return trainHint_.text; }
+    QPushButton* trainHintConfigureButton() const { return trainHint_.configure; }
     const FileLists& lists() const { return lists_; }
+    // While a run or the reading for the Track plan works on the worker thread.
     bool isRunning() const { return worker_ != nullptr; }
     // How "Open chart" and "Show folder" open a file or folder (the system's browser or file
     // manager unless a test puts something else in).
@@ -57,8 +68,9 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
 
     // The menu commands.
     void configure();
-    // Reads the selected route and shows its Track plan view, with the last run's path when
-    // that run was on this route.
+    // Reads the selected route on the worker thread (the progress shown, the controls disabled)
+    // and then shows its Track plan view, with the last run's path when that run was on this
+    // route.
     void showTrackPlan();
     QPushButton* trackPlanButton() const { return trackPlan_; }
     const RunReport* lastReport() const { return hasReport_ ? &report_ : nullptr; }
@@ -88,8 +100,13 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     void trainSelectionChanged();
     void activateRoute(int row);
     void routeDoubleClicked();
+    // Runs work on the worker thread with the window's controls disabled and the progress
+    // shown; afterwards runs on the window's thread once the work has ended.
+    void startOnWorker(std::function<void()> work, std::function<void()> afterwards);
     void setRunning(bool running);
-    void runFinished();
+    void workFinished();
+    // The status line, its buttons and the report after a run.
+    void showOutcome();
     void saveDesktopSettings();
 
     AppContext& context_;
@@ -104,6 +121,7 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     unsigned long long lastReleaseTime_ = 0;
 
     std::unique_ptr<QThread> worker_;
+    std::function<void()> afterWork_;
     RunOutcome outcome_{StartAction::Cancel};
     // What the last run changed, and whether there was one; the Track plan draws its path.
     RunReport report_;
@@ -114,9 +132,10 @@ class MainWindow : public QMainWindow, public RunPlatform, private ProgressDispl
     ElidedLabel* folderLine_ = nullptr;
     QStackedWidget* routeArea_ = nullptr;
     QListWidget* routeList_ = nullptr;
-    QLabel* hint_ = nullptr;
-    QPushButton* hintConfigure_ = nullptr;
+    HintPage routeHint_;
+    QStackedWidget* trainArea_ = nullptr;
     QListWidget* trainList_ = nullptr;
+    HintPage trainHint_;
     QPushButton* select_ = nullptr;
     QPushButton* trackPlan_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -3,6 +3,7 @@
 // system; on Windows they reach the system as UTF-16, so any name works.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ inline constexpr char PathSeparator = '/';
 [[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
 // Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
 // as false, the old file stays as it was.
+// Reads at most maxBytes from the start of the file into out; false when it cannot be opened as a
+// file or read.
+[[nodiscard]] bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& out);
 [[nodiscard]] bool writeWholeFile(const std::string& path, std::string_view bytes);
 // True when the path names an existing regular file that can be opened for reading.
 bool fileExists(const std::string& path);

@@ -30,6 +30,20 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
+bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& out) {
+    out.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    out.resize(maxBytes);
+    const std::size_t got = std::fread(out.data(), 1, maxBytes, file);
+    const bool ok = got == maxBytes || std::feof(file) != 0;
+    std::fclose(file);
+    out.resize(ok ? got : 0);
+    return ok;
+}
+
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
     return replaceFileAtomically(path, bytes);
 }

@@ -85,6 +85,28 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& out) {
+    out.clear();
+    if (!isFileAttribute(attributesOf(path))) return false;
+    FileHandle file = openForReading(path);
+    if (!file.isOpen()) return false;
+    out.resize(maxBytes);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const DWORD want = static_cast<DWORD>(
+            std::min<std::size_t>(out.size() - done, static_cast<std::size_t>(FileChunkBytes)));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), out.data() + done, want, &got, nullptr)) {
+            out.clear();
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return true;
+}
+
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
     return replaceFileAtomically(path, bytes);
 }

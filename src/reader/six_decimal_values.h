@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace zendrik {
 
@@ -18,5 +19,11 @@ std::uint64_t sixDecimalTextKey(float value);
 // "0%1.4f" (below 10) or "%2.4f"; false when the value lies outside what is computed directly
 // (the caller then goes through the text).
 bool fourDecimalTimeSeconds(float value, int& seconds);
+
+// A double truncated toward zero into the int range; not-a-number gives 0.
+int truncateToInt(double value);
+
+// truncateToInt(textToDouble(text)), with plain whole numbers read directly.
+int truncatedTextValue(std::string_view text);
 
 }  // namespace zendrik

@@ -37,19 +37,26 @@ constexpr int NoSection = 255;
 constexpr std::size_t annotationMaxSize(std::size_t values) {
     return 1 + values * 12 + 2;
 }
-// A prefix line is not copied, but may bring a section line (code byte, CR LF) before the next
-// copied line and another after it.
-constexpr std::size_t SectionLinesPerPrefixLine = 2 * 3;
+// A section line written by the copy: its code byte and CR LF.
+constexpr std::size_t SectionLineSize = 3;
+// A section line is not copied, but may bring a section line before the next copied line; a
+// prefix line may bring one before the next copied line and another after it.
+constexpr std::size_t SectionLinesPerPrefixLine = 2;
 constexpr int RailEnded = -1;
 
-// Truncates toward zero into the int range; not-a-number reads as 0.
-int truncateToInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+// The length of a number's decimal text, sign included.
+std::size_t decimalLength(long long value) {
+    std::size_t length = value < 0 ? 2 : 1;
+    for (long long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++length;
+    return length;
+}
+
+// The bytes of an annotation line of these values: its code byte, each value with its length
+// byte, and CR LF.
+std::size_t annotationSize(std::initializer_list<int> values) {
+    std::size_t size = 1 + 2;
+    for (const int value : values) size += 1 + decimalLength(value);
+    return size;
 }
 
 int lineCode(std::string_view line) {
@@ -57,13 +64,25 @@ int lineCode(std::string_view line) {
 }
 
 int positionValue(std::string_view line) {
-    return truncateToInt(listingFieldAsFloat(line, 1));
+    return truncatedTextValue(listingFieldView(line, 1));
+}
+
+// Fields `first` and `first + 1` of a listing line, empty where the line has fewer fields.
+std::pair<std::string_view, std::string_view> fieldPair(std::string_view line, int first) {
+    ListingFieldCursor fields(line);
+    std::pair<std::string_view, std::string_view> pair;
+    std::string_view field;
+    for (int n = 1; n <= first + 1 && fields.next(field); ++n) {
+        if (n == first) pair.first = field;
+        if (n == first + 1) pair.second = field;
+    }
+    return pair;
 }
 
 // A signal counts for the spacing unless its third field is 0 and its fourth -1.
 bool signalCounts(std::string_view line) {
-    return !(truncateToInt(listingFieldAsFloat(line, 3)) == 0 &&
-             truncateToInt(listingFieldAsFloat(line, 4)) == -1);
+    const auto [third, fourth] = fieldPair(line, 3);
+    return !(truncatedTextValue(third) == 0 && truncatedTextValue(fourth) == -1);
 }
 
 struct RailState {
@@ -126,17 +145,51 @@ int signalDistance(int from, int to) {
                                                   std::numeric_limits<int>::max()));
 }
 
-// An annotation line: the values joined by ";".
-void writeAnnotation(std::string& output, std::initializer_list<int> values, std::string& scratch) {
-    scratch.clear();
-    char digits[16];
-    for (const int value : values) {
-        if (!scratch.empty()) scratch.push_back(';');
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        scratch.append(digits, result.ptr);
+// The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
+// with room for everything the copy can add beyond the lines it copies, and the output grows
+// from the buffer's start: it never reaches the line being read, so the raw and the analysed
+// listing are never held whole side by side.
+class LayoutOutput {
+  public:
+    // Takes over the storage of `raw` (its first rawLength bytes are the listing) where it has
+    // the room, else moves the listing into a buffer that has.
+    LayoutOutput(std::string raw, std::size_t rawLength, std::size_t room) : room_(room) {
+        const std::size_t total = rawLength + room;
+        if (raw.capacity() >= total) {
+            raw.resize(rawLength);
+            raw.resize(total);
+            std::memmove(raw.data() + room, raw.data(), rawLength);
+            buffer_ = std::move(raw);
+        } else {
+            buffer_.reserve(total);
+            buffer_.resize(room);
+            buffer_.append(raw, 0, rawLength);
+            raw = std::string();
+        }
     }
-    appendListingLine(output, AnnotationCode, scratch);
-}
+
+    // The raw listing, still to be read.
+    std::string_view raw() const { return std::string_view(buffer_).substr(room_); }
+    // Appends bytes as they are; they may be those of the raw line being read.
+    void append(std::string_view bytes) {
+        std::memmove(buffer_.data() + end_, bytes.data(), bytes.size());
+        end_ += bytes.size();
+    }
+    // The last two bytes written (fewer at the start), on which the CR LF rule depends.
+    std::string_view lastBytes() const {
+        const std::size_t count = std::min<std::size_t>(end_, 2);
+        return std::string_view(buffer_).substr(end_ - count, count);
+    }
+    std::string finish() {
+        buffer_.resize(end_);
+        return std::move(buffer_);
+    }
+
+  private:
+    std::string buffer_;
+    std::size_t room_;
+    std::size_t end_ = 0;
+};
 
 class LayoutAnalysis {
   public:
@@ -160,8 +213,12 @@ class LayoutAnalysis {
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
-    void copyLine(std::string& output, std::string_view line);
-    void writeStationTiming(std::string& output, int position);
+    void copyLine(LayoutOutput& output, std::string_view line);
+    // Writes a line as appendListingLine would append it to the output written so far.
+    void writeLine(LayoutOutput& output, int code, std::string& arguments);
+    // An annotation line: the values joined by ";".
+    void writeAnnotation(LayoutOutput& output, std::initializer_list<int> values);
+    void writeStationTiming(LayoutOutput& output, int position);
     void reportProgress();
 
     bool showRouteErrors_;
@@ -170,11 +227,18 @@ class LayoutAnalysis {
     ListingLineCursor lines_;
     ProgressSteps reporter_;
     std::string scratch_;
+    std::string lineScratch_;
 
     // Pass 1.
     int currentPosition_ = 0;
     int lastSignalPosition_ = 0;
     std::size_t prefixLines_ = 0;
+    std::size_t sectionLines_ = 0;
+    // The bytes of the signal spacing annotations of every counted signal.
+    std::size_t spacingBytes_ = 0;
+    // The value of every position line (its position) and signal line (1 when it counts for
+    // the spacing, else 0), in listing order, for pass 2 to read again without parsing.
+    std::vector<int> lineValues_;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -186,6 +250,7 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
+    std::size_t lineValueIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
     int lastWrittenSection_ = NoSection;
@@ -228,8 +293,9 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
 }
 
 void LayoutAnalysis::gatherStation(std::string_view line) {
-    float arrival = static_cast<float>(listingFieldAsFloat(line, 2));
-    float departure = static_cast<float>(listingFieldAsFloat(line, 3));
+    const auto [second, third] = fieldPair(line, 2);
+    float arrival = static_cast<float>(textToDouble(second));
+    float departure = static_cast<float>(textToDouble(third));
     if (arrival == 0.0f) arrival = departure;
     if (departure == 0.0f) departure = arrival;
     if (arrival != 0.0f || departure != 0.0f) {
@@ -289,9 +355,11 @@ void LayoutAnalysis::analyseGroup(int position) {
 void LayoutAnalysis::gatherLine(std::string_view line) {
     const int code = lineCode(line);
     if (code >= FirstPrefixCode && code <= LastPrefixCode) ++prefixLines_;
+    if (code >= FirstSectionCode && code <= LastSectionCode) ++sectionLines_;
     switch (code) {
         case TrackPositionCode: {
             const int p = positionValue(line);
+            lineValues_.push_back(p);
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
             currentPosition_ = p;
@@ -299,12 +367,17 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
             break;
         }
         case SignalCode:
-        case SigCode:
-            if (signalCounts(line)) {
-                distances_.push(signalDistance(lastSignalPosition_, currentPosition_));
+        case SigCode: {
+            const bool counts = signalCounts(line);
+            lineValues_.push_back(counts ? 1 : 0);
+            if (counts) {
+                const int distance = signalDistance(lastSignalPosition_, currentPosition_);
+                distances_.push(distance);
+                spacingBytes_ += annotationSize({SignalSpacingKind, distance});
                 lastSignalPosition_ = currentPosition_;
             }
             break;
+        }
         case RailStartCode:
         case RailCode:
         case RailEndCode:
@@ -335,21 +408,46 @@ void LayoutAnalysis::buildSwitchTable() {
     connections_.shrink_to_fit();
 }
 
-void LayoutAnalysis::copyLine(std::string& output, std::string_view line) {
+void LayoutAnalysis::writeLine(LayoutOutput& output, int code, std::string& arguments) {
+    // appendListingLine looks back at no more than the last two bytes.
+    const std::string_view before = output.lastBytes();
+    lineScratch_.assign(before);
+    appendListingLine(lineScratch_, code, arguments);
+    output.append(std::string_view(lineScratch_).substr(before.size()));
+}
+
+void LayoutAnalysis::writeAnnotation(LayoutOutput& output, std::initializer_list<int> values) {
+    scratch_.clear();
+    char digits[16];
+    for (const int value : values) {
+        if (!scratch_.empty()) scratch_.push_back(';');
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        scratch_.append(digits, result.ptr);
+    }
+    writeLine(output, AnnotationCode, scratch_);
+}
+
+void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
     if (lastWrittenSection_ != pendingSection_) {
-        appendListingLine(output, pendingSection_);
+        scratch_.clear();
+        writeLine(output, pendingSection_, scratch_);
         lastWrittenSection_ = pendingSection_;
     }
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
-    if (!line.empty() && line[0] != '\r' && line[0] != '\n' && line[0] != '\t')
+    if (!line.empty() && line[0] != '\r' && line[0] != '\n' && line[0] != '\t') {
         output.append(line);
-    else
-        appendListingBytes(output, line);
+    } else {
+        // appendListingBytes, too, looks back at no more than the last two bytes.
+        const std::string_view before = output.lastBytes();
+        lineScratch_.assign(before);
+        appendListingBytes(lineScratch_, line);
+        output.append(std::string_view(lineScratch_).substr(before.size()));
+    }
     pendingSection_ = sectionInForce_;
 }
 
-void LayoutAnalysis::writeStationTiming(std::string& output, int position) {
+void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
     if (stationPositions_.empty()) return;
     const int s = stationPositions_.pop(0);
     if (s == position && !stationPositions_.empty()) {
@@ -358,10 +456,8 @@ void LayoutAnalysis::writeStationTiming(std::string& output, int position) {
         const int next = stationPositions_.pop(0);
         const float arrival = stationArrivals_.pop(0.0f);
         const int departureSeconds = timeValueToSeconds(departure);
-        writeAnnotation(output,
-                        {StationTimingKind, departureSeconds, next,
-                         timeValueToSeconds(arrival) - departureSeconds},
-                        scratch_);
+        writeAnnotation(output, {StationTimingKind, departureSeconds, next,
+                                 timeValueToSeconds(arrival) - departureSeconds});
         stationPositions_.push(next);
         stationArrivals_.push(afterSixDecimalText(arrival));
     } else {
@@ -387,18 +483,23 @@ TextBuffer LayoutAnalysis::run() {
     stationDepartures_.reverse();
     buildSwitchTable();
 
-    // Pass 2: writing.
-    // Room for everything pass 2 can write, so that the output is never grown (which would hold
-    // the old and the new copy of it at once, beside the input).
-    const std::size_t stationCount = stationPositions_.size();
-    const std::size_t outputBound =
-        static_cast<std::size_t>(input_.getLength()) + prefixLines_ * SectionLinesPerPrefixLine +
-        (distances_.size() + 1) * annotationMaxSize(2) + switches_.size() * annotationMaxSize(3) +
-        stationCount * annotationMaxSize(4);
-    std::string output;
-    output.reserve(std::max(static_cast<std::size_t>(StandardCapacity), outputBound));
+    // Pass 2: writing, over the raw listing. A copied line is never longer in the output than
+    // it was read; beyond those, pass 2 writes at most one section line per section line read
+    // and two per prefix line read (each before a line copied after that line), one annotation
+    // per counted signal (each with a distance gathered, but for one that gets 0), one per
+    // switch and at most one per station. Written output therefore never reaches the start of
+    // the line being read.
+    std::size_t switchBytes = 0;
+    for (const RailConnection& entry : switches_)
+        switchBytes += annotationSize({PathSwitchKind, entry.fromRail, entry.toRail});
+    const std::size_t room =
+        (sectionLines_ + prefixLines_ * SectionLinesPerPrefixLine) * SectionLineSize +
+        spacingBytes_ + annotationSize({SignalSpacingKind, 0}) + switchBytes +
+        stationPositions_.size() * annotationMaxSize(4);
+    const std::size_t rawLength = lines_.text().size();
+    LayoutOutput output(input_.takeText(), rawLength, room);
+    lines_ = ListingLineCursor(output.raw());
     currentPosition_ = -1;
-    lines_.rewind();
     while (lines_.next(line)) {
         const int code = lineCode(line);
         if (code >= FirstSectionCode && code <= LastSectionCode) {
@@ -407,7 +508,7 @@ TextBuffer LayoutAnalysis::run() {
         } else if (code >= FirstPrefixCode && code <= LastPrefixCode) {
             pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
         } else if (code == TrackPositionCode) {
-            const int p = positionValue(line);
+            const int p = lineValues_[lineValueIndex_++];
             if (p != currentPosition_) {
                 if (p < currentPosition_ && showRouteErrors_) {
                     const std::string detail = formatText("%d -> %d", currentPosition_, p);
@@ -416,24 +517,22 @@ TextBuffer LayoutAnalysis::run() {
                 currentPosition_ = p;
                 while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
                     const RailConnection& entry = switches_[switchIndex_];
-                    writeAnnotation(output, {PathSwitchKind, entry.fromRail, entry.toRail},
-                                    scratch_);
+                    writeAnnotation(output, {PathSwitchKind, entry.fromRail, entry.toRail});
                     ++switchIndex_;
                 }
                 writeStationTiming(output, p);
                 copyLine(output, line);
             }
         } else if (code == SignalCode || code == SigCode) {
-            if (signalCounts(line)) {
-                writeAnnotation(output, {SignalSpacingKind, distances_.pop(0)}, scratch_);
-            }
+            if (lineValues_[lineValueIndex_++] != 0)
+                writeAnnotation(output, {SignalSpacingKind, distances_.pop(0)});
             copyLine(output, line);
         } else if (code != CommentCode && code != DeveloperIdCode) {
             copyLine(output, line);
         }
         reportProgress();
     }
-    return listingBuffer(std::move(output));
+    return listingBuffer(output.finish());
 }
 
 }  // namespace
@@ -535,17 +634,6 @@ std::string switchText(const RailConnection& connection) {
     return formatText("%d, %02d -> %02d\r\n", connection.position, connection.fromRail,
                       connection.toRail);
 }
-
-namespace {
-
-// The length of a number's decimal text, sign included.
-int decimalLength(long long value) {
-    int length = value < 0 ? 2 : 1;
-    for (long long rest = value < 0 ? -value : value; rest >= 10; rest /= 10) ++length;
-    return length;
-}
-
-}  // namespace
 
 std::uint64_t switchOrderKey(const RailConnection& entry) {
     // The texts differ in length only by their positions (rails 0..15 take two digits each).

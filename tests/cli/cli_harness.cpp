@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -99,10 +101,47 @@ HANDLE inheritableFile(const fs::path& path, DWORD access, DWORD disposition) {
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs the program in the folder with standard input from the null device and the output
-// streams into the files; the exit status, or -1 when it could not be started.
+bool sameName(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The environment of this process with the run's variables: those set replace the ones of the
+// same name (names compared without letter case, as Windows does) and ZENDRIK_LAUNCHER is left
+// out unless set. A block of "NAME=value" texts, each ended by a null, then a null.
+std::wstring environmentBlock(const std::map<std::string, std::string>& variables) {
+    std::vector<std::wstring> dropped = {L"ZENDRIK_LAUNCHER"};
+    std::wstring set;
+    for (const auto& [name, value] : variables) {
+        dropped.push_back(widePath(name));
+        set += widePath(name + "=" + value);
+        set += L'\0';
+    }
+    std::wstring block;
+    const std::unique_ptr<wchar_t, decltype(&FreeEnvironmentStringsW)> inherited(
+        GetEnvironmentStringsW(), &FreeEnvironmentStringsW);
+    for (const wchar_t* entry = inherited.get(); entry != nullptr && *entry != L'\0';
+         entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text(entry);
+        // A name may begin with "=" (the current folder of a drive, "=C:=C:\\...").
+        const std::wstring_view name = text.substr(0, text.find(L'=', 1));
+        bool keep = true;
+        for (const std::wstring& other : dropped) keep = keep && !sameName(name, other);
+        if (keep) {
+            block += text;
+            block += L'\0';
+        }
+    }
+    block += set;
+    block += L'\0';
+    return block;
+}
+
+// Runs the program in the folder with the environment, standard input from the null device and
+// the output streams into the files; the exit status, or -1 when it could not be started.
 int runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
-               const fs::path& outFile, const fs::path& errFile) {
+               const std::map<std::string, std::string>& environment, const fs::path& outFile,
+               const fs::path& errFile) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -112,8 +151,10 @@ int runProgram(const std::vector<std::string>& arguments, const fs::path& folder
     std::wstring commandLine = widePath(windowsCommandLine(arguments));
     const std::wstring program = widePath(arguments[0]);
     PROCESS_INFORMATION process{};
+    std::wstring block = environmentBlock(environment);
     const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, folder.c_str(), &startup, &process);
+                                        CREATE_UNICODE_ENVIRONMENT, block.data(), folder.c_str(),
+                                        &startup, &process);
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
         if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     if (!started) return -1;
@@ -136,7 +177,7 @@ CliResult CliWorkFolder::run(const std::vector<std::string>& arguments,
     std::vector<std::string> command = {ZENDRIK_CLI_PATH};
     command.insert(command.end(), arguments.begin(), arguments.end());
     CliResult result;
-    result.status = runProgram(command, folder, outFile, errFile);
+    result.status = runProgram(command, folder, environment_, outFile, errFile);
     result.out = readFile(outFile);
     result.err = readFile(errFile);
     return result;

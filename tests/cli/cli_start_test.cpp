@@ -1,11 +1,8 @@
-// zendrik-cli start with a stand-in simulator: shell scripts installed under the executable
-// names the launch tries, each recording its name, arguments and working folder, and stand-in
-// runtimes that record the same. The start is detached, so a script may run after zendrik-cli
-// returned; the tests wait for its record with a bounded poll. The stand-ins are POSIX shell
-// scripts, so these tests run on POSIX systems only.
-#ifndef _WIN32
+// zendrik-cli start with a stand-in simulator: a small program of the test suite installed under
+// the executable names the launch tries, and under the names of the runtimes that may start them,
+// each copy recording its name, arguments and working folder. The start is detached, so a
+// stand-in may run after zendrik-cli returned; the tests wait for its record with a bounded poll.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +14,8 @@
 #include <vector>
 
 #include "cli/cli_harness.h"
+#include "platform/files.h"
+#include "support/utf8_path.h"
 
 namespace zendrik {
 namespace {
@@ -24,6 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliResult;
 using testing::CliWorkFolder;
+using testing::utf8Path;
+using testing::utf8Text;
+
+// What the system adds to a program's name when it looks for it on the PATH.
+#ifdef _WIN32
+const std::string ProgramSuffix = ".exe";
+#else
+const std::string ProgramSuffix;
+#endif
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,48 +51,69 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file())
-            contents[entry.path().filename().string()] = readBytes(entry.path());
+            contents[utf8Text(entry.path().filename())] = readBytes(entry.path());
     return contents;
 }
 
 // A simulator folder beside the working folder, holding stand-in executables. A started
 // stand-in writes its own name, then each argument, then "route found" when an argument ending in
-// ".csv" names an existing file (seen from the stand-in's working folder), then "in"
-// and its working folder, one per line; the record appears whole (written aside, then renamed).
-// The scripts name every outside tool by its full path, so they run on any PATH a test sets.
+// ".csv" names an existing file (seen from the stand-in's working folder), then "in" and its
+// working folder, one per line, into the record this class names to it through the environment
+// of the runs; the record appears whole (written aside, then renamed).
 class StandInSimulator {
   public:
-    explicit StandInSimulator(const CliWorkFolder& work)
-        : folder_(fs::path(work.path()).parent_path() / "simulator"),
-          record_(fs::path(work.path()).parent_path() / "simulator-record.txt") {
+    explicit StandInSimulator(CliWorkFolder& work)
+        : folder_(utf8Path(work.path()).parent_path() / "simulator"),
+          record_(utf8Path(work.path()).parent_path() / "simulator-record.txt") {
         fs::create_directories(folder_);
+        work.setEnvironment("ZENDRIK_STAND_IN_RECORD", utf8Text(record_));
     }
 
-    std::string folder() const { return folder_.string(); }
-    // The folder as the stand-in's working folder shows it, links resolved.
-    std::string workingFolderLine() const { return "in " + fs::canonical(folder_).string(); }
+    std::string folder() const { return utf8Text(folder_); }
+    // The folder as the stand-in's working folder shows it: links resolved on POSIX; on Windows
+    // the folder as it was given.
+    std::string workingFolderLine() const {
+#ifdef _WIN32
+        return "in " + folder();
+#else
+        return "in " + utf8Text(fs::canonical(folder_));
+#endif
+    }
 
-    void install(const std::string& name) const { installScript(folder_ / name); }
+    void install(const std::string& name) const {
+        installProgram(folder_ / name);
+    }
 
     // A stand-in runtime: the same record, the executable among its arguments.
-    void installRuntime(const fs::path& path) const { installScript(path); }
+    void installRuntime(const fs::path& path) const {
+        installProgram(path);
+    }
 
     // A Windows executable as a Linux system sees it: marked executable or not, it cannot run.
     void installWindowsProgram(const std::string& name, bool executable = true) const {
         const fs::path file = folder_ / name;
         writeBytes(file, std::string("MZ\x90\0\3\0\0\0\4\0", 10));
-        ::chmod(file.c_str(), executable ? 0755 : 0644);
+        const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read;
+        const fs::perms runnable =
+            fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(file, executable ? readable | runnable : readable);
     }
 
-    void forgetRecord() const { fs::remove(record_); }
+    void forgetRecord() const {
+        fs::remove(record_);
+    }
 
-    // The lines of the record, or nothing when no stand-in ran within the time allowed.
+    // The lines of the record, or nothing when no stand-in ran within the time allowed. A record
+    // is never empty: one that reads empty could not be opened yet (seen once under wine, the
+    // record there but read as nothing) and is read again.
     std::vector<std::string> awaitRecord() const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline)
+        std::string text;
+        while ((text = readBytes(record_)).empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::vector<std::string> lines;
-        std::istringstream in(readBytes(record_));
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
@@ -96,24 +125,8 @@ class StandInSimulator {
     }
 
   private:
-    void installScript(const fs::path& script) const {
-        writeBytes(script,
-                   "#!/bin/sh\n"
-                   "record='" +
-                       record_.string() +
-                       "'\n"
-                       "{\n"
-                       "  printf '%s\\n' \"${0##*/}\"\n"
-                       "  found=\n"
-                       "  for argument in \"$@\"; do\n"
-                       "    printf '%s\\n' \"$argument\"\n"
-                       "    case \"$argument\" in *.csv) [ -f \"$argument\" ] && found=yes;; esac\n"
-                       "  done\n"
-                       "  if [ -n \"$found\" ]; then echo 'route found'; fi\n"
-                       "  echo \"in $(pwd -P)\"\n"
-                       "} > \"$record.part\"\n"
-                       "/bin/mv \"$record.part\" \"$record\"\n");
-        ::chmod(script.c_str(), 0755);
+    static void installProgram(const fs::path& path) {
+        fs::copy_file(utf8Path(ZENDRIK_STAND_IN_PATH), path, fs::copy_options::overwrite_existing);
     }
 
     fs::path folder_;
@@ -181,7 +194,7 @@ TEST(CliStart, AMissingSimulatorIsReportedWithTheCommandLine) {
         work.run({"start", "routes/small.csv", "--seed", "1", "--set", "developerMode=1"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: Could not start the simulator:\n" + simulator.folder() +
-                              "/vorn.exe \"" + work.file("routes/qeltemp.csv") +
+                              PathSeparator + "vorn.exe \"" + work.file("routes/qeltemp.csv") +
                               "\" /d=52807346\n");
     // The route was written all the same.
     EXPECT_TRUE(work.exists("routes/qeltemp.csv"));
@@ -207,10 +220,10 @@ class CliStartSignals : public ::testing::Test {
         work.write("Tower/relay_a.bmp", "tower relay a");
         work.write("Tower/signal9.bmp", "tower signal 9, the simulator has none");
         work.write("Tower/other.bmp", "tower other");
-        writeBytes(fs::path(simulator.folder()) / "Signal1.bmp",
+        writeBytes(utf8Path(simulator.folder()) / "Signal1.bmp",
                    std::string("simulator signal 1\r\n\0", 21));
-        writeBytes(fs::path(simulator.folder()) / "relay_a.bmp", "simulator relay a");
-        writeBytes(fs::path(simulator.folder()) / "other.bmp", "simulator other");
+        writeBytes(utf8Path(simulator.folder()) / "relay_a.bmp", "simulator relay a");
+        writeBytes(utf8Path(simulator.folder()) / "other.bmp", "simulator other");
         systemBefore = folderContents(work.file("Tower"));
         simulatorBefore = folderContents(simulator.folder());
     }
@@ -316,7 +329,7 @@ TEST(CliStartDemo, TheDemoSetupEngagesItsSignalSystemAndStartsTheSimulator) {
     work.copyIn(ZENDRIK_EXAMPLES "/trains", "demo/trains");
     StandInSimulator simulator(work);
     simulator.install("vornnet.exe");
-    const fs::path simulatorFolder(simulator.folder());
+    const fs::path simulatorFolder = utf8Path(simulator.folder());
     writeBytes(simulatorFolder / "signal1.bmp", "the simulator's own signal1");
     writeBytes(simulatorFolder / "relay1.bmp", "the simulator's own relay1");
 
@@ -371,12 +384,12 @@ class CliStartRuntime : public ::testing::Test {
   protected:
     CliStartRuntime()
         : simulator(work),
-          runtimes(fs::path(work.path()).parent_path() / "runtimes"),
+          runtimes(utf8Path(work.path()).parent_path() / "runtimes"),
           route(work.file("routes/qeltemp.csv")) {
         fs::create_directories(runtimes);
         work.write("qel10.cfg", configText(simulator.folder(), "VORN Default"));
         work.write("routes/small.csv", SmallRoute);
-        work.setEnvironment("PATH", runtimes.string());
+        work.setEnvironment("PATH", utf8Text(runtimes));
     }
 
     CliResult start(std::vector<std::string> extra = {}) {
@@ -387,7 +400,12 @@ class CliStartRuntime : public ::testing::Test {
     }
 
     std::string executable(const std::string& name) const {
-        return (fs::path(simulator.folder()) / name).string();
+        return utf8Text(utf8Path(simulator.folder()) / name);
+    }
+
+    // A stand-in runtime of the name in the folder, as the PATH search finds it.
+    void installRuntime(const fs::path& folder, const std::string& runtime) const {
+        simulator.installRuntime(folder / (runtime + ProgramSuffix));
     }
 
     // What a stand-in runtime records: its name, the words after it, the executable and the
@@ -395,7 +413,7 @@ class CliStartRuntime : public ::testing::Test {
     std::vector<std::string> runtimeRecord(const std::string& runtime,
                                            const std::vector<std::string>& words,
                                            const std::string& executableName) const {
-        std::vector<std::string> record = {runtime};
+        std::vector<std::string> record = {runtime + ProgramSuffix};
         record.insert(record.end(), words.begin(), words.end());
         record.insert(record.end(), {executable(executableName), route, "route found",
                                      simulator.workingFolderLine()});
@@ -410,12 +428,12 @@ class CliStartRuntime : public ::testing::Test {
 
 TEST_F(CliStartRuntime, TheLauncherOptionStartsTheExecutableWithItsWords) {
     simulator.installWindowsProgram("vornnet.exe");
-    simulator.installRuntime(runtimes / "mono");
+    installRuntime(runtimes, "mono");
     // A launcher named by a path may hold blanks in double quotes; a bare name is found on the
     // PATH.
-    const fs::path spaced = fs::path(work.path()).parent_path() / "my tools" / "wine";
-    fs::create_directories(spaced.parent_path());
-    simulator.installRuntime(spaced);
+    const fs::path spaced = utf8Path(work.path()).parent_path() / "my tools";
+    fs::create_directories(spaced);
+    installRuntime(spaced, "wine");
     struct Case {
         std::string launcher;
         std::vector<std::string> record;
@@ -423,7 +441,7 @@ TEST_F(CliStartRuntime, TheLauncherOptionStartsTheExecutableWithItsWords) {
     const Case cases[] = {
         {"mono", runtimeRecord("mono", {}, "vornnet.exe")},
         {"  mono  --debug \"a b\" ", runtimeRecord("mono", {"--debug", "a b"}, "vornnet.exe")},
-        {"\"" + spaced.string() + "\" --bottle=vorn",
+        {"\"" + utf8Text(spaced / ("wine" + ProgramSuffix)) + "\" --bottle=vorn",
          runtimeRecord("wine", {"--bottle=vorn"}, "vornnet.exe")},
     };
     for (const Case& c : cases) {
@@ -436,7 +454,7 @@ TEST_F(CliStartRuntime, TheLauncherOptionStartsTheExecutableWithItsWords) {
 
 TEST_F(CliStartRuntime, TheEnvironmentNamesTheLauncherUnlessTheOptionDoes) {
     simulator.install("vornnet.exe");
-    simulator.installRuntime(runtimes / "mono");
+    installRuntime(runtimes, "mono");
     work.setEnvironment("ZENDRIK_LAUNCHER", "mono --gc=sgen");
     CliResult result = start();
     EXPECT_EQ(result.status, 0) << result.err;
@@ -451,8 +469,11 @@ TEST_F(CliStartRuntime, TheEnvironmentNamesTheLauncherUnlessTheOptionDoes) {
 }
 
 TEST_F(CliStartRuntime, WithoutALauncherAWindowsExecutableGoesToARuntimeOnThePath) {
-    simulator.installRuntime(runtimes / "mono");
-    simulator.installRuntime(runtimes / "wine");
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows starts its own executables: there is no runtime to fall back on.";
+#endif
+    installRuntime(runtimes, "mono");
+    installRuntime(runtimes, "wine");
     struct Case {
         const char* name;
         bool executable;
@@ -469,7 +490,7 @@ TEST_F(CliStartRuntime, WithoutALauncherAWindowsExecutableGoesToARuntimeOnThePat
         simulator.installWindowsProgram(c.name, c.executable);
         const CliResult result = start();
         EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
-        const std::string runtimePath = (runtimes / c.runtime).string();
+        const std::string runtimePath = utf8Text(runtimes / c.runtime);
         EXPECT_EQ(result.err, std::string("Started the simulator with ") + c.runtime + " (" +
                                   runtimePath + "), as it is not a native program.\n");
         EXPECT_EQ(simulator.awaitRecord(), runtimeRecord(c.runtime, {}, c.name)) << c.name;
@@ -483,6 +504,9 @@ TEST_F(CliStartRuntime, WithoutALauncherAWindowsExecutableGoesToARuntimeOnThePat
 }
 
 TEST_F(CliStartRuntime, NoRuntimeFoundSaysWhatToSet) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows starts its own executables: there is no runtime to look for.";
+#endif
     simulator.installWindowsProgram("vornnet.exe");
     const CliResult result = start({"--set", "developerMode=1"});
     EXPECT_EQ(result.status, 1);
@@ -497,6 +521,9 @@ TEST_F(CliStartRuntime, NoRuntimeFoundSaysWhatToSet) {
 
 TEST_F(CliStartRuntime, ALauncherThatCannotBeUsedIsReported) {
     simulator.installWindowsProgram("vornnet.exe");
+    // An absolute path with a blank that names nothing.
+    const std::string absent =
+        utf8Text(utf8Path(work.path()).parent_path() / "no such" / ("mono" + ProgramSuffix));
     struct Case {
         std::string launcher;
         std::string err;
@@ -509,9 +536,8 @@ TEST_F(CliStartRuntime, ALauncherThatCannotBeUsedIsReported) {
         {"\"/opt/my mono",
          "Error: The simulator launcher has a double quote that is not "
          "closed:\n\"/opt/my mono\n"},
-        {"\"/opt/no such/mono\" -v",
-         "Error: Could not start the simulator:\n\"/opt/no such/mono\" -v " +
-             executable("vornnet.exe") + " \"" + route + "\"\n"},
+        {"\"" + absent + "\" -v", "Error: Could not start the simulator:\n\"" + absent + "\" -v " +
+                                      executable("vornnet.exe") + " \"" + route + "\"\n"},
     };
     for (const Case& c : cases) {
         const CliResult result = start({"--launcher", c.launcher});
@@ -523,5 +549,3 @@ TEST_F(CliStartRuntime, ALauncherThatCannotBeUsedIsReported) {
 
 }  // namespace
 }  // namespace zendrik
-
-#endif

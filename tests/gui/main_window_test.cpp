@@ -10,11 +10,15 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 
@@ -59,10 +63,22 @@ class WorkFolder {
     QTemporaryDir folder_;
 };
 
+// Saves a picture of the window. Under an X server (scripts/make-screenshots.sh runs the tests
+// under Xvfb with a window manager) it is cut from the root window at the window's frame, title
+// bar included, once the window manager has framed and the window painted it; elsewhere (the
+// offscreen platform of ctest) the widget paints itself.
 void saveScreenshot(QWidget* widget, const char* name) {
     QDir().mkpath(QStringLiteral(ZENDRIK_SCREENSHOTS));
     const QString path = QStringLiteral(ZENDRIK_SCREENSHOTS "/") + QLatin1String(name) + ".png";
-    EXPECT_TRUE(widget->grab().save(path)) << name;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        EXPECT_TRUE(widget->grab().save(path)) << name;
+        return;
+    }
+    QTest::qWait(500);
+    const QRect frame = widget->frameGeometry();
+    const QPixmap picture =
+        widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    EXPECT_TRUE(picture.save(path)) << name;
 }
 
 // Runs the action on the next modal dialog once it is shown (the dialogs run their own loops).
@@ -454,8 +470,21 @@ TEST_F(MainWindowTest, TheTrackPlanButtonShowsThePlanOfTheSelectedRoute) {
         saveScreenshot(view, "track_plan");
         view->accept();
     });
+    QStringList stages;
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged,
+                     [&] { stages << window.progressBar()->format(); });
     QTest::mouseClick(window.trackPlanButton(), Qt::LeftButton);
+    // The route is read on the worker thread: the window answers meanwhile, its controls off.
+    EXPECT_TRUE(window.isRunning());
+    EXPECT_FALSE(window.centralWidget()->isEnabled());
+    EXPECT_FALSE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(window.progressBar()->isVisible());
+    EXPECT_FALSE(sawView);
+    ASSERT_TRUE(waitForRun(window));
     EXPECT_TRUE(sawView);
+    EXPECT_TRUE(stages.contains("Reading route %p%")) << stages.join(", ").toStdString();
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_FALSE(window.progressBar()->isVisible());
     EXPECT_TRUE(fileExists(work.file("qel.tmp")));
 }
 
@@ -611,25 +640,33 @@ TEST_F(MainWindowTest, KeyboardWalksTheListsAndEnterActs) {
     EXPECT_TRUE(sawOptions);
 }
 
-// A double click as a window system delivers it: press, release, then a second press and the
-// double-click event, and the last release, all within the double-click interval.
+// A double click as a window system delivers it: two presses and releases at the pointer's
+// place within the double-click interval, handed to the application as the platform plugin
+// hands them (with the event loop running between them, as in the 150 ms between real clicks).
+// QGuiApplication finds the double click and the widget gets press, release, double click,
+// release: no second press. The list takes that double click on a row other than the one it
+// saw pressed (the refilled list's "(deeper)") as a new press, so the last release clicks
+// "(deeper)" and opens it unless the window swallows the rest of the double click. Events sent
+// straight to the viewport (with a second press) never get there: that press makes the double
+// click land on the pressed row, which ends it without a click.
 void doubleClickAsTheSystemDoes(QWidget* widget, QPoint at) {
-    static ulong clock = 1'000'000;
-    clock += 10'000;
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, ulong time) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(widget, &event);
-        // The list lays out its new entries between the clicks, as it would in 150 ms.
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPointF local = window->mapFromGlobal(widget->mapToGlobal(at));
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    const int start = QTest::lastMouseTimestamp + 10;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, int time) {
+        qt_handleMouseEvent(window, local, global, buttons, Qt::LeftButton, type, Qt::NoModifier,
+                            time);
         QApplication::processEvents();
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton, clock);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 60);
-    send(QEvent::MouseButtonPress, Qt::LeftButton, clock + 150);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton, clock + 150);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, clock + 210);
-    QApplication::processEvents();
+    send(QEvent::MouseButtonPress, Qt::LeftButton, start);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, start + 60);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, start + 150);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, start + 210);
+    // Later clicks of the test are not taken as a third click of this one.
+    QTest::lastMouseTimestamp =
+        start + 210 + QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAFolderActsOnce) {
@@ -698,6 +735,12 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
     EXPECT_EQ(window.routeHint()->text(),
               QString::fromUtf8("No route folder set: open Menu \u203a Configure"));
     ASSERT_TRUE(window.hintConfigureButton()->isVisible());
+    const std::string noTrains = joinPath(folder.path().toStdString(), "no-trains");
+    EXPECT_TRUE(window.trainHint()->isVisible());
+    EXPECT_FALSE(window.trainList()->isVisible());
+    EXPECT_EQ(window.trainHint()->text(),
+              QString::fromUtf8("No train folder set: open Menu \u203a Configure"));
+    EXPECT_TRUE(window.trainHintConfigureButton()->isVisible());
     bool sawConfigure = false;
     onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
         sawConfigure = true;
@@ -706,12 +749,30 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
             [&](QWidget*, const QString&, const QString&) { return folder.path(); });
         QTest::mouseClick(dialog->browseButtons()[1], Qt::LeftButton);
         EXPECT_EQ(dialog->folderField(RouteFolderField)->text(), folder.path());
+        dialog->folderField(TrainFolderField)->setText(QString::fromStdString(noTrains));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     });
     QTest::mouseClick(window.hintConfigureButton(), Qt::LeftButton);
     EXPECT_TRUE(sawConfigure);
     EXPECT_FALSE(window.routeHint()->isVisible());
     EXPECT_TRUE(window.routeList()->isVisible());
+
+    // The train folder named in qel10.cfg is missing; Configure from the train list's own hint
+    // names one that is there.
+    EXPECT_TRUE(window.trainHint()->isVisible());
+    EXPECT_EQ(window.trainHint()->text().toStdString(), "Folder not found: " + noTrains);
+    sawConfigure = false;
+    onNextDialog<ConfigureDialog>([&](ConfigureDialog* dialog) {
+        sawConfigure = true;
+        dialog->setFolderPicker(
+            [&](QWidget*, const QString&, const QString&) { return folder.path(); });
+        QTest::mouseClick(dialog->browseButtons()[2], Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.trainHintConfigureButton(), Qt::LeftButton);
+    EXPECT_TRUE(sawConfigure);
+    EXPECT_FALSE(window.trainHint()->isVisible());
+    EXPECT_TRUE(window.trainList()->isVisible());
 }
 
 }  // namespace

@@ -74,6 +74,19 @@ TEST(Files, JoinAndParent) {
     for (const auto& [folder, parent] : parents) EXPECT_EQ(parentFolder(folder), parent) << folder;
 }
 
+TEST(Files, TheStartOfAFileIsReadUpToTheBytesAsked) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("text", "0123456789");
+    std::string out = "old";
+    ASSERT_TRUE(readFileStart(path, 4, out));
+    EXPECT_EQ(out, "0123");
+    ASSERT_TRUE(readFileStart(path, 100, out));
+    EXPECT_EQ(out, "0123456789");
+    EXPECT_FALSE(readFileStart(folder.file("missing"), 4, out));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(readFileStart(folder.path(), 4, out));
+}
+
 TEST(Files, RenameReplacesAnExistingFile) {
     testing::TempFolder folder;
     const std::string from = folder.write("new.tmp", "new text");

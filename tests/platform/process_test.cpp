@@ -37,8 +37,9 @@ TEST(WindowsCommandLine, EveryArgumentSplitsBackAsGiven) {
     for (const Case& c : cases) EXPECT_EQ(windowsCommandLine(c.arguments), c.line) << c.line;
 }
 
-// A started program gets every argument as it was given. The stand-in simulator records its
-// name and arguments in simulator-record.txt in the folder above its own.
+// A started program gets every argument as it was given, and our working folder when given none.
+// The stand-in simulator records its name, its arguments and its working folder in
+// simulator-record.txt in the folder above its own.
 TEST(Process, StartDetachedPassesEveryArgumentThrough) {
     testing::TempFolder folder;
     EXPECT_FALSE(startDetached({}).started());
@@ -66,6 +67,7 @@ TEST(Process, StartDetachedPassesEveryArgumentThrough) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::vector<std::string> expected = {"vorn net.exe"};
     expected.insert(expected.end(), arguments.begin(), arguments.end());
+    expected.push_back("in " + currentDirectory());
     EXPECT_EQ(lines, expected);
 }
 

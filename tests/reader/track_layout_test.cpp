@@ -152,6 +152,15 @@ TEST_F(TrackLayout, SignalSpacingAndStationTiming) {
          {"1", "18 300", "1", "18 400", "6", "13 note", "66 80", "19 me", "6", "66 90", "9",
           "49 0;a.b3d", "66 100"},
          {"1", "18 300", "18 400", "6", "66 80", "66 90", "3", "49 0;a.b3d", "6", "66 100"}},
+        // The analysed listing is written over the raw one: what it adds must not overwrite
+        // lines still to be read.
+        {"annotations longer than the lines they stand before",
+         {"0 1", "62 1", "0 2", "62 1", "0 3", "62 1", "12", "53 1;2", "12", "66 80"},
+         {"0 1", "-2 0;1", "62 1", "0 2", "-2 0;1", "62 1", "0 3", "-2 0;0", "62 1", "6", "53 1;2",
+          "66 80"}},
+        {"two section lines for every prefix line",
+         {"9", "66 1", "66 2", "12", "66 3", "66 4", "9", "66 5", "66 6"},
+         {"3", "66 1", "-1", "66 2", "6", "66 3", "-1", "66 4", "3", "66 5", "-1", "66 6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -164,6 +164,28 @@ TEST(SixDecimalValues, MatchPrintingAndReadingBack) {
 
 // Every position from 0 to the length, reported in turn, gives the values a division per
 // position gives, each sent once.
+TEST(SixDecimalValues, WholeNumberTextsTruncateAsTheirDoubles) {
+    // Plain whole numbers are read directly; everything else goes through textToDouble.
+    const char* const texts[] = {
+        "",           "-",          "0",           "-0",        "7",          "-7",
+        "0012",       "123456789",  "-123456789",  "999999999", "1234567890", "-2147483648",
+        "2147483647", "2147483648", "99999999999", "12.7",      "-12.7",      "-0.5",
+        "1e3",        " 12",        "+5",          "12a",       "--1",        "1-",
+        "abc",        "3.",         ".9",          "-.9"};
+    for (const char* text : texts)
+        EXPECT_EQ(truncatedTextValue(text), truncateToInt(textToDouble(text)))
+            << '"' << text << '"';
+    std::mt19937 random(19);
+    const std::string_view alphabet = "0123456789-.e+ x";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text) c = alphabet[random() % (round % 2 == 0 ? 10 : alphabet.size())];
+        if (round % 3 == 0 && !text.empty()) text[0] = '-';
+        ASSERT_EQ(truncatedTextValue(text), truncateToInt(textToDouble(text)))
+            << '"' << text << '"';
+    }
+}
+
 TEST(ProgressSteps, SendsWhatADivisionPerPositionSends) {
     for (const long long length : {1LL, 3LL, 7LL, 99LL, 100LL, 101LL, 12345LL, 1048577LL}) {
         RecordingProgressSink steps;
