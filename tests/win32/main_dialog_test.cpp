@@ -375,8 +375,9 @@ TEST_F(MainDialogTest, StartLaunchesTheSimulatorAndCloses) {
     EXPECT_EQ(dialog.window(), nullptr);
     const std::string record = work.file("simulator-record.txt");
     ASSERT_TRUE(pumpUntil(dialog, [&] { return fileExists(record); }));
-    EXPECT_EQ(work.read("simulator-record.txt"),
-              "vornnet.exe\n" + work.file("routes/qeltemp.csv") + "\nroute found\n");
+    EXPECT_EQ(work.read("simulator-record.txt"), "vornnet.exe\n" + work.file("routes/qeltemp.csv") +
+                                                     "\nroute found\nin " + work.file("vorn") +
+                                                     "\n");
 }
 
 TEST_F(MainDialogTest, CancelledStartingOptionsSaveNothing) {
