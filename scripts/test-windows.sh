@@ -25,15 +25,32 @@ mkdir -p "$build"
 # starting a fresh server for each of hundreds of short tests would cost seconds each. Mono and
 # Gecko are not wanted (no program shows web pages), so the boot does not try to install them.
 export WINEPREFIX="$build/wine-prefix"
-mkdir -p "$WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 echo "== wine prefix"
+# One virtual X display for the whole step, started before wine: wine's desktop process belongs to
+# the display of the first program that starts it (here the boot), and a desktop started without
+# one would refuse every window the desktop program's tests open later.
+display=
+for number in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+        display=$number
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$display"
 mkdir -p "$WINEPREFIX"
 wineserver -k >/dev/null 2>&1 || true  # a server of an earlier run of this prefix
 wineserver -p
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot -i >/dev/null 2>&1
 
 echo "== GoogleTest for Windows"
@@ -58,9 +75,8 @@ cmake -S . -B "$build/zendrik" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD
 cmake --build "$build/zendrik" -j"$jobs"
 
 echo "== tests under wine"
-# The desktop program's tests open windows: every test runs with a virtual X display.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$build/zendrik" --output-on-failure -j"$jobs"
+# The desktop program's tests open windows on the step's virtual display.
+ctest --test-dir "$build/zendrik" --output-on-failure -j"$jobs"
 
 echo "== the demo on Windows and on Linux"
 if [ ! -x "$linux_cli" ]; then
