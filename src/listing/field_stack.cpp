@@ -151,10 +151,19 @@ int fieldInt(std::string_view text, int defaultValue) {
     return text.empty() ? defaultValue : fieldToInt(text);
 }
 
-bool isDecimalForm(std::string_view text) {
-    if (text.empty()) return false;
+bool isDecimalText(std::string_view text, int value) {
+    // The usual field: "0", or an optional minus and up to nine digits without a leading zero,
+    // whose value is exact; "%d" prints exactly that text for it.
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - first;
+    if (digits >= 1 && digits <= SafeDigits && (text[first] != '0' || text == "0")) {
+        int read = 0;
+        std::size_t at = first;
+        while (at < text.size() && isDigit(text[at])) read = read * 10 + (text[at++] - '0');
+        if (at == text.size()) return (first == 1 ? -read : read) == value;
+    }
     char printed[16];
-    const auto end = std::to_chars(printed, printed + sizeof printed, fieldToInt(text)).ptr;
+    const auto end = std::to_chars(printed, printed + sizeof printed, value).ptr;
     return text == std::string_view(printed, static_cast<std::size_t>(end - printed));
 }
 

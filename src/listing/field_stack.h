@@ -76,8 +76,8 @@ class ListingFields {
 
 // A field read as popInt reads it: the default for an empty text.
 int fieldInt(std::string_view text, int defaultValue);
-// Whether the text is what "%d" prints for the value popInt reads from it.
-bool isDecimalForm(std::string_view text);
+// Whether the text is what "%d" prints for the value.
+bool isDecimalText(std::string_view text, int value);
 
 class FieldStack {
   public:

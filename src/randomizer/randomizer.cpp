@@ -57,17 +57,26 @@ void handleAnnotation(RandomizerState& state, std::string_view line) {
     state.writeThisLine = false;
 }
 
-void handlePosition(RandomizerState& state, FieldStack& args) {
+// Returns whether the line comes out as read: its position field is the "%d" form of the
+// position in force, which is the value pushed back. Otherwise the line's fields are loaded with
+// that value on top in place of the field.
+bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args) {
+    ListingFields fields(line);
+    std::string_view text;
+    const bool hasField = fields.next(text);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
-        state.currentPosition = args.popInt(state.currentPosition);
+        if (hasField) state.currentPosition = fieldInt(text, state.currentPosition);
     } else {
-        args.popInt(0);
         state.currentPosition = state.pendingPosition;
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
+    if (hasField && isDecimalText(text, state.currentPosition)) return true;
+    args.loadFields(line);
+    args.popView();
     args.pushDecimal(state.currentPosition);
+    return false;
 }
 
 void handleTrainFolder(RandomizerState& state, FieldStack& args) {
@@ -75,7 +84,8 @@ void handleTrainFolder(RandomizerState& state, FieldStack& args) {
     args.pushText(state.templates.selectedTrain);
 }
 
-// The codes with a handler in runHandler (and the annotation, read from its line); every other
+// The codes with a handler in runHandler (and the annotation and the position, read from their
+// lines); every other
 // line is written as read.
 bool hasHandler(int code) {
     switch (code) {
@@ -123,14 +133,11 @@ bool isWrittenAsRead(const RandomizerState& state, std::string_view line, int co
     if (code != FreeObjCode || state.paths.pathRail != 0) return false;
     ListingFields fields(line);
     std::string_view rail;
-    return fields.next(rail) && isDecimalForm(rail);
+    return fields.next(rail) && isDecimalText(rail, fieldInt(rail, 0));
 }
 
 void runHandler(RandomizerState& state, FieldStack& args, int code) {
     switch (code) {
-        case TrackPositionCode:
-            handlePosition(state, args);
-            break;
         case SignalDefinitionCode:
             handleSignalDefinition(state);
             break;
@@ -212,9 +219,11 @@ void startBlock(RandomizerState& state) {
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     state.writeThisLine = true;
     FieldStack& args = state.lineFields;
-    const bool asRead = isWrittenAsRead(state, line, code);
+    bool asRead = isWrittenAsRead(state, line, code);
     if (code == AnnotationCode) {
         handleAnnotation(state, line);
+    } else if (code == TrackPositionCode) {
+        asRead = handlePosition(state, line, args);
     } else if (!asRead) {
         args.loadFields(line);
         runHandler(state, args, code);
