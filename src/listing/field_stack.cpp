@@ -151,6 +151,10 @@ int fieldInt(std::string_view text, int defaultValue) {
     return text.empty() ? defaultValue : fieldToInt(text);
 }
 
+float fieldFloat(std::string_view text, float defaultValue) {
+    return text.empty() ? defaultValue : static_cast<float>(fieldToDouble(text));
+}
+
 bool isDecimalText(std::string_view text, int value) {
     // The usual field: "0", or an optional minus and up to nine digits without a leading zero,
     // whose value is exact; "%d" prints exactly that text for it.
@@ -209,7 +213,7 @@ float FieldStack::popFloat(float defaultValue) {
     if (cells_.empty()) return defaultValue;
     const std::string_view text = view(cells_.back());
     cells_.pop_back();
-    return text.empty() ? defaultValue : static_cast<float>(fieldToDouble(text));
+    return fieldFloat(text, defaultValue);
 }
 
 void FieldStack::reverse() {

@@ -76,6 +76,8 @@ class ListingFields {
 
 // A field read as popInt reads it: the default for an empty text.
 int fieldInt(std::string_view text, int defaultValue);
+// A field read as popFloat reads it: the default for an empty text.
+float fieldFloat(std::string_view text, float defaultValue);
 // Whether the text is what "%d" prints for the value.
 bool isDecimalText(std::string_view text, int value);
 

@@ -202,8 +202,9 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
     }
 }
 
-// Whether a text is the "%d" form of a value, against printf's own text.
-TEST(FieldStack, TellsTheDecimalFormOfAValue) {
+// Whether a text is the "%d" form of a value, against printf's own text, and a field read
+// without the stack as the token stack reads it.
+TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
     std::vector<std::string> texts = AwkwardTexts;
     for (const char* text : {"25", "-25", "-0", "00", "0", "1000000000", "-1000000000", "999999999",
                              "-999999999", "2147483647", "-2147483648", "12a", "1 "})
@@ -224,6 +225,10 @@ TEST(FieldStack, TellsTheDecimalFormOfAValue) {
             EXPECT_EQ(isDecimalText(text, value), text == printed) << text << " " << value;
         }
         EXPECT_EQ(fieldInt(text, 5), text.empty() ? 5 : read) << text;
+        token.pushText(text);
+        const float value = token.popFloat(2.5f);
+        const float field = fieldFloat(text, 2.5f);
+        EXPECT_TRUE(field == value || (std::isnan(field) && std::isnan(value))) << text;
     }
 }
 

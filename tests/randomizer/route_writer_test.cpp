@@ -257,7 +257,8 @@ TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
                 line += alphabet[random() % alphabet.size()];
         }
         const std::string before = round % 2 == 0 ? "x" : "x\r\n";
-        RouteText direct;
+        // Little room, so that writing has to grow the text.
+        RouteText direct(static_cast<int>(before.size()));
         direct.putText(before);
         RouteText loaded;
         loaded.putText(before);
