@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!writeWholeFile(route, text)) std::abort();
 
     const RunStages stages = pipelineStages();
-    if (!stages.readRoute(context, route, nullptr)) return 0;
+    if (stages.readRoute(context, route, nullptr) != RouteReadResult::Read) return 0;
     (void)stages.randomizeRoute(context, nullptr);
     (void)stages.writeTechChart(context, nullptr);
     return 0;

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
           qt6-base-dev libqt6svg6 clang libclang-rt-14-dev clang-format xvfb xauth pandoc dpkg-dev
+          imagemagick librsvg2-bin
           mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest)
 missing=()
 for package in "${packages[@]}"; do

@@ -23,8 +23,9 @@ mkdir -p "$build"
 
 # One wine prefix for every run, booted once, with a server kept alive between the programs:
 # starting a fresh server for each of hundreds of short tests would cost seconds each. Mono and
-# Gecko are not wanted (console programs only), so the boot does not try to install them.
+# Gecko are not wanted (no program shows web pages), so the boot does not try to install them.
 export WINEPREFIX="$build/wine-prefix"
+mkdir -p "$WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
@@ -52,11 +53,14 @@ echo "== Windows build"
 cmake -S . -B "$build/zendrik" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DZENDRIK_WERROR=ON \
     -DCMAKE_FIND_ROOT_PATH="$gtest" -DCLI11_INCLUDE_DIR="$build/cli11" -DZENDRIK_GUI=OFF \
+    -DZENDRIK_WIN32_GUI=ON \
     "$@" >/dev/null
 cmake --build "$build/zendrik" -j"$jobs"
 
 echo "== tests under wine"
-ctest --test-dir "$build/zendrik" --output-on-failure -j"$jobs"
+# The desktop program's tests open windows: every test runs with a virtual X display.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build/zendrik" --output-on-failure -j"$jobs"
 
 echo "== the demo on Windows and on Linux"
 if [ ! -x "$linux_cli" ]; then
@@ -137,6 +141,12 @@ rm -f "$build/zendrik"/zendrik-*-Windows.zip
 (cd "$build/zendrik" && cpack -G ZIP >/dev/null)
 zip_file=$(ls "$build/zendrik"/zendrik-*-Windows.zip)
 unzip -l "$zip_file" | grep -q "/bin/zendrik-cli.exe$"
+unzip -l "$zip_file" | grep -q "/bin/zendrik.exe$"
+if x86_64-w64-mingw32-objdump -p "$build/zendrik/app/win32/zendrik.exe" | grep -i "DLL Name" |
+    grep -iE "libstdc|libgcc|pthread"; then
+    echo "zendrik.exe needs a DLL of the compiler's run-time" >&2
+    exit 1
+fi
 echo "$zip_file"
 
 echo "The Windows step took $(($(date +%s) - started)) s."

@@ -430,9 +430,7 @@ void MainWindow::showOutcome() {
     // The whole report of the run on hovering over the status line; Track plan shows its path.
     statusLine_->setToolTip(hasReport_ ? displayText(runReportText(report_)) : QString());
     openChart_->setVisible(hasChartToOpen(outcome_));
-    showFolder_->setVisible(outcome_.result != RunResult::Cancelled &&
-                            outcome_.result != RunResult::RouteNotRead &&
-                            !outcome_.outputPath.empty());
+    showFolder_->setVisible(hasFolderToShow(outcome_));
 }
 
 void MainWindow::showProgress(std::string_view stageName, int percent) {
@@ -484,9 +482,7 @@ void MainWindow::requestClose() {
 }
 
 bool MainWindow::confirmNoTrack(const std::string& warning, bool beforeStart) {
-    // Process only and Tech chart show the warning in the status line.
-    if (!beforeStart) return true;
-    return context_.ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
+    return askBeforeStartingOnNoTrack(context_.ui, warning, beforeStart);
 }
 
 }  // namespace zendrik

@@ -45,4 +45,9 @@ bool hasChartToOpen(const RunOutcome& outcome) {
     return outcome.action == StartAction::TechChart && outcome.result == RunResult::Written;
 }
 
+bool hasFolderToShow(const RunOutcome& outcome) {
+    return outcome.result != RunResult::Cancelled && outcome.result != RunResult::RouteNotRead &&
+           !outcome.outputPath.empty();
+}
+
 }  // namespace zendrik

@@ -43,5 +43,7 @@ struct RunOutcome {
 std::string runStatusLine(const RunOutcome& outcome);
 // Whether the outcome has a chart to open.
 bool hasChartToOpen(const RunOutcome& outcome);
+// Whether "Show folder" has a folder to open: the run got as far as the output file's folder.
+bool hasFolderToShow(const RunOutcome& outcome);
 
 }  // namespace zendrik

@@ -55,6 +55,11 @@ std::string simulatorCommandLine(const std::vector<std::string>& arguments) {
     return commandLineText(arguments, 1);
 }
 
+bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, bool beforeStart) {
+    if (!beforeStart) return true;
+    return ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
+}
+
 RunStages pipelineStages(RunReport* report) {
     RunStages stages;
     // The listing readRoute saved, handed to the stage after it in memory. That stage reads the

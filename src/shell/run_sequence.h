@@ -57,6 +57,11 @@ class RunPlatform {
     virtual bool confirmNoTrack(const std::string& warning, bool beforeStart) = 0;
 };
 
+// What the desktop programs answer to confirmNoTrack: Process only and Tech chart go on (the
+// warning is shown in the status line); before a start the user is asked whether to start VORN on
+// the route anyway.
+bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, bool beforeStart);
+
 // Runs the whole sequence, holding the working folder's lock throughout (a second run is refused
 // with a message and changes nothing), and says what it did.
 RunOutcome runSelectedRoute(AppContext& context, RunPlatform& platform);

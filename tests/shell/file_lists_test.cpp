@@ -151,7 +151,7 @@ TEST_F(FileListsTest, SelectIsEnabledOnlyWithARouteFileAndATrain) {
 
 TEST_F(FileListsTest, FolderThatVanishedChangesNothing) {
     FileLists lists = openFileLists(context);
-    std::filesystem::remove_all(routes + "/x");
+    std::filesystem::remove_all(routes + PathSeparator + "x");
     EXPECT_FALSE(activateRouteEntry(context, lists, indexOf(lists.routeEntries, "  (x)")));
     EXPECT_EQ(context.settings.shell.browseFolder, routes);
     EXPECT_EQ(lists.routeEntries.size(), 6u);
