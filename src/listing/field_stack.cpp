@@ -17,9 +17,6 @@ namespace {
 constexpr std::size_t FixedTextRoom = 64;
 // Decimals of "%f".
 constexpr int FixedDecimals = 6;
-// A field longer than a one-byte length can say: this byte, then two base-222 digits.
-constexpr unsigned char ListingLongFieldPrefix = 31;
-constexpr unsigned ListingLongFieldBase = 222;
 
 constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -150,39 +147,36 @@ void appendFixedSix(std::string& out, double value) {
     out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-void FieldStack::loadFields(std::string_view line) {
-    // The fields as ListingFieldCursor walks them: a one-byte length (the byte minus 32) or 31
-    // and two bytes (base 222), up to the line end or a zero, CR or LF where a length belongs; a
-    // stated length is cut at the line's last byte before its CR LF.
-    clear();
-    const std::size_t size = line.size();
-    std::size_t end = size;
-    if (end > 1 && line[end - 1] == '\n') --end;
-    if (end > 1 && line[end - 1] == '\r') --end;
-    const char* text = line.data();
-    for (std::size_t at = size == 0 ? 0 : 1; at < size;) {
-        const unsigned char prefix = static_cast<unsigned char>(text[at]);
-        if (prefix == 0 || prefix == '\r' || prefix == '\n') break;
-        std::size_t length = 0;
-        if (prefix == ListingLongFieldPrefix) {
-            if (at + 2 >= size) {
-                cells_.push_back({text + size, 0, 0});
-                break;
-            }
-            const unsigned high = static_cast<unsigned char>(text[at + 1]);
-            const unsigned low = static_cast<unsigned char>(text[at + 2]);
-            if (high >= 32 && low >= 32) length = (high - 32) * ListingLongFieldBase + (low - 32);
-            at += 3;
-        } else {
-            length = prefix >= 32 ? prefix - 32u : 0u;
-            at += 1;
-        }
-        const std::size_t available = at < end ? end - at : 0;
-        if (length > available) length = available;
-        cells_.push_back(
-            {text + at, 0, static_cast<std::uint32_t>(std::min(length, TokenMaxLength))});
-        at += length;
+int fieldInt(std::string_view text, int defaultValue) {
+    return text.empty() ? defaultValue : fieldToInt(text);
+}
+
+float fieldFloat(std::string_view text, float defaultValue) {
+    return text.empty() ? defaultValue : static_cast<float>(fieldToDouble(text));
+}
+
+bool isDecimalText(std::string_view text, int value) {
+    // The usual field: "0", or an optional minus and up to nine digits without a leading zero,
+    // whose value is exact; "%d" prints exactly that text for it.
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - first;
+    if (digits >= 1 && digits <= SafeDigits && (text[first] != '0' || text == "0")) {
+        int read = 0;
+        std::size_t at = first;
+        while (at < text.size() && isDigit(text[at])) read = read * 10 + (text[at++] - '0');
+        if (at == text.size()) return (first == 1 ? -read : read) == value;
     }
+    char printed[16];
+    const auto end = std::to_chars(printed, printed + sizeof printed, value).ptr;
+    return text == std::string_view(printed, static_cast<std::size_t>(end - printed));
+}
+
+void FieldStack::loadFields(std::string_view line) {
+    clear();
+    ListingFields fields(line);
+    std::string_view field;
+    while (fields.next(field))
+        cells_.push_back({field.data(), 0, static_cast<std::uint32_t>(field.size())});
     std::reverse(cells_.begin(), cells_.end());
 }
 
@@ -212,14 +206,14 @@ int FieldStack::popInt(int defaultValue) {
     if (cells_.empty()) return defaultValue;
     const std::string_view text = view(cells_.back());
     cells_.pop_back();
-    return text.empty() ? defaultValue : fieldToInt(text);
+    return fieldInt(text, defaultValue);
 }
 
 float FieldStack::popFloat(float defaultValue) {
     if (cells_.empty()) return defaultValue;
     const std::string_view text = view(cells_.back());
     cells_.pop_back();
-    return text.empty() ? defaultValue : static_cast<float>(fieldToDouble(text));
+    return fieldFloat(text, defaultValue);
 }
 
 void FieldStack::reverse() {

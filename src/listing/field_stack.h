@@ -5,6 +5,7 @@
 // the listing, and only the texts that handlers push are stored, in one reused store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,72 @@
 #include "foundation/token_stack.h"
 
 namespace zendrik {
+
+// The fields of a listing line in their order, as loadFields cuts them: a one-byte length (the
+// byte minus 32) or 31 and two bytes (base 222), up to the line end or a zero, CR or LF where a
+// length belongs; a stated length is cut at the line's last byte before its CR LF, and a text at
+// TokenMaxLength characters. The line has to outlive the fields.
+class ListingFields {
+  public:
+    explicit ListingFields(std::string_view line)
+        : line_(line), end_(contentEnd(line)), at_(line.empty() ? 0 : 1) {}
+
+    // The next field, or false when the line has no more (and from then on).
+    bool next(std::string_view& field) {
+        const std::size_t size = line_.size();
+        if (at_ >= size) return false;
+        const auto prefix = static_cast<unsigned char>(line_[at_]);
+        if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+            at_ = size;
+            return false;
+        }
+        std::size_t length = 0;
+        if (prefix == LongFieldPrefix) {
+            if (at_ + 2 >= size) {
+                // A long length cut off by the line end: one empty field, and no more.
+                field = std::string_view(line_.data() + size, 0);
+                at_ = size;
+                return true;
+            }
+            const unsigned high = static_cast<unsigned char>(line_[at_ + 1]);
+            const unsigned low = static_cast<unsigned char>(line_[at_ + 2]);
+            if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
+            at_ += 3;
+        } else {
+            length = prefix >= 32 ? prefix - 32u : 0u;
+            at_ += 1;
+        }
+        const std::size_t available = at_ < end_ ? end_ - at_ : 0;
+        if (length > available) length = available;
+        field = std::string_view(line_.data() + at_, std::min(length, TokenMaxLength));
+        at_ += length;
+        return true;
+    }
+
+  private:
+    // A field longer than a one-byte length can say: this byte, then two base-222 digits.
+    static constexpr unsigned char LongFieldPrefix = 31;
+    static constexpr unsigned LongFieldBase = 222;
+
+    // The line without its CR LF (a lone first byte stays).
+    static std::size_t contentEnd(std::string_view line) {
+        std::size_t end = line.size();
+        if (end > 1 && line[end - 1] == '\n') --end;
+        if (end > 1 && line[end - 1] == '\r') --end;
+        return end;
+    }
+
+    std::string_view line_;
+    std::size_t end_;
+    std::size_t at_;
+};
+
+// A field read as popInt reads it: the default for an empty text.
+int fieldInt(std::string_view text, int defaultValue);
+// A field read as popFloat reads it: the default for an empty text.
+float fieldFloat(std::string_view text, float defaultValue);
+// Whether the text is what "%d" prints for the value.
+bool isDecimalText(std::string_view text, int value);
 
 class FieldStack {
   public:

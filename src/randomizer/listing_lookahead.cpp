@@ -1,34 +1,36 @@
 #include "randomizer/listing_lookahead.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/command_codes.h"
 
 namespace zendrik {
 
+// The rail lines are read field by field: most name another rail and are left after one field.
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
     ListingLines& listing = state.listing;
-    FieldStack& args = state.lookaheadArgs;
     int result = -1;
     for (int i = listing.position(); i < listing.lineCount(); ++i) {
         const int code = listing.code(i);
         if (code == TrackPositionCode) break;
         if (code < RailStartCode || code > RailTypeCode) continue;
-        args.loadFields(listing.line(i));
-        if (args.empty() || args.popInt(-1) != rail) continue;
-        if (args.empty() && code != RailEndCode) continue;
+        ListingFields fields(listing.line(i));
+        std::string_view field;
+        if (!fields.next(field) || fieldInt(field, -1) != rail) continue;
+        const bool hasValue = fields.next(field);
+        if (!hasValue && code != RailEndCode) continue;
         if (code == RailTypeCode) {
-            slot.railType = args.popInt(slot.railType);
+            slot.railType = fieldInt(field, slot.railType);
         } else {
-            slot.x = args.popFloat(slot.x);
-            if (!args.empty()) slot.y = args.popFloat(slot.y);
-            if (!args.empty()) slot.railType = args.popInt(slot.railType);
+            if (hasValue) slot.x = fieldFloat(field, slot.x);
+            if (fields.next(field)) slot.y = fieldFloat(field, slot.y);
+            if (fields.next(field)) slot.railType = fieldInt(field, slot.railType);
         }
         result = code;
         if (!allCommands && code != RailTypeCode) break;
     }
-    args.clear();
     return result;
 }
 

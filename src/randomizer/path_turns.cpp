@@ -130,13 +130,11 @@ bool isRailOffsetCode(int code) {
 }
 
 // The offset a rail command gives, with the lookahead's default.
-float railOffset(RandomizerState& state, int line, float current) {
-    FieldStack& args = state.lookaheadArgs;
-    args.loadFields(state.listing.line(line));
-    args.popInt(0);
-    const float x = args.popFloat(current);
-    args.clear();
-    return x;
+float railOffset(const RandomizerState& state, int line, float current) {
+    ListingFields fields(state.listing.line(line));
+    std::string_view field;
+    fields.next(field);  // the rail
+    return fields.next(field) ? fieldFloat(field, current) : current;
 }
 
 // The lookahead by the index, with the same result as reading the lines: the old rail's first
@@ -177,7 +175,6 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     const bool indexable = isIndexedRail(fromRail) && isIndexedRail(toRail);
     if (indexable && state.turns.blockTurnIndex.built())
         return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
-    FieldStack& args = state.lookaheadArgs;
     // 0: looking for the old rail's offset in this block; 1: found; 2: in the next block, looking
     // for the new rail's offset; 3: found, nothing can change any more.
     int stage = 0;
@@ -192,33 +189,35 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
             // answers from now on.
             if (++state.turns.longBlockTurnScans >= LongScansBeforeIndex) {
                 state.turns.blockTurnIndex.build(listing);
-                args.clear();
                 return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
             }
         }
         const int code = listing.code(i);
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
-        args.loadFields(listing.line(i));
+        // Read field by field: most lines are left after their first field.
+        ListingFields fields(listing.line(i));
+        std::string_view field;
+        const bool hasField = fields.next(field);
         if (code == TrackPositionCode) {
-            position = args.popInt(static_cast<int>(position));
+            position =
+                hasField ? fieldInt(field, static_cast<int>(position)) : static_cast<int>(position);
             if (position % BlockLength != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
             if (position > nextBoundary) break;
             continue;
         }
-        if (args.empty()) continue;
-        const int rail = args.popInt(0);
-        if ((rail != fromRail && rail != toRail) || args.empty()) continue;
+        if (!hasField) continue;
+        const int rail = fieldInt(field, 0);
+        if ((rail != fromRail && rail != toRail) || !fields.next(field)) continue;
         if (stage == 0 && rail == fromRail) {
-            xFrom = args.popFloat(xFrom);
+            xFrom = fieldFloat(field, xFrom);
             if (fromRail == toRail) xTo = xFrom;
             stage = 1;
         } else if (stage == 2 && rail == toRail) {
-            xTo = args.popFloat(xTo);
+            xTo = fieldFloat(field, xTo);
             stage = 3;
         }
     }
-    args.clear();
     return (xTo - xFrom) / static_cast<float>(BlockLength);
 }
 

@@ -28,22 +28,28 @@ constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
 constexpr int MissingAnnotationKind = 4;
 
-void handleAnnotation(RandomizerState& state, FieldStack& args) {
-    switch (args.popInt(MissingAnnotationKind)) {
+// Annotations are read field by field from the line: popInt's reading without a stack.
+void handleAnnotation(RandomizerState& state, std::string_view line) {
+    ListingFields fields(line);
+    const auto nextInt = [&fields](int defaultValue) {
+        std::string_view field;
+        return fields.next(field) ? fieldInt(field, defaultValue) : defaultValue;
+    };
+    switch (nextInt(MissingAnnotationKind)) {
         case SignalSpacingKind:
-            state.signalling.lastSignalSpacing = args.popInt(0);
+            state.signalling.lastSignalSpacing = nextInt(0);
             break;
         case PathSwitchKind:
-            if (args.popInt(-1) == state.paths.pathRail)
-                pushDecimal(state.paths.candidateRails, args.popInt(-1));
+            if (nextInt(-1) == state.paths.pathRail)
+                pushDecimal(state.paths.candidateRails, nextInt(-1));
             break;
         case StationTimingKind:
             // The annotation stands before the station's own position line, so the position in
             // force is the one before the station.
             state.stations.stationStartPosition = state.currentPosition;
-            state.stations.stationStartTime = args.popInt(0);
-            state.stations.nextStationPosition = args.popInt(0);
-            state.stations.stationRunningTime = args.popInt(0);
+            state.stations.stationStartTime = nextInt(0);
+            state.stations.nextStationPosition = nextInt(0);
+            state.stations.stationRunningTime = nextInt(0);
             break;
         default:
             break;
@@ -51,17 +57,26 @@ void handleAnnotation(RandomizerState& state, FieldStack& args) {
     state.writeThisLine = false;
 }
 
-void handlePosition(RandomizerState& state, FieldStack& args) {
+// Returns whether the line comes out as read: its position field is the "%d" form of the
+// position in force, which is the value pushed back. Otherwise the line's fields are loaded with
+// that value on top in place of the field.
+bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args) {
+    ListingFields fields(line);
+    std::string_view text;
+    const bool hasField = fields.next(text);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
-        state.currentPosition = args.popInt(state.currentPosition);
+        if (hasField) state.currentPosition = fieldInt(text, state.currentPosition);
     } else {
-        args.popInt(0);
         state.currentPosition = state.pendingPosition;
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
+    if (hasField && isDecimalText(text, state.currentPosition)) return true;
+    args.loadFields(line);
+    args.popView();
     args.pushDecimal(state.currentPosition);
+    return false;
 }
 
 void handleTrainFolder(RandomizerState& state, FieldStack& args) {
@@ -69,14 +84,60 @@ void handleTrainFolder(RandomizerState& state, FieldStack& args) {
     args.pushText(state.templates.selectedTrain);
 }
 
-void runHandler(RandomizerState& state, FieldStack& args, int code) {
+// The codes with a handler in runHandler (and the annotation and the position, read from their
+// lines); every other
+// line is written as read.
+bool hasHandler(int code) {
     switch (code) {
         case AnnotationCode:
-            handleAnnotation(state, args);
-            break;
         case TrackPositionCode:
-            handlePosition(state, args);
-            break;
+        case SignalDefinitionCode:
+        case RunIntervalCode:
+        case FolderCode:
+        case FreeObjDefinitionCode:
+        case RailStartCode:
+        case RailCode:
+        case RailEndCode:
+        case RailTypeCode:
+        case AccuracyCode:
+        case CurveCode:
+        case AdhesionCode:
+        case SignalCode:
+        case SigCode:
+        case RelayCode:
+        case StaCode:
+        case StationCode:
+        case FormCode:
+        case CrackCode:
+        case PoleCode:
+        case PoleEndCode:
+        case WallCode:
+        case WallEndCode:
+        case DikeCode:
+        case DikeEndCode:
+        case MarkerCode:
+        case FreeObjCode:
+        case DopplerCode:
+        case PreTrainCode:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the line's command comes out with the fields as read: a code without a handler, or a
+// free object off the side paths (its handler pops the rail and pushes it back as "%d" prints
+// it, which is the field itself when the field is in that form).
+bool isWrittenAsRead(const RandomizerState& state, std::string_view line, int code) {
+    if (!hasHandler(code)) return true;
+    if (code != FreeObjCode || state.paths.pathRail != 0) return false;
+    ListingFields fields(line);
+    std::string_view rail;
+    return fields.next(rail) && isDecimalText(rail, fieldInt(rail, 0));
+}
+
+void runHandler(RandomizerState& state, FieldStack& args, int code) {
+    switch (code) {
         case SignalDefinitionCode:
             handleSignalDefinition(state);
             break;
@@ -158,13 +219,25 @@ void startBlock(RandomizerState& state) {
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     state.writeThisLine = true;
     FieldStack& args = state.lineFields;
-    args.loadFields(line);
-    runHandler(state, args, code);
+    bool asRead = isWrittenAsRead(state, line, code);
+    if (code == AnnotationCode) {
+        handleAnnotation(state, line);
+    } else if (code == TrackPositionCode) {
+        asRead = handlePosition(state, line, args);
+    } else if (!asRead) {
+        args.loadFields(line);
+        runHandler(state, args, code);
+    }
     const bool isPosition = code == TrackPositionCode;
     const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
-    if (state.writeThisLine) writeRouteCommand(state.outputBuffer, code, args);
+    if (state.writeThisLine) {
+        if (asRead)
+            writeListingCommand(state.outputBuffer, code, line);
+        else
+            writeRouteCommand(state.outputBuffer, code, args);
+    }
     if (code != AnnotationCode && !state.paths.candidateRails.empty() &&
         state.pendingPosition == -1)
         decidePath(state);

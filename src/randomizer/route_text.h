@@ -52,6 +52,16 @@ class RouteText {
         if (size_ == capacity_) grow(1);
         data_[size_++] = c;
     }
+    // Room for `count` more bytes: the appendReserved calls that follow, up to that many bytes in
+    // all, need no check.
+    void reserveMore(std::size_t count) {
+        if (count > capacity_ - size_) grow(count);
+    }
+    void appendReserved(std::string_view part) {
+        copyBytes(data_.get() + size_, part.data(), part.size());
+        size_ += part.size();
+    }
+    void appendReserved(char c) { data_[size_++] = c; }
     void settle(std::size_t start) {
         if (holdsLineEndOrTab(data_.get() + start, size_ - start)) rewrite(start);
     }

@@ -99,6 +99,37 @@ int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
     return pieces.length;
 }
 
+int writeListingCommand(RouteText& output, int code, std::string_view line) {
+    if (code <= LastLineStartingCode) {
+        output.putChar('\r');
+        output.putChar('\n');
+    }
+    if (code < 0 || code >= CommandCodeCount) return 0;
+    const TemplatePieces& pieces = templatePieces(code);
+    // The literals take at most the template's length; each field and its separator at most the
+    // line's bytes of that field and its length prefix.
+    output.reserveMore(static_cast<std::size_t>(pieces.length) + line.size());
+    ListingFields fields(line);
+    std::string_view field;
+    const std::size_t start = output.mark();
+    output.appendReserved(pieces.literals[0]);
+    if (pieces.places > 0) {
+        for (int place = 1; place < pieces.places; ++place) {
+            // A missing value is written as the empty text an empty stack pops.
+            if (!fields.next(field)) field = {};
+            output.appendReserved(field);
+            output.appendReserved(pieces.literals[static_cast<std::size_t>(place)]);
+        }
+        for (bool first = true; fields.next(field); first = false) {
+            if (!first) output.appendReserved(';');
+            output.appendReserved(field);
+        }
+        output.appendReserved(pieces.literals[static_cast<std::size_t>(pieces.places)]);
+    }
+    output.settle(start);
+    return pieces.length;
+}
+
 int writeRouteCommand(RouteText& output, int code, TokenStack& values) {
     FieldStack fields;
     fields.takeTokens(values);

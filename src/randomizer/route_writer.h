@@ -16,5 +16,8 @@ namespace zendrik {
 int writeRouteCommand(RouteText& output, int code, FieldStack& values);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
+// Writes a listing line's command as read, the same text as loading its fields (loadFields) and
+// writing them with writeRouteCommand, without the stack.
+int writeListingCommand(RouteText& output, int code, std::string_view line);
 
 }  // namespace zendrik

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -168,6 +169,66 @@ TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
         fields.pushDecimal(value);
         tokens.pushInt(value);
         EXPECT_EQ(fields.popText(), tokens.popText());
+    }
+}
+
+// The field walker gives a line's fields in the order the token stack pops them, on whole and
+// on damaged lines.
+TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
+    std::mt19937 random(13);
+    const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
+    for (int round = 0; round < 4000; ++round) {
+        std::string line;
+        if (round % 2 == 0) {
+            std::vector<std::string> values(random() % 7);
+            for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
+            line = fieldsLine(values);
+        } else {
+            line.assign(random() % 40, ' ');
+            for (char& c : line) c = alphabet[random() % alphabet.size()];
+            if (random() % 2 == 0) line += "\r\n";
+        }
+        SCOPED_TRACE(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        ListingFields fields(line);
+        std::string_view field;
+        while (!tokens.empty()) {
+            ASSERT_TRUE(fields.next(field));
+            EXPECT_EQ(field, tokens.popText());
+        }
+        EXPECT_FALSE(fields.next(field));
+        EXPECT_FALSE(fields.next(field));
+    }
+}
+
+// Whether a text is the "%d" form of a value, against printf's own text, and a field read
+// without the stack as the token stack reads it.
+TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
+    std::vector<std::string> texts = AwkwardTexts;
+    for (const char* text : {"25", "-25", "-0", "00", "0", "1000000000", "-1000000000", "999999999",
+                             "-999999999", "2147483647", "-2147483648", "12a", "1 "})
+        texts.emplace_back(text);
+    std::mt19937 random(17);
+    for (int i = 0; i < 2000; ++i) texts.push_back(std::to_string(static_cast<int>(random())));
+    // Texts as a field holds them: at most TokenMaxLength characters.
+    for (std::string& text : texts) text.resize(std::min(text.size(), TokenMaxLength));
+    for (const std::string& text : texts) {
+        TokenStack token;
+        token.pushText(text);
+        const int read = token.popInt(0);
+        const int above = read == INT_MAX ? read : read + 1;
+        const int below = read == INT_MIN ? read : read - 1;
+        for (const int value : {read, above, below, 0, INT_MIN, INT_MAX}) {
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%d", value);
+            EXPECT_EQ(isDecimalText(text, value), text == printed) << text << " " << value;
+        }
+        EXPECT_EQ(fieldInt(text, 5), text.empty() ? 5 : read) << text;
+        token.pushText(text);
+        const float value = token.popFloat(2.5f);
+        const float field = fieldFloat(text, 2.5f);
+        EXPECT_TRUE(field == value || (std::isnan(field) && std::isnan(value))) << text;
     }
 }
 

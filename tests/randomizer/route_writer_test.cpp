@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include <random>
+
+#include "listing/command_listing.h"
 #include "randomizer/output_templates.h"
 
 namespace zendrik {
@@ -221,6 +224,49 @@ TEST(OutputTemplates, CodesUpTo51StartANewLine) {
         std::erase(body, '+');
         if (row.startsLine && body.starts_with("\r\n")) body.erase(0, 2);
         EXPECT_EQ(output.text(), std::string(row.startsLine ? "x\r\n" : "x") + body) << row.code;
+    }
+}
+
+// A listing line written as read is the text of its loaded fields written from the stack, for
+// every code, whole and damaged lines, values with line ends and tabs, and after a line end.
+TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
+    const std::vector<std::string> values = {"",
+                                             "0",
+                                             "25",
+                                             "-3.8",
+                                             "a;b",
+                                             "x\r\ny",
+                                             "\t",
+                                             "\n",
+                                             "\r",
+                                             "walls\\w.x",
+                                             std::string(300, 'q')};
+    const std::string alphabet = std::string("\r\n\t\x1F\x1E !\"#0123abc;") + '\0';
+    std::mt19937 random(5);
+    for (int round = 0; round < 6000; ++round) {
+        const int code = static_cast<int>(random() % (CommandCodeCount + 3)) - 2;
+        std::string line(1, listingCodeByte(code));
+        if (round % 3 != 0) {
+            TextBuffer fields(4096);
+            for (int n = static_cast<int>(random() % 6); n > 0; --n)
+                writeListingField(fields, values[random() % values.size()]);
+            line += fields.text();
+            line += "\r\n";
+        } else {
+            for (int n = static_cast<int>(random() % 30); n > 0; --n)
+                line += alphabet[random() % alphabet.size()];
+        }
+        const std::string before = round % 2 == 0 ? "x" : "x\r\n";
+        // Little room, so that writing has to grow the text.
+        RouteText direct(static_cast<int>(before.size()));
+        direct.putText(before);
+        RouteText loaded;
+        loaded.putText(before);
+        FieldStack fields;
+        fields.loadFields(line);
+        const int length = writeRouteCommand(loaded, code, fields);
+        EXPECT_EQ(writeListingCommand(direct, code, line), length);
+        ASSERT_EQ(direct.text(), loaded.text()) << code << " " << line;
     }
 }
 
