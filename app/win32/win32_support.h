@@ -26,7 +26,7 @@ using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDelet
 using OwnedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
 using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 
-// Pixels of the spec's 96-dpi layout at the window's own resolution.
+// Pixels of the dialogs' 96-dpi layout at the window's own resolution.
 int scaledPixels(HWND window, int pixels);
 
 // The dialog procedure of a class with `INT_PTR handle(HWND, UINT, WPARAM, LPARAM)`: the object is
