@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "model/settings.h"
+
 namespace zendrik {
 
 namespace {
@@ -24,13 +26,13 @@ std::string signedText(int value) {
 
 const char* strengthName(int effect) {
     switch (effect) {
-        case 650:
+        case NoSignallingEffect:
             return "none";
-        case 651:
+        case LightEffect:
             return "light";
-        case 652:
+        case MediumEffect:
             return "medium";
-        case 656:
+        case StrongEffect:
             return "strong";
         default:
             return "unknown";
@@ -39,13 +41,13 @@ const char* strengthName(int effect) {
 
 const char* timetableName(int mode) {
     switch (mode) {
-        case 710:
+        case DefaultTimetable:
             return "default";
-        case 711:
+        case CustomTimetable:
             return "custom";
-        case 712:
+        case RandomTimetable:
             return "random";
-        case 713:
+        case RealTimeTimetable:
             return "real-time";
         default:
             return "unknown";
@@ -54,13 +56,13 @@ const char* timetableName(int mode) {
 
 const char* adhesionName(int mode) {
     switch (mode) {
-        case 653:
+        case NoAdhesionEffect:
             return "no effect";
-        case 654:
+        case RandomAdhesion:
             return "randomize";
-        case 655:
+        case GoodAdhesion:
             return "good";
-        case 657:
+        case PoorAdhesion:
             return "poor";
         default:
             return "unknown";
