@@ -79,15 +79,42 @@ constexpr std::uint64_t MillionthsPerUnit = 1000000;
 // Floats from this size on go the long way (their millionths would not fit the arithmetic).
 constexpr float LargeFloat = 4294967296.0f;
 
+// The two digits of every number below 100, for printing two digits at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* writeDigitPair(char* at, std::uint32_t value) {
+    at[0] = DigitPairs[2 * value];
+    at[1] = DigitPairs[2 * value + 1];
+    return at + 2;
+}
+
+// "%f" of a double, as to_chars prints it with the same precision.
+char* writeDoubleFixedSix(char* at, double value) {
+    return std::to_chars(at, at + FixedSixTextMaxLength, value, std::chars_format::fixed,
+                         FixedDecimals)
+        .ptr;
+}
+
+// Ten to the power of half the decimals: the fraction is printed as three pairs.
+constexpr std::uint32_t TenThousand = 10000;
+constexpr std::uint32_t Hundred = 100;
+
+}  // namespace
+
 // "%f" of a float: the exact value in millionths, rounded half to even, as printf rounds.
-void appendFloatFixedSix(std::string& out, float value) {
+char* writeFixedSix(char* at, float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const auto exponent = static_cast<int>((bits >> FloatMantissaBits) & FloatExponentMask);
-    if (exponent == static_cast<int>(FloatExponentMask) || std::fabs(value) >= LargeFloat) {
-        appendFixedSix(out, static_cast<double>(value));
-        return;
-    }
+    if (exponent == static_cast<int>(FloatExponentMask) || std::fabs(value) >= LargeFloat)
+        return writeDoubleFixedSix(at, static_cast<double>(value));
     std::uint64_t mantissa = bits & ((1u << FloatMantissaBits) - 1);
     int scale = SubnormalExponent;
     if (exponent != 0) {
@@ -108,35 +135,30 @@ void appendFloatFixedSix(std::string& out, float value) {
         const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
         millionths = quotient + (up ? 1 : 0);
     }  // else below half a millionth: 0
-    char text[32];
-    char* const end = text + sizeof text;
-    char* begin = end;
-    std::uint64_t fraction = millionths % MillionthsPerUnit;
-    std::uint64_t whole = millionths / MillionthsPerUnit;
-    for (int i = 0; i < FixedDecimals; ++i) {
-        *--begin = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    *--begin = '.';
-    do {
-        *--begin = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
     // printf writes the sign of every negative value, -0 and values that round to 0 included.
-    if ((bits >> 31) != 0) *--begin = '-';
-    out.append(begin, static_cast<std::size_t>(end - begin));
+    if ((bits >> 31) != 0) *at++ = '-';
+    // Below 2^32 units, as the value is.
+    const auto whole = static_cast<std::uint32_t>(millionths / MillionthsPerUnit);
+    const auto fraction = static_cast<std::uint32_t>(millionths % MillionthsPerUnit);
+    at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    *at++ = '.';
+    at = writeDigitPair(at, fraction / TenThousand);
+    at = writeDigitPair(at, fraction % TenThousand / Hundred);
+    return writeDigitPair(at, fraction % Hundred);
 }
 
-}  // namespace
+char* writeDecimal(char* at, int value) {
+    return std::to_chars(at, at + DecimalTextMaxLength, value).ptr;
+}
 
 void appendDecimal(std::string& out, int value) {
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, static_cast<std::size_t>(end - text));
+    char text[DecimalTextMaxLength];
+    out.append(text, static_cast<std::size_t>(writeDecimal(text, value) - text));
 }
 
 void appendFixedSix(std::string& out, float value) {
-    appendFloatFixedSix(out, value);
+    char text[FixedSixTextMaxLength];
+    out.append(text, static_cast<std::size_t>(writeFixedSix(text, value) - text));
 }
 
 void appendFixedSix(std::string& out, double value) {
@@ -173,10 +195,12 @@ bool isDecimalText(std::string_view text, int value) {
 
 void FieldStack::loadFields(std::string_view line) {
     clear();
+    loadedLineSize_ = line.size();
     ListingFields fields(line);
     std::string_view field;
     while (fields.next(field))
-        cells_.push_back({field.data(), 0, static_cast<std::uint32_t>(field.size())});
+        cells_.push_back(
+            {field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
     std::reverse(cells_.begin(), cells_.end());
 }
 
@@ -187,33 +211,43 @@ void FieldStack::pushText(std::string_view text) {
     pushStored(offset, text.size());
 }
 
-void FieldStack::pushDecimal(int value) {
-    const std::size_t offset = store_.size();
-    appendDecimal(store_, value);
-    pushStored(offset, store_.size() - offset);
+std::string_view FieldStack::printed(const Cell& cell, NumberText& room) {
+    // A number's text is far shorter than a token: it needs no cutting.
+    char* const end = cell.kind == CellKind::Decimal
+                          ? writeDecimal(room.data(), std::bit_cast<int>(cell.word))
+                          : writeFixedSix(room.data(), std::bit_cast<float>(cell.word));
+    return std::string_view(room.data(), static_cast<std::size_t>(end - room.data()));
 }
 
-void FieldStack::pushFloat(float value) {
-    const std::size_t offset = store_.size();
-    appendFixedSix(store_, value);
-    // Longer than a token holds only for no float, but the rule is the token's.
-    const std::size_t size = std::min(store_.size() - offset, TokenMaxLength);
-    store_.resize(offset + size);
-    pushStored(offset, size);
+std::string_view FieldStack::storedView(Cell& cell) {
+    if (isNumber(cell)) {
+        NumberText room;
+        const std::string_view text = printed(cell, room);
+        const std::size_t offset = store_.size();
+        store_.append(text);
+        cell = {nullptr, static_cast<std::uint32_t>(offset),
+                static_cast<std::uint32_t>(text.size()), CellKind::Stored};
+    }
+    NumberText unused;
+    return view(cell, unused);
 }
 
 int FieldStack::popInt(int defaultValue) {
     if (cells_.empty()) return defaultValue;
-    const std::string_view text = view(cells_.back());
+    const Cell cell = cells_.back();
     cells_.pop_back();
-    return fieldInt(text, defaultValue);
+    // The "%d" text of a number reads back as that number.
+    if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
+    NumberText room;
+    return fieldInt(view(cell, room), defaultValue);
 }
 
 float FieldStack::popFloat(float defaultValue) {
     if (cells_.empty()) return defaultValue;
-    const std::string_view text = view(cells_.back());
+    const Cell cell = cells_.back();
     cells_.pop_back();
-    return fieldFloat(text, defaultValue);
+    NumberText room;
+    return fieldFloat(view(cell, room), defaultValue);
 }
 
 void FieldStack::reverse() {
@@ -231,7 +265,8 @@ void FieldStack::takeTokens(TokenStack& tokens) {
 }
 
 void FieldStack::giveTokens(TokenStack& tokens) {
-    for (const Cell& cell : cells_) tokens.pushText(view(cell));
+    NumberText room;
+    for (const Cell& cell : cells_) tokens.pushText(view(cell, room));
     clear();
 }
 

@@ -2,11 +2,16 @@
 // writer. It keeps TokenStack's rules exactly (a text holds at most TokenMaxLength characters;
 // popInt and popFloat read the text as TokenStack does and take the default for a missing or
 // empty one) but copies nothing it does not have to: the fields of a listing line stay views into
-// the listing, and only the texts that handlers push are stored, in one reused store.
+// the listing, the numbers that handlers push stay numbers until their text is written (mostly
+// straight into the route text), and only the texts that handlers push are stored, in one reused
+// store.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +86,18 @@ float fieldFloat(std::string_view text, float defaultValue);
 // Whether the text is what "%d" prints for the value.
 bool isDecimalText(std::string_view text, int value);
 
+// The most characters "%d" prints for an int ("-2147483648").
+inline constexpr std::size_t DecimalTextMaxLength = 11;
+// The most characters "%f" prints for a float: a sign, 39 integer digits, a point, six decimals.
+inline constexpr std::size_t FixedSixTextMaxLength = 47;
+
+// Writes the integer as "%d" prints it from `at`, which has room for DecimalTextMaxLength
+// characters, and returns the end of what was written.
+char* writeDecimal(char* at, int value);
+// Writes the value as "%f" prints it from `at`, which has room for FixedSixTextMaxLength
+// characters, and returns the end of what was written.
+char* writeFixedSix(char* at, float value);
+
 class FieldStack {
   public:
     // Replaces the stack's contents with every field of a listing line, first field on top. The
@@ -89,17 +106,18 @@ class FieldStack {
 
     // Pushes a copy of the text (cut to TokenMaxLength characters).
     void pushText(std::string_view text);
-    // Pushes the integer as "%d" prints it.
-    void pushDecimal(int value);
+    // Pushes the integer as "%d" prints it. The number is kept and printed only where its text
+    // is needed, which is mostly straight into the route text.
+    void pushDecimal(int value) { cells_.push_back(numberCell(CellKind::Decimal, value)); }
     void pushInt(int value) { pushDecimal(value); }
-    // Pushes the value as "%f" prints it.
-    void pushFloat(float value);
+    // Pushes the value as "%f" prints it; kept as the number, like pushDecimal's.
+    void pushFloat(float value) { cells_.push_back(numberCell(CellKind::FixedSix, value)); }
 
-    // The top text, popped; empty on an empty stack. The view stays valid until the next push
-    // or clear.
+    // The top text, popped; empty on an empty stack. The view stays valid until the next push,
+    // popView, top or clear.
     std::string_view popView() {
         if (cells_.empty()) return {};
-        const std::string_view text = view(cells_.back());
+        const std::string_view text = storedView(cells_.back());
         cells_.pop_back();
         return text;
     }
@@ -107,17 +125,47 @@ class FieldStack {
     std::string popText() { return std::string(popView()); }
     int popInt(int defaultValue);
     float popFloat(float defaultValue);
+    // Writes the top text from `at`, which has room for writtenSizeBound() characters, pops it
+    // and returns the end of what was written; writes nothing on an empty stack.
+    char* popInto(char* at) {
+        if (cells_.empty()) return at;
+        const Cell cell = cells_.back();
+        cells_.pop_back();
+        switch (cell.kind) {
+            case CellKind::Decimal:
+                return writeDecimal(at, std::bit_cast<int>(cell.word));
+            case CellKind::FixedSix:
+                return writeFixedSix(at, std::bit_cast<float>(cell.word));
+            default: {
+                NumberText unused;
+                const std::string_view text = view(cell, unused);
+                std::memcpy(at, text.data(), text.size());
+                return at + text.size();
+            }
+        }
+    }
+    // Room enough for every text on the stack written one after another, with a separator
+    // between each two: no number is longer than a float's text, the line's fields together
+    // are no longer than the line, and the pushed texts no longer than the store.
+    std::size_t writtenSizeBound() const {
+        return cells_.size() * (FixedSixTextMaxLength + 1) + loadedLineSize_ + store_.size();
+    }
+    // Whether the top is a pushed number (whose text holds nothing but a sign, digits and a
+    // point); false on an empty stack.
+    bool topIsNumber() const { return !cells_.empty() && isNumber(cells_.back()); }
 
     int count() const { return static_cast<int>(cells_.size()); }
     bool empty() const { return cells_.empty(); }
     void clear() {
         cells_.clear();
         store_.clear();
+        loadedLineSize_ = 0;
     }
     void reverse();
-    // The top text without popping it; empty on an empty stack.
-    std::string_view top() const {
-        return cells_.empty() ? std::string_view() : view(cells_.back());
+    // The top text without popping it; empty on an empty stack. The view stays valid as
+    // popView's does.
+    std::string_view top() {
+        return cells_.empty() ? std::string_view() : storedView(cells_.back());
     }
 
     // Takes over every text of the token stack in the same order, leaving it empty.
@@ -127,24 +175,48 @@ class FieldStack {
     void giveTokens(TokenStack& tokens);
 
   private:
-    // A text in the store (external == nullptr, at offset) or a view into a listing line.
+    // A text in the store, a view into a listing line, or a pushed number not printed yet.
+    enum class CellKind : std::uint8_t { Stored, External, Decimal, FixedSix };
     struct Cell {
-        const char* external;
-        std::uint32_t offset;
-        std::uint32_t size;
+        const char* external;  // the line's bytes of an External cell
+        std::uint32_t word;    // a Stored cell's offset, or the number's bits
+        std::uint32_t size;    // the text's size (Stored, External)
+        CellKind kind;
     };
+    // Room for the text of any number cell.
+    using NumberText = std::array<char, FixedSixTextMaxLength>;
 
-    std::string_view view(const Cell& cell) const {
-        return cell.external != nullptr ? std::string_view(cell.external, cell.size)
-                                        : std::string_view(store_.data() + cell.offset, cell.size);
+    template <typename Number>
+    static Cell numberCell(CellKind kind, Number value) {
+        return {nullptr, std::bit_cast<std::uint32_t>(value), 0, kind};
     }
+    static bool isNumber(const Cell& cell) {
+        return cell.kind == CellKind::Decimal || cell.kind == CellKind::FixedSix;
+    }
+    // A number cell's text, printed into `room`.
+    static std::string_view printed(const Cell& cell, NumberText& room);
+    // The text of a cell; a number is printed into `room`.
+    std::string_view view(const Cell& cell, NumberText& room) const {
+        switch (cell.kind) {
+            case CellKind::Stored:
+                return std::string_view(store_.data() + cell.word, cell.size);
+            case CellKind::External:
+                return std::string_view(cell.external, cell.size);
+            default:
+                return printed(cell, room);
+        }
+    }
+    // The text of a cell; a number is printed into the store (which may move earlier views) and
+    // the cell holds that text from then on.
+    std::string_view storedView(Cell& cell);
     void pushStored(std::size_t offset, std::size_t size) {
-        cells_.push_back(
-            {nullptr, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)});
+        cells_.push_back({nullptr, static_cast<std::uint32_t>(offset),
+                          static_cast<std::uint32_t>(size), CellKind::Stored});
     }
 
     std::vector<Cell> cells_;  // the top is the back
     std::string store_;
+    std::size_t loadedLineSize_ = 0;  // of the line the External cells view
 };
 
 // Appends the integer as "%d" prints it.

@@ -62,6 +62,26 @@ class RouteText {
         size_ += part.size();
     }
     void appendReserved(char c) { data_[size_++] = c; }
+    // Writing in place: room for `count` more bytes, from the pointer returned; closeRoom keeps
+    // what was written there up to `end`.
+    char* openRoom(std::size_t count) {
+        reserveMore(count);
+        return data_.get() + size_;
+    }
+    void closeRoom(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    // Copies the bytes to `to` and returns their end: for writing into an open room.
+    static char* copyInto(char* to, std::string_view part) {
+        copyBytes(to, part.data(), part.size());
+        return to + part.size();
+    }
+    // A CR LF as putChar('\r') and putChar('\n') write it: nothing after a CR LF, else both
+    // (the CR makes the text end with something other than a CR LF, so the LF always goes in).
+    void startLine() {
+        if (endsWithLineEnd()) return;
+        reserveMore(2);
+        appendReserved('\r');
+        appendReserved('\n');
+    }
     void settle(std::size_t start) {
         if (holdsLineEndOrTab(data_.get() + start, size_ - start)) rewrite(start);
     }
@@ -90,6 +110,16 @@ class RouteText {
             return hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n')) |
                    hasZeroByte(word ^ (Ones * '\t'));
         };
+        if (count < 8) {
+            // Too short for a word: byte by byte (the three are the only ones of their bits
+            // at or below CR).
+            constexpr std::uint32_t Dropped = (1u << '\r') | (1u << '\n') | (1u << '\t');
+            for (std::size_t at = 0; at < count; ++at) {
+                const auto c = static_cast<unsigned char>(bytes[at]);
+                if (c <= '\r' && ((Dropped >> c) & 1u) != 0) return true;
+            }
+            return false;
+        }
         std::uint64_t found = 0;
         std::size_t at = 0;
         for (; at + 8 <= count; at += 8) {
@@ -98,9 +128,9 @@ class RouteText {
             found |= holds(word);
         }
         if (at < count) {
-            // The missing bytes stay 0, which none of the three is.
+            // The last eight bytes, some of them seen already.
             std::uint64_t word = 0;
-            std::memcpy(&word, bytes + at, count - at);
+            std::memcpy(&word, bytes + count - 8, 8);
             found |= holds(word);
         }
         return found != 0;

@@ -18,13 +18,19 @@ struct TemplatePieces {
     std::array<std::string_view, MaxPlaces + 1> literals{};
     int places = 0;
     int length = 0;
+    // Whether a literal holds a CR, LF or tab, which the text's rule may drop.
+    bool literalsHoldLineEnds = false;
 };
 
-std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
+constexpr bool holdsLineEndOrTab(std::string_view text) {
+    return text.find_first_of("\r\n\t") != std::string_view::npos;
+}
+
+constexpr std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
     std::array<TemplatePieces, CommandCodeCount> all{};
-    for (int code = 0; code < CommandCodeCount; ++code) {
-        std::string_view pattern = outputTemplate(code);
-        TemplatePieces& pieces = all[static_cast<std::size_t>(code)];
+    for (std::size_t code = 0; code < all.size(); ++code) {
+        std::string_view pattern = OutputTemplates[code];
+        TemplatePieces& pieces = all[code];
         pieces.length = static_cast<int>(pattern.size());
         for (std::size_t place = pattern.find('+'); place != std::string_view::npos;
              place = pattern.find('+')) {
@@ -32,13 +38,16 @@ std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
             pattern.remove_prefix(place + 1);
         }
         pieces.literals[static_cast<std::size_t>(pieces.places)] = pattern;
+        pieces.literalsHoldLineEnds = holdsLineEndOrTab(OutputTemplates[code]);
     }
     return all;
 }
 
+// Cut when compiling: the writers look a template up without a guard or a call.
+constexpr std::array<TemplatePieces, CommandCodeCount> AllTemplatePieces = cutTemplates();
+
 const TemplatePieces& templatePieces(int code) {
-    static const std::array<TemplatePieces, CommandCodeCount> pieces = cutTemplates();
-    return pieces[static_cast<std::size_t>(code)];
+    return AllTemplatePieces[static_cast<std::size_t>(code)];
 }
 
 // The plain form, into a TextBuffer, value by value.
@@ -70,62 +79,100 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
     return length;
 }
 
+// The fields of a listing line (cut as ListingFields cuts them) in the template's places, from
+// `to`: one field for each place but the last, which takes every field left, joined by ";".
+char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line) {
+    ListingFields fields(line);
+    std::string_view field;
+    for (int place = 1; place < pieces.places; ++place) {
+        // A missing value is written as the empty text an empty stack pops.
+        if (!fields.next(field)) field = {};
+        to = RouteText::copyInto(to, field);
+        to = RouteText::copyInto(to, pieces.literals[static_cast<std::size_t>(place)]);
+    }
+    for (bool first = true; fields.next(field); first = false) {
+        if (!first) *to++ = ';';
+        to = RouteText::copyInto(to, field);
+    }
+    return to;
+}
+
+// Every field of a listing line joined by ";", from `to`, when each field has a one-byte length
+// and the last one ends where the line's CR LF begins: the bytes after the first length byte
+// are then that text once each later length byte is a ";". This is what ListingFields cuts
+// from such a line (no length reaches TokenMaxLength). Returns the end, or nullptr for any other
+// line (a long or cut-off length, a zero, CR or LF where a length belongs), leaving the bytes
+// from `to` for the field-by-field writing.
+char* joinPlainFields(char* to, std::string_view line) {
+    std::size_t end = line.size();
+    if (end > 1 && line[end - 1] == '\n') --end;
+    if (end > 1 && line[end - 1] == '\r') --end;
+    if (end <= 1) return to;  // no fields
+    // The first field's bytes start after the code and its length byte.
+    constexpr std::size_t FirstFieldAt = 2;
+    char* const begin = to;  // line byte i goes to begin[i - FirstFieldAt]
+    to = RouteText::copyInto(to, line.substr(FirstFieldAt, end - FirstFieldAt));
+    constexpr unsigned FirstLengthByte = 32;
+    for (std::size_t at = 1; at < end;) {
+        const auto prefix = static_cast<unsigned char>(line[at]);
+        if (prefix < FirstLengthByte) return nullptr;
+        if (at > 1) begin[at - FirstFieldAt] = ';';
+        at += 1 + (prefix - FirstLengthByte);
+        if (at > end) return nullptr;
+    }
+    return to;
+}
+
 }  // namespace
 
 int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
-    if (code <= LastLineStartingCode) {
-        output.putChar('\r');
-        output.putChar('\n');
-    }
+    if (code <= LastLineStartingCode) output.startLine();
     if (code < 0 || code >= CommandCodeCount) return 0;
     const TemplatePieces& pieces = templatePieces(code);
-    // The command goes in whole and is settled once: the same text as writing it character by
-    // character.
+    // The command goes in whole, into room made once, and is settled once: the same text as
+    // writing it character by character. Only texts and literals can hold what the rule drops;
+    // a command of numbers alone needs no settling.
     const std::size_t start = output.mark();
-    output.append(pieces.literals[0]);
+    const std::size_t valuesBound = pieces.places > 0 ? values.writtenSizeBound() : 0;
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + valuesBound);
+    bool mayHoldLineEnds = pieces.literalsHoldLineEnds;
+    const auto writeValue = [&] {
+        mayHoldLineEnds = mayHoldLineEnds || !values.topIsNumber();
+        at = values.popInto(at);
+    };
+    at = RouteText::copyInto(at, pieces.literals[0]);
     if (pieces.places > 0) {
         for (int place = 1; place < pieces.places; ++place) {
-            output.append(values.popView());
-            output.append(pieces.literals[static_cast<std::size_t>(place)]);
+            writeValue();
+            at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(place)]);
         }
         // The last place takes every value left.
         for (bool first = true; !values.empty(); first = false) {
-            if (!first) output.append(';');
-            output.append(values.popView());
+            if (!first) *at++ = ';';
+            writeValue();
         }
-        output.append(pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
     }
-    output.settle(start);
+    output.closeRoom(at);
+    if (mayHoldLineEnds) output.settle(start);
     return pieces.length;
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
-    if (code <= LastLineStartingCode) {
-        output.putChar('\r');
-        output.putChar('\n');
-    }
+    if (code <= LastLineStartingCode) output.startLine();
     if (code < 0 || code >= CommandCodeCount) return 0;
     const TemplatePieces& pieces = templatePieces(code);
     // The literals take at most the template's length; each field and its separator at most the
     // line's bytes of that field and its length prefix.
-    output.reserveMore(static_cast<std::size_t>(pieces.length) + line.size());
-    ListingFields fields(line);
-    std::string_view field;
     const std::size_t start = output.mark();
-    output.appendReserved(pieces.literals[0]);
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + line.size());
+    at = RouteText::copyInto(at, pieces.literals[0]);
     if (pieces.places > 0) {
-        for (int place = 1; place < pieces.places; ++place) {
-            // A missing value is written as the empty text an empty stack pops.
-            if (!fields.next(field)) field = {};
-            output.appendReserved(field);
-            output.appendReserved(pieces.literals[static_cast<std::size_t>(place)]);
-        }
-        for (bool first = true; fields.next(field); first = false) {
-            if (!first) output.appendReserved(';');
-            output.appendReserved(field);
-        }
-        output.appendReserved(pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        char* const joined = pieces.places == 1 ? joinPlainFields(at, line) : nullptr;
+        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line);
+        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
     }
+    output.closeRoom(at);
     output.settle(start);
     return pieces.length;
 }
