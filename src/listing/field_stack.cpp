@@ -19,22 +19,34 @@ constexpr std::size_t FixedTextRoom = 64;
 constexpr int FixedDecimals = 6;
 
 constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 // The most digits that always fit an int.
 constexpr std::size_t SafeDigits = 9;
 
-// textToInt, with a short way for the usual field: an optional minus and at most nine digits,
-// up to the end or another character. Anything else goes the long way.
-int fieldToInt(std::string_view text) {
+// The short way of reading the usual field: an optional minus and at most nine digits, up to the
+// end or another character. `end` is where the digits end, 0 when the text is not of that kind
+// (no digits, or more than nine), which the long way reads.
+struct ShortInt {
+    int value;
+    std::size_t end;
+};
+
+inline ShortInt readShortInt(std::string_view text) {
     const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    std::size_t at = first;
+    const std::size_t limit = std::min(text.size(), first + SafeDigits);
     int value = 0;
-    while (at < text.size() && at - first < SafeDigits && isDigit(text[at]))
-        value = value * 10 + (text[at++] - '0');
-    if (at == first || (at < text.size() && isDigit(text[at]))) return textToInt(text);
-    return first == 1 ? -value : value;
+    std::size_t at = first;
+    while (at < limit && isDigit(text[at])) value = value * 10 + (text[at++] - '0');
+    if (at == first || (at < text.size() && isDigit(text[at]))) return {0, 0};
+    return {first == 1 ? -value : value, at};
+}
+
+// textToInt, with the short way for the usual field.
+int fieldToInt(std::string_view text) {
+    const ShortInt read = readShortInt(text);
+    return read.end != 0 ? read.value : textToInt(text);
 }
 
 // The most significant digits whose value a double holds exactly (10^15 < 2^53).
@@ -178,19 +190,25 @@ float fieldFloat(std::string_view text, float defaultValue) {
 }
 
 bool isDecimalText(std::string_view text, int value) {
-    // The usual field: "0", or an optional minus and up to nine digits without a leading zero,
-    // whose value is exact; "%d" prints exactly that text for it.
-    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - first;
-    if (digits >= 1 && digits <= SafeDigits && (text[first] != '0' || text == "0")) {
-        int read = 0;
-        std::size_t at = first;
-        while (at < text.size() && isDigit(text[at])) read = read * 10 + (text[at++] - '0');
-        if (at == text.size()) return (first == 1 ? -read : read) == value;
+    const IntField field = readIntField(text, 0);
+    return field.printedAsRead && field.value == value;
+}
+
+IntField readIntField(std::string_view text, int defaultValue) {
+    if (text.empty()) return {defaultValue, false};
+    const ShortInt read = readShortInt(text);
+    if (read.end != 0) {
+        // All of the text read: "%d" prints it so unless it has a leading zero or is "-0".
+        const std::size_t first = text[0] == '-' ? 1 : 0;
+        const bool printedAsRead =
+            read.end == text.size() && (text[first] != '0' || (first == 0 && read.end == 1));
+        return {read.value, printedAsRead};
     }
-    char printed[16];
-    const auto end = std::to_chars(printed, printed + sizeof printed, value).ptr;
-    return text == std::string_view(printed, static_cast<std::size_t>(end - printed));
+    const int value = textToInt(text);
+    char printed[DecimalTextMaxLength];
+    const char* const printedEnd = writeDecimal(printed, value);
+    return {value,
+            text == std::string_view(printed, static_cast<std::size_t>(printedEnd - printed))};
 }
 
 void FieldStack::loadFields(std::string_view line) {

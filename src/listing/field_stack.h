@@ -85,6 +85,13 @@ int fieldInt(std::string_view text, int defaultValue);
 float fieldFloat(std::string_view text, float defaultValue);
 // Whether the text is what "%d" prints for the value.
 bool isDecimalText(std::string_view text, int value);
+// A field read as fieldInt reads it, and whether "%d" prints the value as that very text (so
+// that a field written back unchanged can be written as read).
+struct IntField {
+    int value;
+    bool printedAsRead;
+};
+IntField readIntField(std::string_view text, int defaultValue);
 
 // The most characters "%d" prints for an int ("-2147483648").
 inline constexpr std::size_t DecimalTextMaxLength = 11;

@@ -64,15 +64,16 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
     ListingFields fields(line);
     std::string_view text;
     const bool hasField = fields.next(text);
+    const IntField read = readIntField(text, state.currentPosition);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
-        if (hasField) state.currentPosition = fieldInt(text, state.currentPosition);
+        if (hasField) state.currentPosition = read.value;
     } else {
         state.currentPosition = state.pendingPosition;
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
-    if (hasField && isDecimalText(text, state.currentPosition)) return true;
+    if (hasField && read.printedAsRead && read.value == state.currentPosition) return true;
     args.loadFields(line);
     args.popView();
     args.pushDecimal(state.currentPosition);
@@ -133,7 +134,7 @@ bool isWrittenAsRead(const RandomizerState& state, std::string_view line, int co
     if (code != FreeObjCode || state.paths.pathRail != 0) return false;
     ListingFields fields(line);
     std::string_view rail;
-    return fields.next(rail) && isDecimalText(rail, fieldInt(rail, 0));
+    return fields.next(rail) && readIntField(rail, 0).printedAsRead;
 }
 
 void runHandler(RandomizerState& state, FieldStack& args, int code) {

@@ -203,7 +203,8 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
 }
 
 // Whether a text is the "%d" form of a value, against printf's own text, and a field read
-// without the stack as the token stack reads it.
+// without the stack as the token stack reads it (with whether it is the "%d" form of what it
+// reads as).
 TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
     std::vector<std::string> texts = AwkwardTexts;
     for (const char* text : {"25", "-25", "-0", "00", "0", "1000000000", "-1000000000", "999999999",
@@ -225,6 +226,11 @@ TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
             EXPECT_EQ(isDecimalText(text, value), text == printed) << text << " " << value;
         }
         EXPECT_EQ(fieldInt(text, 5), text.empty() ? 5 : read) << text;
+        const IntField intField = readIntField(text, 5);
+        EXPECT_EQ(intField.value, text.empty() ? 5 : read) << text;
+        char printedRead[16];
+        std::snprintf(printedRead, sizeof printedRead, "%d", read);
+        EXPECT_EQ(intField.printedAsRead, !text.empty() && text == printedRead) << text;
         token.pushText(text);
         const float value = token.popFloat(2.5f);
         const float field = fieldFloat(text, 2.5f);
