@@ -50,34 +50,13 @@ bool beginsWithDigit(std::string_view text) {
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
 
-// Writers of the commands a switch or a refresh adds; values are pushed last one first.
+// Writers of the commands a switch or a refresh adds.
 void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushDecimal(type);
-    args.pushFloat(y);
-    args.pushFloat(x);
-    args.pushDecimal(rail);
-    writeRouteCommand(state.outputBuffer, code, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, code, {rail, x, y, type});
 }
 
 void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushFloat(y);
-    args.pushFloat(x);
-    args.pushDecimal(rail);
-    writeRouteCommand(state.outputBuffer, RailEndCode, args);
-    args.clear();
-}
-
-void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int> values) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    for (auto it = std::rbegin(values); it != std::rend(values); ++it) args.pushDecimal(*it);
-    writeRouteCommand(state.outputBuffer, code, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, RailEndCode, {rail, x, y});
 }
 
 // Writes the wall, dike and pole that the route has at `source` for the output rail `rail`, or
@@ -85,17 +64,18 @@ void writeIntCommand(RandomizerState& state, int code, std::initializer_list<int
 void restateSideStructures(RandomizerState& state, int source, int rail) {
     const RailSlot slot = slotOf(state, source);
     if (slot.wall2 != -1)
-        writeIntCommand(state, WallCode, {rail, slot.wall1, slot.wall2});
+        writeRouteCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
     else
-        writeIntCommand(state, WallEndCode, {rail});
+        writeRouteCommand(state.outputBuffer, WallEndCode, {rail});
     if (slot.dike2 != -1)
-        writeIntCommand(state, DikeCode, {rail, slot.dike1, slot.dike2});
+        writeRouteCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
     else
-        writeIntCommand(state, DikeEndCode, {rail});
+        writeRouteCommand(state.outputBuffer, DikeEndCode, {rail});
     if (slot.pole4 != -1)
-        writeIntCommand(state, PoleCode, {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
+        writeRouteCommand(state.outputBuffer, PoleCode,
+                          {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
     else
-        writeIntCommand(state, PoleEndCode, {rail});
+        writeRouteCommand(state.outputBuffer, PoleEndCode, {rail});
 }
 
 }  // namespace
@@ -303,9 +283,10 @@ void refreshRails(RandomizerState& state) {
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }
-    writeIntCommand(state, RailTypeCode, {0, path.railType});
+    writeRouteCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!path.seenThisBlock)
-        writeIntCommand(state, RailTypeCode, {state.paths.pathRail, state.paths.slots[0].railType});
+        writeRouteCommand(state.outputBuffer, RailTypeCode,
+                          {state.paths.pathRail, state.paths.slots[0].railType});
 }
 
 void decidePath(RandomizerState& state) {

@@ -28,37 +28,19 @@ constexpr float NoticeableTurn = 0.01f;
 constexpr double HalfBlock = BlockLength / 2.0;
 
 void writePosition(RandomizerState& state, int position) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushDecimal(position);
-    writeRouteCommand(state.outputBuffer, TrackPositionCode, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, TrackPositionCode, {position});
 }
 
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushDecimal(distance);
-    args.pushText(file);
-    writeRouteCommand(state.outputBuffer, MarkerCode, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, MarkerCode, {file, distance});
 }
 
 void writeCurve(RandomizerState& state, int radius, int cant) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushDecimal(cant);
-    args.pushDecimal(radius);
-    writeRouteCommand(state.outputBuffer, CurveCode, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, CurveCode, {radius, cant});
 }
 
 void writeTurn(RandomizerState& state, float turn) {
-    FieldStack& args = state.commandArgs;
-    args.clear();
-    args.pushFloat(turn);
-    writeRouteCommand(state.outputBuffer, TurnCode, args);
-    args.clear();
+    writeRouteCommand(state.outputBuffer, TurnCode, {turn});
 }
 
 // The direction change of half a block on each side of a boundary in a curve of this radius.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 
 #include "listing/command_listing.h"
 #include "model/command_codes.h"
@@ -123,9 +125,28 @@ char* joinPlainFields(char* to, std::string_view line) {
     return to;
 }
 
-}  // namespace
+// The values of a command given in a list, first value first, read as the writer reads a stack.
+class RouteValueList {
+  public:
+    explicit RouteValueList(std::span<const RouteValue> values)
+        : next_(values.data()), end_(values.data() + values.size()) {
+        for (const RouteValue& value : values) bound_ += value.writtenSizeBound() + 1;
+    }
+    bool empty() const { return next_ == end_; }
+    bool topIsNumber() const { return !empty() && next_->isNumber(); }
+    char* popInto(char* at) { return empty() ? at : (next_++)->writeAt(at); }
+    std::size_t writtenSizeBound() const { return bound_; }
 
-int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
+  private:
+    const RouteValue* next_;
+    const RouteValue* end_;
+    std::size_t bound_ = 0;
+};
+
+// Writes the command with its values taken one by one from `values` (a FieldStack or a
+// RouteValueList), as writeRouteCommand says.
+template <typename Values>
+int writeCommandInPlaces(RouteText& output, int code, Values& values) {
     if (code <= LastLineStartingCode) output.startLine();
     if (code < 0 || code >= CommandCodeCount) return 0;
     const TemplatePieces& pieces = templatePieces(code);
@@ -156,6 +177,17 @@ int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
     output.closeRoom(at);
     if (mayHoldLineEnds) output.settle(start);
     return pieces.length;
+}
+
+}  // namespace
+
+int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
+    return writeCommandInPlaces(output, code, values);
+}
+
+int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values) {
+    RouteValueList list(std::span<const RouteValue>(values.begin(), values.size()));
+    return writeCommandInPlaces(output, code, list);
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {

@@ -2,6 +2,11 @@
 // values back into a command of the comma-separated dialect by the code's output template.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
@@ -9,11 +14,57 @@
 
 namespace zendrik {
 
+// One value of a command the randomizer builds itself: an integer (written as "%d" prints it), a
+// float ("%f") or a text (cut to TokenMaxLength characters), as FieldStack's pushes take them.
+class RouteValue {
+  public:
+    // Implicit, so that a command's values are written as a plain list: {rail, x, y, type}.
+    RouteValue(int value)
+        : kind_(Kind::Decimal), decimal_(value) {}  // NOLINT(google-explicit-constructor)
+    RouteValue(float value)
+        : kind_(Kind::FixedSix), fixedSix_(value) {}  // NOLINT(google-explicit-constructor)
+    RouteValue(std::string_view text)                 // NOLINT(google-explicit-constructor)
+        : kind_(Kind::Text), text_(text.substr(0, std::min(text.size(), TokenMaxLength))) {}
+
+    bool isNumber() const { return kind_ != Kind::Text; }
+    std::size_t writtenSizeBound() const {
+        switch (kind_) {
+            case Kind::Decimal:
+                return DecimalTextMaxLength;
+            case Kind::FixedSix:
+                return FixedSixTextMaxLength;
+            default:
+                return text_.size();
+        }
+    }
+    // Writes the value's text from `at` (room for writtenSizeBound()) and returns its end.
+    char* writeAt(char* at) const {
+        switch (kind_) {
+            case Kind::Decimal:
+                return writeDecimal(at, decimal_);
+            case Kind::FixedSix:
+                return writeFixedSix(at, fixedSix_);
+            default:
+                return RouteText::copyInto(at, text_);
+        }
+    }
+
+  private:
+    enum class Kind { Decimal, FixedSix, Text };
+    Kind kind_;
+    int decimal_ = 0;
+    float fixedSix_ = 0.0f;
+    std::string_view text_;
+};
+
 // Writes the command into output and returns its template's length. Codes up to 51 (negative
 // ones included) start a new line first; code -1 and codes without a template write only that.
 // The values are taken from the stack, first value on top; the last "+" of a template takes every
 // value left, separated by ";". Values a template has no place for stay on the stack.
 int writeRouteCommand(RouteText& output, int code, FieldStack& values);
+// The same with the values given first value first: the text of pushing them last one first and
+// writing them from the stack.
+int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and

@@ -57,10 +57,7 @@ void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
 
 void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
     adjustTimetableTime(time, state.stations.firstTimetableTime, state.options);
-    state.commandArgs.clear();
-    state.commandArgs.pushText(time);
-    writeRouteCommand(state.outputBuffer, PreTrainCode, state.commandArgs);
-    state.commandArgs.clear();
+    writeRouteCommand(state.outputBuffer, PreTrainCode, {std::string_view(time)});
 }
 
 // The preceding train at a signal: the timetable interpolated to the signal's position and moved
