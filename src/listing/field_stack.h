@@ -34,6 +34,13 @@ class ListingFields {
         const std::size_t size = line_.size();
         if (at_ >= size) return false;
         const auto prefix = static_cast<unsigned char>(line_[at_]);
+        // The usual field first: a one-byte length whose bytes the line holds whole (such a
+        // length is below TokenMaxLength).
+        if (prefix >= FirstLengthByte && at_ + 1 + (prefix - FirstLengthByte) <= end_) {
+            field = std::string_view(line_.data() + at_ + 1, prefix - FirstLengthByte);
+            at_ += 1 + field.size();
+            return true;
+        }
         if (prefix == 0 || prefix == '\r' || prefix == '\n') {
             at_ = size;
             return false;
@@ -51,7 +58,7 @@ class ListingFields {
             if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
             at_ += 3;
         } else {
-            length = prefix >= 32 ? prefix - 32u : 0u;
+            length = prefix >= FirstLengthByte ? prefix - FirstLengthByte : 0u;
             at_ += 1;
         }
         const std::size_t available = at_ < end_ ? end_ - at_ : 0;
@@ -65,6 +72,8 @@ class ListingFields {
     // A field longer than a one-byte length can say: this byte, then two base-222 digits.
     static constexpr unsigned char LongFieldPrefix = 31;
     static constexpr unsigned LongFieldBase = 222;
+    // A one-byte length is the byte minus this.
+    static constexpr unsigned FirstLengthByte = 32;
 
     // The line without its CR LF (a lone first byte stays).
     static std::size_t contentEnd(std::string_view line) {
