@@ -55,8 +55,10 @@ void makeOffsetsRelative(const RandomizerState& state, float& x, float& y) {
     if (y != NoHeight) y -= slot.y;
 }
 
-void writePrecedingTrainCommand(RandomizerState& state, std::string time) {
-    adjustTimetableTime(time, state.stations.firstTimetableTime, state.options);
+// The preceding train leaving at the time of day `seconds` of the timetable as read.
+void writePrecedingTrainCommand(RandomizerState& state, int seconds) {
+    const std::string time =
+        adjustedTimeOfDay(seconds, state.stations.firstTimetableTime, state.options);
     writeRouteCommand(state.outputBuffer, PreTrainCode, {std::string_view(time)});
 }
 
@@ -77,7 +79,7 @@ void writePrecedingTrain(RandomizerState& state) {
                         state.stations.stationStartTime + offset;
     // Truncated toward zero; far-off values are held to the range of an int.
     const double clamped = std::fmax(std::fmin(std::trunc(time), INT_MAX), INT_MIN);
-    writePrecedingTrainCommand(state, formatTimeOfDay(static_cast<int>(clamped)));
+    writePrecedingTrainCommand(state, static_cast<int>(clamped));
 }
 
 // The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
@@ -169,10 +171,9 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
         formatText("%lld", static_cast<long long>(state.currentPosition) + ClosingDistance));
     writeRouteCommand(state.outputBuffer, TrackPositionCode, state.commandArgs);
     writePrecedingTrainCommand(
-        state,
-        formatTimeOfDay(static_cast<int>((static_cast<long long>(state.stations.stationStartTime) +
-                                          state.stations.stationRunningTime + ClosingDelay) %
-                                         SecondsPerDay)));
+        state, static_cast<int>((static_cast<long long>(state.stations.stationStartTime) +
+                                 state.stations.stationRunningTime + ClosingDelay) %
+                                SecondsPerDay));
 }
 
 void writeSignalSystemClosingText(RandomizerState& state) {

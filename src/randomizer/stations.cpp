@@ -33,9 +33,32 @@ constexpr int MinStationValues = 5;
 
 }  // namespace
 
-void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options) {
-    if (text.size() < MinTimeTextLength) return;
-    const int seconds = hhmmssToSeconds(text);
+namespace {
+
+constexpr int SecondsPerHour = 3600;
+constexpr int SecondsPerMinute = 60;
+constexpr int TwoDigits = 100;
+
+// formatTimeOfDay's text, "H.MMSS", printed digit by digit: that function prints the double
+// H + MM / 100 + SS / 10000 rounded to four decimals, which are MM and SS themselves (the tests
+// compare both over a whole day). A timetable writes one for every time of day it moves.
+std::string timeOfDayText(int seconds) {
+    int s = seconds % SecondsPerDay;
+    if (s < 0) s += SecondsPerDay;
+    const int minutes = s / SecondsPerMinute % SecondsPerMinute;
+    const int secs = s % SecondsPerMinute;
+    char text[DecimalTextMaxLength + 5];
+    char* at = writeDecimal(text, s / SecondsPerHour);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + minutes / 10);
+    *at++ = static_cast<char>('0' + minutes % 10);
+    *at++ = static_cast<char>('0' + secs / 10);
+    *at++ = static_cast<char>('0' + secs % 10);
+    return std::string(text, static_cast<std::size_t>(at - text));
+}
+
+// The time of day of `seconds` (0 .. one day) with ease and shift applied, as text.
+std::string movedTimeOfDay(int seconds, int& firstTimetableTime, const StartOptions& options) {
     if (firstTimetableTime == -1) firstTimetableTime = seconds;
     // Wide enough for any reference and custom time; the time of day is taken modulo one day.
     long long t = seconds;
@@ -43,7 +66,21 @@ void adjustTimetableTime(std::string& text, int& firstTimetableTime, const Start
         t += static_cast<long long>(static_cast<double>(t - firstTimetableTime) * EaseFactor);
     if (options.timetableMode != DefaultTimetable)
         t += static_cast<long long>(options.customTime) - firstTimetableTime;
-    text = formatTimeOfDay(static_cast<int>(t % SecondsPerDay));
+    return timeOfDayText(static_cast<int>(t % SecondsPerDay));
+}
+
+}  // namespace
+
+void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options) {
+    if (text.size() < MinTimeTextLength) return;
+    text = movedTimeOfDay(hhmmssToSeconds(text), firstTimetableTime, options);
+}
+
+std::string adjustedTimeOfDay(int seconds, int& firstTimetableTime, const StartOptions& options) {
+    // formatTimeOfDay(seconds) reads back as the time of day modulo one day.
+    int s = seconds % SecondsPerDay;
+    if (s < 0) s += SecondsPerDay;
+    return movedTimeOfDay(s, firstTimetableTime, options);
 }
 
 void handleStation(RandomizerState& state, FieldStack& args) {

@@ -15,5 +15,8 @@ void handleStation(RandomizerState& state, FieldStack& args);
 // Applies ease and shift to an H.MMSS time text in place; the first time adjusted in a run is
 // kept in firstTimetableTime as the reference.
 void adjustTimetableTime(std::string& text, int& firstTimetableTime, const StartOptions& options);
+// The text adjustTimetableTime makes of formatTimeOfDay(seconds), without printing and reading
+// that text first.
+std::string adjustedTimeOfDay(int seconds, int& firstTimetableTime, const StartOptions& options);
 
 }  // namespace zendrik

@@ -31,6 +31,35 @@ TEST_F(TimetableTime, EaseCountsSixPercentMoreFromTheFirstTime) {
     EXPECT_EQ(adjust("9.0000"), "8.5624");    // earlier times move back by the same share
 }
 
+// Every time of day left where it is comes out as formatTimeOfDay writes it, from its text and
+// from its seconds (any number of days before or after).
+TEST_F(TimetableTime, AnUnmovedTimeIsWrittenAsFormatTimeOfDayWritesIt) {
+    for (int seconds = 0; seconds < SecondsPerDay; ++seconds) {
+        const std::string text = formatTimeOfDay(seconds);
+        ASSERT_EQ(adjust(text), text);
+        for (const int days : {-3, 0, 2}) {
+            const int moved = seconds + days * SecondsPerDay;
+            ASSERT_EQ(adjustedTimeOfDay(moved, state->stations.firstTimetableTime, options()), text)
+                << moved;
+        }
+    }
+}
+
+// Ease and shift move a time given as seconds as they move its text.
+TEST_F(TimetableTime, SecondsMoveAsTheirText) {
+    options().easeStrictness = 1;
+    options().timetableMode = CustomTimetable;
+    options().customTime = 59400;
+    int fromText = -1;
+    int fromSeconds = -1;
+    for (const int seconds : {28800, 30000, -5000, 100000, 86399, 0, 2000000000}) {
+        std::string text = formatTimeOfDay(seconds);
+        adjustTimetableTime(text, fromText, options());
+        EXPECT_EQ(adjustedTimeOfDay(seconds, fromSeconds, options()), text) << seconds;
+        EXPECT_EQ(fromSeconds, fromText);
+    }
+}
+
 TEST_F(TimetableTime, ShiftMovesTheFirstTimeToTheCustomTime) {
     options().timetableMode = CustomTimetable;
     options().customTime = 59400;
