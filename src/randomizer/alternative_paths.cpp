@@ -35,6 +35,15 @@ RailSlot& slotOf(RandomizerState& state, int rail) {
     return state.paths.slots[static_cast<std::size_t>(rail)];
 }
 
+// Whether a railstart, rail or railend of the rail was handled in this block.
+bool seenThisBlock(const RandomizerState& state, int rail) {
+    return state.paths.seenThisBlock[static_cast<std::size_t>(rail)];
+}
+
+void markSeenThisBlock(RandomizerState& state, int rail) {
+    state.paths.seenThisBlock[static_cast<std::size_t>(rail)] = true;
+}
+
 // The output rail of a rail of the route as read: rail 0 and the path rail change places.
 int mapRail(const RandomizerState& state, int rail) {
     if (rail == 0) return state.paths.pathRail;
@@ -125,7 +134,7 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     args.pushFloat(x);
     args.pushDecimal(rail);
     slot.active = code != RailEndCode;
-    slot.seenThisBlock = true;
+    markSeenThisBlock(state, rail);
     // A switch in this block has already written the rails it exchanged.
     if (rail == state.paths.pathRail || rail == state.paths.previousPathRail)
         state.writeThisLine = !state.paths.switchedThisBlock;
@@ -142,7 +151,7 @@ void handleRailType(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(slot.railType);
     args.pushDecimal(rail);
     // On a side path the rail refresh restates the types of the rails that matter.
-    if (isSidePathInvolved(state) && (!slot.seenThisBlock || rail == state.paths.pathRail ||
+    if (isSidePathInvolved(state) && (!seenThisBlock(state, rail) || rail == state.paths.pathRail ||
                                       rail == state.paths.previousPathRail))
         state.writeThisLine = false;
 }
@@ -279,12 +288,12 @@ void refreshRails(RandomizerState& state) {
     for (int rail = 1; rail < RailCount; ++rail) {
         if (rail == state.paths.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
-        if (slot.active && !slot.seenThisBlock)
+        if (slot.active && !seenThisBlock(state, rail))
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }
     writeRouteCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
-    if (!path.seenThisBlock)
+    if (!seenThisBlock(state, state.paths.pathRail))
         writeRouteCommand(state.outputBuffer, RailTypeCode,
                           {state.paths.pathRail, state.paths.slots[0].railType});
 }
@@ -328,7 +337,7 @@ void decidePath(RandomizerState& state) {
         scanRailAhead(state, newRail, side, true);
         writeRailCommand(state, RailStartCode, newRail, -side.x, -side.y,
                          state.paths.slots[0].railType);
-        side.seenThisBlock = true;
+        markSeenThisBlock(state, newRail);
     }
     if (oldRail != 0 && oldRail != newRail) {
         // Output rail P, which stood for the route's rail 0, ends; the route's rail P goes on
@@ -342,7 +351,7 @@ void decidePath(RandomizerState& state) {
             writeRailCommand(state, RailStartCode, oldRail, left.x - path.x, left.y - path.y,
                              left.railType);
         }
-        left.seenThisBlock = true;
+        markSeenThisBlock(state, oldRail);
     }
     if (newRail != oldRail) {
         state.paths.switchedThisBlock = true;

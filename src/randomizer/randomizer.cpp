@@ -1,5 +1,6 @@
 #include "randomizer/randomizer.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,9 +87,8 @@ void handleTrainFolder(RandomizerState& state, FieldStack& args) {
 }
 
 // The codes with a handler in runHandler (and the annotation and the position, read from their
-// lines); every other
-// line is written as read.
-bool hasHandler(int code) {
+// lines); every other line is written as read.
+constexpr bool hasHandlerCase(int code) {
     switch (code) {
         case AnnotationCode:
         case TrackPositionCode:
@@ -124,6 +124,26 @@ bool hasHandler(int code) {
         default:
             return false;
     }
+}
+
+// The lowest listing code a line can carry, and how many there are.
+constexpr int FirstListingCode = AnnotationCode;
+constexpr int ListingCodeCount = LastCommandCode - FirstListingCode + 1;
+static_assert(isListingCommandCode(FirstListingCode) &&
+              !isListingCommandCode(FirstListingCode - 1) &&
+              isListingCommandCode(LastCommandCode) && !isListingCommandCode(LastCommandCode + 1));
+
+// hasHandlerCase for every listing code, looked up once per line.
+constexpr std::array<bool, ListingCodeCount> HandledCodes = [] {
+    std::array<bool, ListingCodeCount> handled{};
+    for (int code = FirstListingCode; code <= LastCommandCode; ++code)
+        handled[static_cast<std::size_t>(code - FirstListingCode)] = hasHandlerCase(code);
+    return handled;
+}();
+
+// For a code of a listing line (isListingCommandCode).
+bool hasHandler(int code) {
+    return HandledCodes[static_cast<std::size_t>(code - FirstListingCode)];
 }
 
 // Whether the line's command comes out with the fields as read: a code without a handler, or a
@@ -209,7 +229,7 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
 }
 
 void startBlock(RandomizerState& state) {
-    for (RailSlot& slot : state.paths.slots) slot.seenThisBlock = false;
+    state.paths.seenThisBlock.reset();
     state.paths.previousPathRail = state.paths.pathRail;
     state.paths.switchedThisBlock = false;
 }

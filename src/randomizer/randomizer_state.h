@@ -34,9 +34,8 @@ struct RailSlot {
     float x = 0.0f;  // lateral offset from the latest rail command
     float y = 0.0f;  // height offset, likewise
     int railType = 0;
-    bool active = false;         // set by railstart and rail, cleared by railend
-    bool seenThisBlock = false;  // a railstart, rail or railend was handled in this block
-    int wall2 = -1;              // -1: no wall
+    bool active = false;  // set by railstart and rail, cleared by railend
+    int wall2 = -1;       // -1: no wall
     int wall1 = 0;
     int dike2 = -1;  // -1: no dike
     int dike1 = 0;
@@ -72,6 +71,9 @@ struct AlternativePathState {
     bool switchedThisBlock = false;  // a path switch was written since the block began
     TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
     std::array<RailSlot, RailCount> slots{};
+    // The rails with a railstart, rail or railend handled in this block: one set for all, which
+    // every block boundary clears at once.
+    std::bitset<RailCount> seenThisBlock;
     // Per free-object index: its file name names a train.
     std::bitset<FreeObjectIndexCount> staticTrainFlags;
 };

@@ -94,15 +94,15 @@ std::string labelWithDistance(std::string_view label, int distance) {
 }
 
 void appendNumber(TextBuffer& buffer, float value) {
-    std::string text;
-    appendFixedSix(text, value);
-    buffer.putText(text);
+    char text[FixedSixTextMaxLength];
+    buffer.putText(
+        std::string_view(text, static_cast<std::size_t>(writeFixedSix(text, value) - text)));
 }
 
 void appendInteger(TextBuffer& buffer, int value) {
-    std::string text;
-    appendDecimal(text, value);
-    buffer.putText(text);
+    char text[DecimalTextMaxLength];
+    buffer.putText(
+        std::string_view(text, static_cast<std::size_t>(writeDecimal(text, value) - text)));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     EXPECT_EQ(s.paths.slots[2].x, 4.0f);
     EXPECT_EQ(s.paths.slots[2].railType, 1);
     EXPECT_TRUE(s.paths.slots[2].active);
-    EXPECT_TRUE(s.paths.slots[2].seenThisBlock);
+    EXPECT_TRUE(s.paths.seenThisBlock[2]);
     setLine("5;7.5;0.5;3");
     handleRailCommand(s, s.lineFields, RailCode);
     EXPECT_EQ(s.paths.slots[5].x, 7.5f);
@@ -133,7 +133,7 @@ TEST_F(AlternativePathsHandlers, RailTypeIsDroppedOnASidePathUnlessARailOfItsOwn
         RandomizerState& s = start();
         s.paths.pathRail = c.pathRail;
         s.paths.previousPathRail = c.previousPathRail;
-        for (RailSlot& slot : s.paths.slots) slot.seenThisBlock = c.seen;
+        if (c.seen) s.paths.seenThisBlock.set();
         setLine(c.arguments);
         handleRailType(s, s.lineFields);
         EXPECT_EQ(lineValues(), c.written);
@@ -310,7 +310,8 @@ TEST_F(AlternativePathsHandlers, RailRefreshRestatesRailsNotSeenInTheBlock) {
     s.paths.slots[0].railType = 4;
     s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1, .active = true};
     s.paths.slots[3] = RailSlot{.x = 8.0f, .y = 1.5f, .railType = 5, .active = true};
-    s.paths.slots[5] = RailSlot{.x = -3.0f, .railType = 6, .active = true, .seenThisBlock = true};
+    s.paths.slots[5] = RailSlot{.x = -3.0f, .railType = 6, .active = true};
+    s.paths.seenThisBlock[5] = true;
     s.paths.slots[7] = RailSlot{.x = 9.0f};
     refreshRails(s);
     EXPECT_EQ(output(), ".rail 3;4.000000;0.500000;5,.railtype 0;1,.railtype 2;4,");
@@ -445,8 +446,8 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
               // ... of the route's rail 3 on output rail 0, and of rail 2 on itself
               ".wallend 0,.dikeend 0,.pole 0;1;0;50;7,"
               ".wallend 2,.dikeend 2,.poleend 2,");
-    EXPECT_TRUE(s.paths.slots[3].seenThisBlock);
-    EXPECT_TRUE(s.paths.slots[2].seenThisBlock);
+    EXPECT_TRUE(s.paths.seenThisBlock[3]);
+    EXPECT_TRUE(s.paths.seenThisBlock[2]);
     EXPECT_TRUE(s.paths.slots[2].active);
 }
 
