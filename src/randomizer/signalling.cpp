@@ -93,16 +93,52 @@ std::string labelWithDistance(std::string_view label, int distance) {
     return text;
 }
 
-void appendNumber(TextBuffer& buffer, float value) {
-    char text[FixedSixTextMaxLength];
-    buffer.putText(
-        std::string_view(text, static_cast<std::size_t>(writeFixedSix(text, value) - text)));
-}
-
-void appendInteger(TextBuffer& buffer, int value) {
-    char text[DecimalTextMaxLength];
-    buffer.putText(
-        std::string_view(text, static_cast<std::size_t>(writeDecimal(text, value) - text)));
+// A custom signal's template with its placeholders filled in.
+std::string filledTemplate(std::string_view pattern, const CustomSignalValues& values) {
+    // Room for the usual template without growing.
+    constexpr std::size_t ValuesRoom = 64;
+    std::string filled;
+    filled.reserve(pattern.size() + values.label.size() + ValuesRoom);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != TemplateEscape) {
+            filled += c;
+            continue;
+        }
+        if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
+        switch (pattern[i]) {
+            case 'a':
+                appendDecimal(filled, values.first);
+                break;
+            case 'n':
+                filled += values.label;
+                break;
+            case 'x':
+                appendFixedSix(filled, values.x);
+                break;
+            case 'y':
+                appendFixedSix(filled, values.y);
+                break;
+            case 't':
+                appendDecimal(filled, values.fifth);
+                break;
+            case 's':
+                filled += ".sig ";
+                break;
+            case 'r':
+                filled += ".relay ";
+                break;
+            case 'p':
+                filled += ';';
+                break;
+            case 'e':
+                filled += ',';
+                break;
+            default:
+                break;  // no such placeholder: the letter is dropped
+        }
+    }
+    return filled;
 }
 
 }  // namespace
@@ -185,45 +221,9 @@ void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment
                        RouteText& output, const CustomSignalValues& values) {
     const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
     TextBuffer snippet(SnippetSize);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != TemplateEscape) {
-            snippet.putChar(static_cast<unsigned char>(c));
-            continue;
-        }
-        if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
-        switch (pattern[i]) {
-            case 'a':
-                appendInteger(snippet, values.first);
-                break;
-            case 'n':
-                snippet.putText(values.label);
-                break;
-            case 'x':
-                appendNumber(snippet, values.x);
-                break;
-            case 'y':
-                appendNumber(snippet, values.y);
-                break;
-            case 't':
-                appendInteger(snippet, values.fifth);
-                break;
-            case 's':
-                snippet.putText(".sig ");
-                break;
-            case 'r':
-                snippet.putText(".relay ");
-                break;
-            case 'p':
-                snippet.putChar(';');
-                break;
-            case 'e':
-                snippet.putChar(',');
-                break;
-            default:
-                break;  // no such placeholder: the letter is dropped
-        }
-    }
+    // One putText applies the buffer's line-end rule over the whole, as it would character by
+    // character.
+    snippet.putText(filledTemplate(pattern, values));
     const std::string_view filled = snippet.text();
     if (filled.find('#') == std::string_view::npos) {
         // Without a template command the expansion copies the text as it is, up to the end or a
