@@ -181,6 +181,36 @@ void appendFixedSix(std::string& out, double value) {
     out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
+bool ListingFields::nextUnusual(std::string_view& field) {
+    const std::size_t size = line_.size();
+    const auto prefix = static_cast<unsigned char>(line_[at_]);
+    if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+        at_ = size;
+        return false;
+    }
+    std::size_t length = 0;
+    if (prefix == LongFieldPrefix) {
+        if (at_ + 2 >= size) {
+            // A long length cut off by the line end: one empty field, and no more.
+            field = std::string_view(line_.data() + size, 0);
+            at_ = size;
+            return true;
+        }
+        const unsigned high = static_cast<unsigned char>(line_[at_ + 1]);
+        const unsigned low = static_cast<unsigned char>(line_[at_ + 2]);
+        if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
+        at_ += 3;
+    } else {
+        length = prefix >= FirstLengthByte ? prefix - FirstLengthByte : 0u;
+        at_ += 1;
+    }
+    const std::size_t available = at_ < end_ ? end_ - at_ : 0;
+    if (length > available) length = available;
+    field = std::string_view(line_.data() + at_, std::min(length, TokenMaxLength));
+    at_ += length;
+    return true;
+}
+
 int fieldInt(std::string_view text, int defaultValue) {
     return text.empty() ? defaultValue : fieldToInt(text);
 }

@@ -41,31 +41,7 @@ class ListingFields {
             at_ += 1 + field.size();
             return true;
         }
-        if (prefix == 0 || prefix == '\r' || prefix == '\n') {
-            at_ = size;
-            return false;
-        }
-        std::size_t length = 0;
-        if (prefix == LongFieldPrefix) {
-            if (at_ + 2 >= size) {
-                // A long length cut off by the line end: one empty field, and no more.
-                field = std::string_view(line_.data() + size, 0);
-                at_ = size;
-                return true;
-            }
-            const unsigned high = static_cast<unsigned char>(line_[at_ + 1]);
-            const unsigned low = static_cast<unsigned char>(line_[at_ + 2]);
-            if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
-            at_ += 3;
-        } else {
-            length = prefix >= FirstLengthByte ? prefix - FirstLengthByte : 0u;
-            at_ += 1;
-        }
-        const std::size_t available = at_ < end_ ? end_ - at_ : 0;
-        if (length > available) length = available;
-        field = std::string_view(line_.data() + at_, std::min(length, TokenMaxLength));
-        at_ += length;
-        return true;
+        return nextUnusual(field);
     }
 
   private:
@@ -74,6 +50,9 @@ class ListingFields {
     static constexpr unsigned LongFieldBase = 222;
     // A one-byte length is the byte minus this.
     static constexpr unsigned FirstLengthByte = 32;
+
+    // next() for every other field: a long length, a cut, or the end of the fields.
+    bool nextUnusual(std::string_view& field);
 
     // The line without its CR LF (a lone first byte stays).
     static std::size_t contentEnd(std::string_view line) {

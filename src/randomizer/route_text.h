@@ -85,6 +85,10 @@ class RouteText {
     void settle(std::size_t start) {
         if (holdsLineEndOrTab(data_.get() + start, size_ - start)) rewrite(start);
     }
+    // settle(start) when only the bytes from `from` up to `to` can hold a CR, LF or tab.
+    void settle(std::size_t start, std::size_t from, std::size_t to) {
+        if (holdsLineEndOrTab(data_.get() + from, to - from)) rewrite(start);
+    }
 
     // Appends bytes that were already written under this text's rule, from a state that ends
     // with the same characters (see lineEndState).

@@ -197,15 +197,23 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
     // The literals take at most the template's length; each field and its separator at most the
     // line's bytes of that field and its length prefix.
     const std::size_t start = output.mark();
-    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + line.size());
-    at = RouteText::copyInto(at, pieces.literals[0]);
+    char* const room = output.openRoom(static_cast<std::size_t>(pieces.length) + line.size());
+    char* at = RouteText::copyInto(room, pieces.literals[0]);
+    // Where the fields went: with literals free of line ends, only they can hold what the rule
+    // drops.
+    const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
+    std::size_t fieldsTo = fieldsFrom;
     if (pieces.places > 0) {
         char* const joined = pieces.places == 1 ? joinPlainFields(at, line) : nullptr;
         at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line);
+        fieldsTo = start + static_cast<std::size_t>(at - room);
         at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
     }
     output.closeRoom(at);
-    output.settle(start);
+    if (pieces.literalsHoldLineEnds)
+        output.settle(start);
+    else
+        output.settle(start, fieldsFrom, fieldsTo);
     return pieces.length;
 }
 
