@@ -304,8 +304,10 @@ void decidePath(RandomizerState& state) {
     bool stayPossible = false;
     std::vector<int>& candidates = state.candidateScratch;
     candidates.clear();
+    // The latest annotation's rail first.
     while (!state.paths.candidateRails.empty()) {
-        const int rail = state.paths.candidateRails.popInt(0);
+        const int rail = state.paths.candidateRails.back();
+        state.paths.candidateRails.pop_back();
         if (rail == state.paths.pathRail || !isModelledRail(rail))
             stayPossible = true;
         else

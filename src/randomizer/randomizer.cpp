@@ -42,7 +42,7 @@ void handleAnnotation(RandomizerState& state, std::string_view line) {
             break;
         case PathSwitchKind:
             if (nextInt(-1) == state.paths.pathRail)
-                pushDecimal(state.paths.candidateRails, nextInt(-1));
+                state.paths.candidateRails.push_back(nextInt(-1));
             break;
         case StationTimingKind:
             // The annotation stands before the station's own position line, so the position in

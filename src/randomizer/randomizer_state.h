@@ -66,10 +66,10 @@ constexpr bool isBlockBoundary(int position) {
 // What the alternative-path handlers keep across lines: the rail the train follows, the switches
 // offered, the rails' positions and which free objects are trains.
 struct AlternativePathState {
-    int pathRail = 0;                // rail of the route as read that the train follows; 0 main
-    int previousPathRail = 0;        // path rail at the block start, or before the latest switch
-    bool switchedThisBlock = false;  // a path switch was written since the block began
-    TokenStack candidateRails;       // rails the path may switch to (PathSwitch annotations)
+    int pathRail = 0;                 // rail of the route as read that the train follows; 0 main
+    int previousPathRail = 0;         // path rail at the block start, or before the latest switch
+    bool switchedThisBlock = false;   // a path switch was written since the block began
+    std::vector<int> candidateRails;  // rails the path may switch to (PathSwitch annotations)
     std::array<RailSlot, RailCount> slots{};
     // The rails with a railstart, rail or railend handled in this block: one set for all, which
     // every block boundary clears at once.

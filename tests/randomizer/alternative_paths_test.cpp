@@ -385,7 +385,7 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
             world.random.seed(seed);
             world.options.pathChancePercent = c.chance;
             RandomizerState& s = start();
-            for (int rail : c.annotated) s.paths.candidateRails.pushInt(rail);
+            for (int rail : c.annotated) s.paths.candidateRails.push_back(rail);
             decidePath(s);
 
             // Expected, from the generator's formula: candidates in popping order.
@@ -415,7 +415,7 @@ TEST_F(AlternativePathsDecision, DrawsChooseTheRailAndWhetherToMove) {
 
 TEST_F(AlternativePathsDecision, NoDecisionWhileABoundaryIsPending) {
     RandomizerState& s = start();
-    s.paths.candidateRails.pushInt(2);
+    s.paths.candidateRails.push_back(2);
     s.pendingPosition = 1100;
     decidePath(s);
     EXPECT_EQ(s.paths.pathRail, 0);
@@ -431,7 +431,7 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
     s.paths.slots[0] = RailSlot{.railType = 5, .wall2 = 1};
     s.paths.slots[2] = RailSlot{.x = 3.0f, .railType = 1, .active = true};
     s.paths.slots[3] = RailSlot{.active = true, .pole4 = 7, .pole1 = 1, .pole3 = 50};
-    s.paths.candidateRails.pushInt(3);
+    s.paths.candidateRails.push_back(3);
     decidePath(s);
     EXPECT_EQ(s.paths.pathRail, 3);
     EXPECT_EQ(s.paths.previousPathRail, 2);
@@ -456,7 +456,7 @@ TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
     RandomizerState& s = start({{RailEndCode, "2;0;0"}, {TrackPositionCode, "25"}});
     s.paths.pathRail = 2;
     s.paths.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
-    s.paths.candidateRails.pushInt(0);
+    s.paths.candidateRails.push_back(0);
     decidePath(s);
     EXPECT_EQ(s.paths.pathRail, 0);
     EXPECT_FALSE(s.paths.slots[2].active);
