@@ -172,6 +172,54 @@ TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
     }
 }
 
+// Pushed numbers stay numbers until their text is needed: popped as a number, a text or the top
+// text, on their own or among loaded fields and pushed texts, they give what the token stack
+// gives for the printed text.
+TEST(FieldStack, PushedNumbersPopAsTheirPrintedText) {
+    std::mt19937 random(19);
+    const std::vector<float> floats = {0.0f,  -0.0f,          3.8f,   -2.5e-7f, 1234567.9f,
+                                       1e30f, -4294967296.0f, 0.125f, 25.0f,    -0.0000015f};
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> values(random() % 4);
+        for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
+        const std::string line = fieldsLine(values);
+        FieldStack fields;
+        fields.loadFields(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) {
+            switch (random() % 3) {
+                case 0: {
+                    const float value = floats[random() % floats.size()];
+                    fields.pushFloat(value);
+                    tokens.pushFloat(value);
+                    break;
+                }
+                case 1: {
+                    const int value = static_cast<int>(random());
+                    fields.pushDecimal(value);
+                    tokens.pushInt(value);
+                    break;
+                }
+                default: {
+                    const std::string& text = AwkwardTexts[random() % AwkwardTexts.size()];
+                    fields.pushText(text);
+                    tokens.pushText(text);
+                    break;
+                }
+            }
+        }
+        SCOPED_TRACE(round);
+        if (round % 4 == 0) {
+            // Across to a token stack and back, in the same order.
+            TokenStack across;
+            fields.giveTokens(across);
+            fields.takeTokens(across);
+        }
+        expectSamePops(fields, tokens, random);
+    }
+}
+
 // The field walker gives a line's fields in the order the token stack pops them, on whole and
 // on damaged lines.
 TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {

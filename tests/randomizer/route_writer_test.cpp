@@ -270,5 +270,82 @@ TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
     }
 }
 
+// A command of pushed numbers and texts (some with line ends and tabs, which only texts can
+// hold) written from the field stack, and from a list of the same values, is the text the token
+// stack's writer writes for their printed texts, after a line end and after other text.
+TEST(RouteWriter, WritesPushedNumbersAndTextsAsTheirPrintedTexts) {
+    const std::vector<std::string> texts = {"", "a.x", "x\r\ny", "\t", "\r\n", "b;c"};
+    const std::vector<float> floats = {0.0f, -0.0f, 3.8f, -1e-7f, 123456.78f, 1e20f};
+    std::mt19937 random(9);
+    for (int round = 0; round < 4000; ++round) {
+        const int code = static_cast<int>(random() % (CommandCodeCount + 2)) - 1;
+        const std::string before = round % 2 == 0 ? "x" : "x\r\n";
+        FieldStack fields;
+        TokenStack tokens;
+        std::vector<RouteValue> listed;
+        std::vector<std::string> listedTexts;  // the texts the listed values view
+        listedTexts.reserve(8);
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) {
+            switch (random() % 3) {
+                case 0: {
+                    const float value = floats[random() % floats.size()];
+                    fields.pushFloat(value);
+                    tokens.pushFloat(value);
+                    listed.emplace_back(value);
+                    break;
+                }
+                case 1: {
+                    const int value = static_cast<int>(random() % 2000) - 1000;
+                    fields.pushDecimal(value);
+                    tokens.pushInt(value);
+                    listed.emplace_back(value);
+                    break;
+                }
+                default: {
+                    const std::string& text =
+                        listedTexts.emplace_back(texts[random() % texts.size()]);
+                    fields.pushText(text);
+                    tokens.pushText(text);
+                    listed.emplace_back(std::string_view(text));
+                    break;
+                }
+            }
+        }
+        // The stacks pop the last pushed value first; the list goes first value first.
+        std::reverse(listed.begin(), listed.end());
+        TextBuffer plain(64);
+        plain.putText(before);
+        const int length = writeRouteCommand(plain, code, tokens);
+        RouteText fromStack(1);
+        fromStack.putText(before);
+        EXPECT_EQ(writeRouteCommand(fromStack, code, fields), length);
+        ASSERT_EQ(fromStack.text(), plain.text()) << code << " " << round;
+        RouteText fromList(1);
+        fromList.putText(before);
+        switch (listed.size()) {
+            case 0:
+                writeRouteCommand(fromList, code, {});
+                break;
+            case 1:
+                writeRouteCommand(fromList, code, {listed[0]});
+                break;
+            case 2:
+                writeRouteCommand(fromList, code, {listed[0], listed[1]});
+                break;
+            case 3:
+                writeRouteCommand(fromList, code, {listed[0], listed[1], listed[2]});
+                break;
+            case 4:
+                writeRouteCommand(fromList, code, {listed[0], listed[1], listed[2], listed[3]});
+                break;
+            default:
+                writeRouteCommand(fromList, code,
+                                  {listed[0], listed[1], listed[2], listed[3], listed[4]});
+                break;
+        }
+        ASSERT_EQ(fromList.text(), plain.text()) << code << " " << round;
+    }
+}
+
 }  // namespace
 }  // namespace zendrik
