@@ -16,6 +16,7 @@
 #include "platform/text_file.h"
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
+#include "preprocessor/output_room.h"
 #include "preprocessor/plain_text_run.h"
 #include "preprocessor/template_environment.h"
 
@@ -288,6 +289,9 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
             }
         }
         TextBuffer output(StandardCapacity);
+        // A pass writes about what it reads; included files and macros may add more, and the
+        // buffer grows from there.
+        output.reserveRoom(outputRoomFor(text));
         IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();
         text = std::move(output);
