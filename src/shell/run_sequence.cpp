@@ -11,6 +11,7 @@
 #include "plan/track_plan.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
+#include "platform/free_memory.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
@@ -84,6 +85,8 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
     auto takeHanded = [handed, switches](const std::string& listingPath, std::string& text) {
         const bool ready = handed->ready && fileExists(listingPath);
         handed->ready = false;
+        // What the reading freed goes back before the next stage builds its output.
+        returnFreedMemory();
         if (ready && switches) {
             switches->points = findPathSwitches(handed->text);
             switches->noted = true;
