@@ -189,7 +189,7 @@ class IncludeMacroPass {
             const std::int64_t b = tokens_.popInt(0);
             const std::int64_t low = std::min(a, b);
             const std::int64_t width = std::max(a, b) - low + 1;
-            output_.putText(formatText("%d", static_cast<int>(low + env_.random.next() % width)));
+            output_.putText(std::to_string(static_cast<int>(low + env_.random.next() % width)));
             return;
         }
         const int slot = tokens_.popInt(0);
