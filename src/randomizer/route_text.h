@@ -115,8 +115,8 @@ class RouteText {
                    hasZeroByte(word ^ (Ones * '\t'));
         };
         if (count < 8) {
-            // Too short for a word: byte by byte (the three are the only ones of their bits
-            // at or below CR).
+            // Too short for a word: byte by byte, each byte up to CR looked up in a mask of
+            // the three.
             constexpr std::uint32_t Dropped = (1u << '\r') | (1u << '\n') | (1u << '\t');
             for (std::size_t at = 0; at < count; ++at) {
                 const auto c = static_cast<unsigned char>(bytes[at]);

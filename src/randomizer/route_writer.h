@@ -2,7 +2,6 @@
 // values back into a command of the comma-separated dialect by the code's output template.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -19,12 +18,12 @@ namespace zendrik {
 class RouteValue {
   public:
     // Implicit, so that a command's values are written as a plain list: {rail, x, y, type}.
-    RouteValue(int value)
-        : kind_(Kind::Decimal), decimal_(value) {}  // NOLINT(google-explicit-constructor)
-    RouteValue(float value)
-        : kind_(Kind::FixedSix), fixedSix_(value) {}  // NOLINT(google-explicit-constructor)
-    RouteValue(std::string_view text)                 // NOLINT(google-explicit-constructor)
-        : kind_(Kind::Text), text_(text.substr(0, std::min(text.size(), TokenMaxLength))) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    RouteValue(int value) : kind_(Kind::Decimal), decimal_(value) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    RouteValue(float value) : kind_(Kind::FixedSix), fixedSix_(value) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    RouteValue(std::string_view text) : kind_(Kind::Text), text_(text.substr(0, TokenMaxLength)) {}
 
     bool isNumber() const { return kind_ != Kind::Text; }
     std::size_t writtenSizeBound() const {
