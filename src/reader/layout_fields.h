@@ -40,7 +40,7 @@ class LayoutFieldCursor {
         }
         const std::size_t available = at_ <= contentEnd_ ? contentEnd_ - at_ : 0;
         if (length > available) length = available;
-        field = line_.substr(at_, length);
+        field = std::string_view(line_.data() + at_, length);  // at_ + length <= size
         at_ += length;
         return true;
     }
@@ -79,14 +79,16 @@ inline bool wholeNumberValue(std::string_view text, int& value) {
     return true;
 }
 
+// The powers of ten by which shortDecimalValue divides.
+inline constexpr double ShortDecimalPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // textToDouble of an optional minus and 1 to 15 digits with at most one point among them, and
 // nothing else; false for any other text. The digits as a whole number and the power of ten
 // are both exact in a double, so the one division rounds as reading the text does ("-0" is
 // -0.0, as there).
 inline bool shortDecimalValue(std::string_view text, double& value) {
     constexpr std::size_t MaxDigits = 15;
-    constexpr double PowersOfTen[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     if (text.size() - signLength > MaxDigits + 1) return false;
     std::uint64_t digits = 0;
@@ -105,7 +107,7 @@ inline bool shortDecimalValue(std::string_view text, double& value) {
     }
     if (count < 1 || count > MaxDigits) return false;
     const std::size_t fractionDigits = point == 0 ? 0 : count - (point - 1);
-    const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionDigits];
+    const double magnitude = static_cast<double>(digits) / ShortDecimalPowersOfTen[fractionDigits];
     value = signLength != 0 ? -magnitude : magnitude;
     return true;
 }

@@ -223,16 +223,28 @@ class LayoutOutput {
 
     // The raw listing, still to be read.
     std::string_view raw() const { return std::string_view(buffer_).substr(room_); }
-    // Appends bytes as they are; they may be those of the raw line being read.
+    // Copies a line of the raw listing as it is. Lines that follow one another in the raw
+    // listing and are copied one after another are moved as one piece, when anything else is
+    // written or at the end: the bytes moved are the same, in far fewer moves.
+    void copyRawLine(std::string_view line) {
+        if (line.data() != pendingEnd_) {
+            movePending();
+            pendingStart_ = line.data();
+        }
+        pendingEnd_ = line.data() + line.size();
+    }
+    // Appends bytes as they are (not bytes of the raw listing).
     void append(std::string_view bytes) {
-        std::memmove(buffer_.data() + end_, bytes.data(), bytes.size());
+        movePending();
+        std::memcpy(buffer_.data() + end_, bytes.data(), bytes.size());
         end_ += bytes.size();
     }
     // An annotation line of these values, as appendListingLine writes it from the values
     // joined by ";": the code byte, each value's digits with their length byte, CR LF. Those
     // bytes hold no line-end byte before the CR LF, so no byte written before them changes
-    // them.
-    void appendAnnotation(std::initializer_list<int> values) {
+    // them. Inline, so that the loop runs out over the few values each call site gives.
+    [[gnu::always_inline]] void appendAnnotation(std::initializer_list<int> values) {
+        movePending();
         char* out = buffer_.data() + end_;
         *out++ = listingCodeByte(AnnotationCode);
         for (const int value : values) out = putNumberField(out, value);
@@ -240,16 +252,19 @@ class LayoutOutput {
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
+        movePending();
         char* out = buffer_.data() + end_;
         *out++ = listingCodeByte(code);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
     // The last two bytes written (fewer at the start), on which the CR LF rule depends.
-    std::string_view lastBytes() const {
+    std::string_view lastBytes() {
+        movePending();
         const std::size_t count = std::min<std::size_t>(end_, 2);
         return std::string_view(buffer_).substr(end_ - count, count);
     }
     std::string finish() {
+        movePending();
         buffer_.resize(end_);
         return std::move(buffer_);
     }
@@ -280,10 +295,27 @@ class LayoutOutput {
         *out++ = '\n';
         return out;
     }
+    // Moves the raw lines waiting to be copied to the end of the output.
+    void movePending() {
+        if (pendingStart_ != pendingEnd_) movePendingRun();
+    }
+    // Out of line: it runs once per run of lines, the callers once per line. The lines lie at
+    // or after the end of the output (which never passes the line being read), so the move may
+    // overlap them.
+    [[gnu::noinline]] void movePendingRun() {
+        const auto size = static_cast<std::size_t>(pendingEnd_ - pendingStart_);
+        std::memmove(buffer_.data() + end_, pendingStart_, size);
+        end_ += size;
+        pendingStart_ = nullptr;
+        pendingEnd_ = nullptr;
+    }
 
     std::string buffer_;
     std::size_t room_;
     std::size_t end_ = 0;
+    // The raw lines copied but not yet moved: [pendingStart_, pendingEnd_) of the raw listing.
+    const char* pendingStart_ = nullptr;
+    const char* pendingEnd_ = nullptr;
 };
 
 // Annotation and section lines go in without a look at what comes before them only because
@@ -323,8 +355,13 @@ class LayoutAnalysis {
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
+    // Pass 2 for one line up to its copy: notes the section it sets, writes what goes before
+    // it, and tells whether the line itself is copied.
+    bool writeBeforeLine(LayoutOutput& output, std::string_view line);
     void copyLine(LayoutOutput& output, std::string_view line);
-    void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
+    // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
+    // small.
+    [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     void writeStationTiming(LayoutOutput& output, int position);
     void reportProgress();
 
@@ -526,6 +563,47 @@ void LayoutAnalysis::buildSwitchTable() {
             switches_.push_back(onPaths[keys[i].second]);
 }
 
+bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, std::string_view line) {
+    const int code = lineCode(line);
+    if (code >= FirstSectionCode && code <= LastSectionCode) {
+        sectionInForce_ = code;
+        pendingSection_ = code;
+        return false;
+    }
+    if (code >= FirstPrefixCode && code <= LastPrefixCode) {
+        pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
+        return false;
+    }
+    switch (code) {
+        case TrackPositionCode: {
+            const int p = lineValues_[lineValueIndex_++];
+            if (p == currentPosition_) return false;
+            if (p < currentPosition_ && showRouteErrors_) {
+                const std::string detail = formatText("%d -> %d", currentPosition_, p);
+                ui_.showError(WrongDistanceOrderMessage, detail);
+            }
+            currentPosition_ = p;
+            while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
+                const RailConnection& entry = switches_[switchIndex_];
+                output.appendAnnotation({PathSwitchKind, entry.fromRail, entry.toRail});
+                ++switchIndex_;
+            }
+            writeStationTiming(output, p);
+            return true;
+        }
+        case SignalCode:
+        case SigCode:
+            if (lineValues_[lineValueIndex_++] != 0)
+                output.appendAnnotation({SignalSpacingKind, distances_.pop(0)});
+            return true;
+        case CommentCode:
+        case DeveloperIdCode:
+            return false;
+        default:
+            return true;
+    }
+}
+
 void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
     if (lastWrittenSection_ != pendingSection_) {
         output.appendSectionLine(pendingSection_);
@@ -534,7 +612,7 @@ void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
     if (!line.empty() && !isLineEndByte(line[0]))
-        output.append(line);
+        output.copyRawLine(line);
     else
         copyLineAfterLineEnd(output, line);
     pendingSection_ = sectionInForce_;
@@ -601,35 +679,7 @@ TextBuffer LayoutAnalysis::run() {
     lines_ = ListingLineCursor(output.raw());
     currentPosition_ = -1;
     while (lines_.next(line)) {
-        const int code = lineCode(line);
-        if (code >= FirstSectionCode && code <= LastSectionCode) {
-            sectionInForce_ = code;
-            pendingSection_ = code;
-        } else if (code >= FirstPrefixCode && code <= LastPrefixCode) {
-            pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
-        } else if (code == TrackPositionCode) {
-            const int p = lineValues_[lineValueIndex_++];
-            if (p != currentPosition_) {
-                if (p < currentPosition_ && showRouteErrors_) {
-                    const std::string detail = formatText("%d -> %d", currentPosition_, p);
-                    ui_.showError(WrongDistanceOrderMessage, detail);
-                }
-                currentPosition_ = p;
-                while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
-                    const RailConnection& entry = switches_[switchIndex_];
-                    output.appendAnnotation({PathSwitchKind, entry.fromRail, entry.toRail});
-                    ++switchIndex_;
-                }
-                writeStationTiming(output, p);
-                copyLine(output, line);
-            }
-        } else if (code == SignalCode || code == SigCode) {
-            if (lineValues_[lineValueIndex_++] != 0)
-                output.appendAnnotation({SignalSpacingKind, distances_.pop(0)});
-            copyLine(output, line);
-        } else if (code != CommentCode && code != DeveloperIdCode) {
-            copyLine(output, line);
-        }
+        if (writeBeforeLine(output, line)) copyLine(output, line);
         reportProgress();
     }
     return listingBuffer(output.finish());
