@@ -150,6 +150,23 @@ GroupEntry groupEntry(float x, int rail, int kind) {
     return GroupEntry{sixDecimalTextKey(x), rail, kind};
 }
 
+// Orders entries by their offset keys. Most positions gather two or three entries, which an
+// insertion sort orders with less work than the general sort sets up.
+void sortByOffset(std::vector<GroupEntry>& entries) {
+    constexpr std::size_t FewEntries = 8;
+    if (entries.size() > FewEntries) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const GroupEntry& a, const GroupEntry& b) { return a.xKey < b.xKey; });
+        return;
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const GroupEntry entry = entries[i];
+        std::size_t j = i;
+        for (; j > 0 && entries[j - 1].xKey > entry.xKey; --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
+
 // Stacks of numbers that stand for TokenStacks of their texts: an int pushed as "%d" text pops
 // as itself, a float pushed as "%f" text pops as afterSixDecimalText of it, and an empty stack
 // pops the default.
@@ -465,9 +482,7 @@ void LayoutAnalysis::analyseGroup(int position) {
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
     // is recorded once however many commands gave it.
-    if (group_.size() > 1)
-        std::sort(group_.begin(), group_.end(),
-                  [](const GroupEntry& a, const GroupEntry& b) { return a.xKey < b.xKey; });
+    sortByOffset(group_);
     std::array<RailMask, RailCount> targets{};
     RailMask sources = 0;
     for (std::size_t begin = 0; begin < group_.size();) {
