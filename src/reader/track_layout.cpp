@@ -316,9 +316,9 @@ class LayoutOutput {
     void movePending() {
         if (pendingStart_ != pendingEnd_) movePendingRun();
     }
-    // Out of line: it runs once per run of lines, the callers once per line. The lines lie at
-    // or after the end of the output (which never passes the line being read), so the move may
-    // overlap them.
+    // Kept out of line: it runs once per run of copied lines, its callers once per line. The
+    // lines lie at or after the end of the output (which never passes the line being read), so
+    // the move may overlap them.
     [[gnu::noinline]] void movePendingRun() {
         const auto size = static_cast<std::size_t>(pendingEnd_ - pendingStart_);
         std::memmove(buffer_.data() + end_, pendingStart_, size);
