@@ -28,6 +28,8 @@ inline void beginStage(ProgressSink* sink, std::string_view name) {
 class ProgressReporter {
   public:
     explicit ProgressReporter(ProgressSink* sink) : sink_(sink) {}
+    // Whether anything is shown: without a sink the positions need not be worked out.
+    bool reporting() const { return sink_ != nullptr; }
     void report(int position) {
         if (sink_ != nullptr && position != last_) {
             last_ = position;

@@ -70,7 +70,7 @@ std::size_t PlainRunStops::copy(std::string_view text, std::size_t from, TextBuf
 
 void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
                        std::int64_t length) {
-    if (length <= 0) return;
+    if (length <= 0 || !progress.reporting()) return;
     std::int64_t position = first;
     while (position <= last) {
         const std::int64_t value = position * 100 / length;
