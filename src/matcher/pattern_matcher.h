@@ -43,4 +43,25 @@ class MatchStartFilter {
     std::array<std::uint64_t, 256 * 256 / 64> bits_{};
 };
 
+// matchCommand for one range of one table, for a caller that matches the same range again and
+// again (the route walk): the range's start filter, and for every first character the entries of
+// the range that get past it, are worked out once.
+class RangeMatcher {
+  public:
+    RangeMatcher(DialectTable table, int first, int last);
+    bool mayMatch(unsigned char first, unsigned char next) const {
+        return filter_.mayMatch(first, next);
+    }
+    // The same as matchCommand(text, table, arguments, first, last).
+    int match(TextBuffer& text, std::string& arguments) const;
+
+  private:
+    DialectTable table_;
+    int first_;
+    int last_;
+    MatchStartFilter filter_;
+    // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
+    std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
+};
+
 }  // namespace zendrik

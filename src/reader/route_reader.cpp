@@ -98,17 +98,18 @@ void convertStation(std::string& arguments, TokenStack& stack) {
                            StationDefaultB, sound.c_str());
 }
 
-// The matcher tests that let the walk skip characters at which no command can start.
-struct WalkFilters {
-    MatchStartFilter sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
-    MatchStartFilter pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
-    MatchStartFilter csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
-    MatchStartFilter rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
+// The ranges of commands the walk looks for, each with its start filter, which lets the walk
+// skip characters at which none of them can start.
+struct WalkMatchers {
+    RangeMatcher sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
+    RangeMatcher pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
+    RangeMatcher csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
+    RangeMatcher rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
-const WalkFilters& walkFilters() {
-    static const WalkFilters filters;
-    return filters;
+const WalkMatchers& walkMatchers() {
+    static const WalkMatchers matchers;
+    return matchers;
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     const int length = routeText.getLength();
     ProgressSteps reporter(progress, length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
-    const WalkFilters& filters = walkFilters();
+    const WalkMatchers& matchers = walkMatchers();
     bool inComment = false;
     bool inPreamble = kind == RouteKind::Rw;
     const bool commaEndsComment = kind == RouteKind::Csv;
@@ -173,31 +174,27 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition);
         if (inPreamble) {
-            if (filters.sectionHeader.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, DialectTable::Rw, arguments,
-                                              FirstSectionCode, LastSectionCode);
+            if (matchers.sectionHeader.mayMatch(first, next)) {
+                const int code = matchers.sectionHeader.match(routeText, arguments);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
                 }
             }
         } else if (ch == '.') {
-            if (filters.pointCommand.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, DialectTable::Csv, arguments,
-                                              FirstRouteCommandCode, LastCommandCode);
+            if (matchers.pointCommand.mayMatch(first, next)) {
+                const int code = matchers.pointCommand.match(routeText, arguments);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
-            if (filters.csvLine.mayMatch(first, next))
-                code = matchCommand(routeText, DialectTable::Csv, arguments, TrackPositionCode,
-                                    LastPrefixCode);
+            if (matchers.csvLine.mayMatch(first, next))
+                code = matchers.csvLine.match(routeText, arguments);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
-            } else if (filters.rwCommand.mayMatch(first, next)) {
-                code = matchCommand(routeText, DialectTable::Rw, arguments, TrackPositionCode,
-                                    LastCommandCode);
+            } else if (matchers.rwCommand.mayMatch(first, next)) {
+                code = matchers.rwCommand.match(routeText, arguments);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
