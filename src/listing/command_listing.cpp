@@ -284,19 +284,29 @@ TextBuffer listingBuffer(std::string&& text) {
     return buffer;
 }
 
-void splitArguments(std::string_view arguments, TokenStack& stack) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= arguments.size(); ++i) {
-        if (i == arguments.size() || isSeparator(arguments[i])) {
-            pieces.push_back(arguments.substr(start, i - start));
-            start = i + 1;
-        } else if (i - start == SplitPieceLength) {
-            // The character that would have been the 255th is dropped; the rest starts anew.
-            pieces.push_back(arguments.substr(start, i - start));
-            start = i + 1;
+bool ArgumentPieceCursor::next(std::string_view& piece) {
+    if (done_) return false;
+    for (std::size_t i = 0;; ++i) {
+        if (i == rest_.size()) {
+            piece = rest_;
+            done_ = true;
+            return true;
+        }
+        // A separator ends a piece; so does a piece's full length, whose next character (the
+        // one that would have been the 255th) is dropped as a separator is.
+        if (isSeparator(rest_[i]) || i == SplitPieceLength) {
+            piece = rest_.substr(0, i);
+            rest_.remove_prefix(i + 1);
+            return true;
         }
     }
+}
+
+void splitArguments(std::string_view arguments, TokenStack& stack) {
+    std::vector<std::string_view> pieces;
+    ArgumentPieceCursor cursor(arguments);
+    std::string_view piece;
+    while (cursor.next(piece)) pieces.push_back(piece);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) stack.pushText(*it);
 }
 

@@ -143,27 +143,34 @@ class KeywordTrie {
         }
         nodes_[node].ends.add(entry);
     }
+    // Once every keyword is in: what fitting returns at each node.
+    void finish() {
+        // A child comes after its parent in nodes_, so one pass forward sees every parent first.
+        for (Node& node : nodes_) {
+            for (const std::uint16_t child : node.children)
+                if (child != 0) nodes_[child].upTo = node.upTo | nodes_[child].ends;
+        }
+    }
     bool usable() const { return usable_ && !nodes_.empty(); }
-    // The entries whose keyword (letters folded) stands in data[offset, length).
-    EntrySet fitting(const unsigned char* data, int length, int offset) const {
-        EntrySet found;
-        std::size_t node = 0;
-        for (int at = offset; at < length; ++at) {
-            const std::uint8_t byteClass = textClasses_[data[at]];
+    // The entries whose keyword (letters folded) the text from `at` on starts with. The text
+    // ends in a NUL, which is in no keyword.
+    EntrySet fitting(const unsigned char* at) const {
+        std::uint16_t node = 0;
+        for (;; ++at) {
+            const std::uint8_t byteClass = textClasses_[*at];
             if (byteClass == 0) break;
             const std::uint16_t child = nodes_[node].children[byteClass];
             if (child == 0) break;
             node = child;
-            found.low |= nodes_[node].ends.low;
-            found.high |= nodes_[node].ends.high;
         }
-        return found;
+        return nodes_[node].upTo;
     }
 
   private:
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
-        EntrySet ends;
+        EntrySet ends;  // the entries whose keyword ends here
+        EntrySet upTo;  // the entries whose keyword ends here or at a node before it
     };
     // The class of each keyword byte, and of each text byte (that folds to a keyword byte).
     std::array<std::uint8_t, 256> classes_{};
@@ -420,6 +427,7 @@ CompiledTable compileTable(const PatternTable& table) {
         followers = compiled.unfiltered | compiled.bySecond[static_cast<std::size_t>(c)];
         if (isNumberChar(c)) followers = followers | compiled.numberSecond;
     }
+    compiled.keywords.finish();
     compiled.keywordsUsable = compiled.keywords.usable();
     return compiled;
 }
@@ -636,9 +644,13 @@ bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const un
                     // NUL, a line end, follows the text's last byte (TextBuffer keeps them in a
                     // std::string), so the run never passes the end.
                     const ByteFlags& stops = count > 0 ? table.countingStops : closing;
-                    const int runStart = position;
-                    while (!stops[data[position]]) ++position;
-                    if (position != runStart) prev = foldCase(data[position - 1]);
+                    const unsigned char* const runStart = data + position;
+                    const unsigned char* run = runStart;
+                    while (!stops[*run]) ++run;
+                    if (run != runStart) {
+                        prev = foldCase(run[-1]);
+                        position = static_cast<int>(run - data);
+                    }
                     const int c = foldCase(characterAt(data, length, position));
                     if (!s.greedy && count <= 0 &&
                         (c == next || (c == '@' && next == el::CloseBracket)))
@@ -758,12 +770,13 @@ struct AttemptStart {
     // Of the entries with a keyword, only those whose keyword stands where it must.
     if (table.keywordsUsable) {
         EntrySet fits = table.withoutKeyword;
+        // TextBuffer keeps its bytes in a std::string: a NUL follows the last one.
         if (!isEmpty(possible & table.keywordAtOne))
-            fits = fits | (table.keywordAtOne &
-                           table.keywords.fitting(data, length, at.keywordOffsets[1]));
+            fits =
+                fits | (table.keywordAtOne & table.keywords.fitting(data + at.keywordOffsets[1]));
         if (!isEmpty(possible & table.keywordAtTwo))
-            fits = fits | (table.keywordAtTwo &
-                           table.keywords.fitting(data, length, at.keywordOffsets[2]));
+            fits =
+                fits | (table.keywordAtTwo & table.keywords.fitting(data + at.keywordOffsets[2]));
         possible = possible & fits;
     }
     std::array<std::uint64_t, 2> words{possible.low, possible.high};
