@@ -859,6 +859,26 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
         const EntrySet possible = table.candidates[c] & range;
         candidates_[c] = {possible.low, possible.high};
     }
+    const EntrySet numbers = table.numberThenOne & range;
+    if (isEmpty(numbers)) return;
+    for (int c = 0; c < 256; ++c)
+        afterNumberStart_[static_cast<std::size_t>(c)] =
+            isNumberChar(c) ||
+            !isEmpty(numbers & table.afterNumber[static_cast<std::size_t>(foldCase(c))]);
+    for (int f = 0; f < 256; ++f) {
+        const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
+        if (isEmpty(possible & numbers)) continue;
+        for (int n = 0; n < 256; ++n) {
+            // What narrowCandidates leaves by the second character, blank-skipping entries kept.
+            const EntrySet left =
+                possible &
+                (table.anyAfterBlanks | table.followers[static_cast<std::size_t>(foldCase(n))]);
+            const EntrySet others{left.low & ~numbers.low, left.high & ~numbers.high};
+            if (isEmpty(left) || !isEmpty(others)) continue;
+            const unsigned index = (static_cast<unsigned>(f) << 8) | static_cast<unsigned>(n);
+            numberOnly_[index >> 6] |= std::uint64_t{1} << (index & 63);
+        }
+    }
 }
 
 int RangeMatcher::match(TextBuffer& text, std::string& arguments) const {

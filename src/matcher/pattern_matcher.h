@@ -49,8 +49,13 @@ class MatchStartFilter {
 class RangeMatcher {
   public:
     RangeMatcher(DialectTable table, int first, int last);
-    bool mayMatch(unsigned char first, unsigned char next) const {
-        return filter_.mayMatch(first, next);
+    // As MatchStartFilter::mayMatch, and also by the character after `next` (0xFF at the end of
+    // the text) where only entries that need a number there can start: a number that begins at
+    // `next` must go on there, or be followed by what the entry takes after it.
+    bool mayMatch(unsigned char first, unsigned char next, unsigned char third) const {
+        if (!filter_.mayMatch(first, next)) return false;
+        const unsigned index = (static_cast<unsigned>(first) << 8) | next;
+        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || afterNumberStart_[third];
     }
     // The same as matchCommand(text, table, arguments, first, last).
     int match(TextBuffer& text, std::string& arguments) const;
@@ -62,6 +67,10 @@ class RangeMatcher {
     MatchStartFilter filter_;
     // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
     std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
+    // The (first, next) pairs at which every entry left needs a number from `next` on, and the
+    // characters that may follow the number's first one for some entry of the range.
+    std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};
+    std::array<bool, 256> afterNumberStart_{};
 };
 
 }  // namespace zendrik

@@ -69,6 +69,43 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
     }
 }
 
+// The range matchers also look at the character after the next one where only a number can
+// follow: where they rule a start out, matchCommand finds nothing either.
+TEST(RangeMatcher, ThirdCharacterRulesOutOnlyStartsThatCannotMatch) {
+    const FilterRange ranges[] = {{true, TrackPositionCode, LastPrefixCode},
+                                  {false, TrackPositionCode, LastCommandCode}};
+    const char* continuations[] = {"", "5,\r\n", " = 1\r\n"};
+    const char nexts[] = {'0', '7', '-', '.', 'a'};
+    std::string arguments;
+    for (const FilterRange& range : ranges) {
+        const RangeMatcher matcher(tableOf(range.csv), range.first, range.last);
+        int ruledOut = 0;
+        for (int first = 1; first < 256; ++first) {
+            for (const char next : nexts) {
+                for (int third = 1; third < 256; ++third) {
+                    const auto f = static_cast<unsigned char>(first);
+                    const auto n = static_cast<unsigned char>(next);
+                    const auto t = static_cast<unsigned char>(third);
+                    if (!matcher.mayMatch(f, n, 0x01) && !matcher.mayMatch(f, n, '5')) continue;
+                    if (matcher.mayMatch(f, n, t)) continue;
+                    ++ruledOut;
+                    for (const char* rest : continuations) {
+                        std::string text{static_cast<char>(first), next, static_cast<char>(third)};
+                        text += rest;
+                        TextBuffer buffer = TextBuffer::fromText(text);
+                        buffer.readChar();
+                        ASSERT_EQ(matchCommand(buffer, tableOf(range.csv), arguments, range.first,
+                                               range.last),
+                                  NoMatch)
+                            << first << " " << next << " " << third << " " << rest;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(ruledOut, 0);
+    }
+}
+
 TEST(MatchStartFilter, LetsCommandsThrough) {
     const struct {
         bool csv;
