@@ -132,19 +132,30 @@ constexpr bool isFieldStop(char c) {
     return FieldStopBytes[static_cast<unsigned char>(c)];
 }
 
-// The most bytes a line can take: the code byte, CR LF, and per field its bytes and a one-byte
-// length, two more for a field longer than ShortFieldMaxLength. Fields and the separators
-// between them together hold at most length + 1 bytes besides their lengths.
+// At least the most bytes a line can take: the code byte, CR LF, and per field its bytes and a
+// one-byte length, two more for a field longer than ShortFieldMaxLength. Fields and the
+// separators between them together hold at most length + 1 bytes besides their lengths, and
+// length / 64 is at least twice the number of long fields (a shift, where dividing by their
+// length would cost a multiplication).
 constexpr std::size_t lineSizeBound(std::size_t argumentsLength) {
-    return 1 + (argumentsLength + 1) + 2 * (argumentsLength / (ShortFieldMaxLength + 1)) + 2;
+    return 1 + (argumentsLength + 1) + argumentsLength / 64 + 2;
 }
+
+constexpr bool longFieldRoomFitsUpTo(std::size_t argumentsLength) {
+    for (std::size_t n = 0; n <= argumentsLength; ++n)
+        if (2 * (n / (ShortFieldMaxLength + 1)) > n / 64) return false;
+    return true;
+}
+// Longer arguments take the byte-by-byte way.
+static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
 
 // Appends the line for arguments that hold no CR, where no line end can form inside the line:
 // the code byte and the length bytes are no line-end bytes, and trimmed fields neither start
 // nor end with one. The bytes are written through a pointer into room reserved once. Returns
 // false, with the listing as it was, when the arguments hold a CR; they are trimmed either way.
 bool appendPlainLine(std::string& listing, char codeByte, std::string& arguments) {
-    if (!arguments.empty()) {
+    // Most argument strings have nothing to trim at either end.
+    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back()))) {
         const std::string_view kept = trimField(arguments);
         const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
         const std::size_t keptLength = kept.size();

@@ -49,13 +49,15 @@ class MatchStartFilter {
 class RangeMatcher {
   public:
     RangeMatcher(DialectTable table, int first, int last);
-    // As MatchStartFilter::mayMatch, and also by the character after `next` (0xFF at the end of
-    // the text) where only entries that need a number there can start: a number that begins at
-    // `next` must go on there, or be followed by what the entry takes after it.
-    bool mayMatch(unsigned char first, unsigned char next, unsigned char third) const {
+    // As MatchStartFilter::mayMatch, and also by the character after `next` where only entries
+    // that need a number there can start: a number that begins at `next` must go on there, or be
+    // followed by what the entry takes after it. third() gives that byte (0xFF at the end of the
+    // text); it is asked for only then.
+    template <typename ThirdByte>
+    bool mayMatch(unsigned char first, unsigned char next, ThirdByte third) const {
         if (!filter_.mayMatch(first, next)) return false;
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
-        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || afterNumberStart_[third];
+        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || afterNumberStart_[third()];
     }
     // The same as matchCommand(text, table, arguments, first, last).
     int match(TextBuffer& text, std::string& arguments) const;

@@ -232,7 +232,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition, 1);
-        const unsigned char third = byteAfter(chPosition, 2);
+        const auto third = [&byteAfter, chPosition] { return byteAfter(chPosition, 2); };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, third)) {
                 const int code = matchers.sectionHeader.match(routeText, arguments);

@@ -86,8 +86,10 @@ TEST(RangeMatcher, ThirdCharacterRulesOutOnlyStartsThatCannotMatch) {
                     const auto f = static_cast<unsigned char>(first);
                     const auto n = static_cast<unsigned char>(next);
                     const auto t = static_cast<unsigned char>(third);
-                    if (!matcher.mayMatch(f, n, 0x01) && !matcher.mayMatch(f, n, '5')) continue;
-                    if (matcher.mayMatch(f, n, t)) continue;
+                    const auto byte = [](unsigned char b) { return [b] { return b; }; };
+                    if (!matcher.mayMatch(f, n, byte(0x01)) && !matcher.mayMatch(f, n, byte('5')))
+                        continue;
+                    if (matcher.mayMatch(f, n, byte(t))) continue;
                     ++ruledOut;
                     for (const char* rest : continuations) {
                         std::string text{static_cast<char>(first), next, static_cast<char>(third)};
