@@ -28,10 +28,6 @@ constexpr bool isBlankOrLineEnd(int c) {
     return c == ' ' || c == '\t' || isLineEnd(c);
 }
 
-constexpr bool isNumberChar(int c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
 // After a free text, an element of this kind is not looked for (unless it ends the pattern).
 constexpr bool isOpenElement(unsigned char b) {
     return b == el::Number || b == el::Blanks || b == el::FreeText || b == el::Blank ||
@@ -241,8 +237,8 @@ struct MatchState {
         case el::CommaOrLineEnd:
             return (isLineEnd(c) || c == ',') ? Outcome::Accept : Outcome::Fail;
         case el::Number:
-            if (isNumberChar(c)) return Outcome::Capture;
-            return isNumberChar(state.prev) ? Outcome::Hold : Outcome::Fail;
+            if (isNumberCharacter(c)) return Outcome::Capture;
+            return isNumberCharacter(state.prev) ? Outcome::Hold : Outcome::Fail;
         case el::FreeText: {
             const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
             if (!p.greedy[static_cast<std::size_t>(k)] && state.count <= 0 &&
@@ -292,7 +288,7 @@ bool isPlainByte(unsigned char element) {
 bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
     for (int c = 0; c < 256; ++c) {
         MatchState state;
-        if (isNumberChar(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
+        if (isNumberCharacter(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
     }
     return false;
 }
@@ -425,7 +421,7 @@ CompiledTable compileTable(const PatternTable& table) {
     for (int c = 0; c < 256; ++c) {
         EntrySet& followers = compiled.followers[static_cast<std::size_t>(c)];
         followers = compiled.unfiltered | compiled.bySecond[static_cast<std::size_t>(c)];
-        if (isNumberChar(c)) followers = followers | compiled.numberSecond;
+        if (isNumberCharacter(c)) followers = followers | compiled.numberSecond;
     }
     compiled.keywords.finish();
     compiled.keywordsUsable = compiled.keywords.usable();
@@ -623,14 +619,14 @@ bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const un
             }
             case StepKind::Number: {
                 // Number characters are no letters, so folding changes none of them.
-                if (isNumberChar(characterAt(data, length, position))) {
+                if (isNumberCharacter(characterAt(data, length, position))) {
                     const int from = position;
                     // The NUL after the text's last byte ends the run there.
                     do ++position;
-                    while (isNumberChar(data[position]));
+                    while (isNumberCharacter(data[position]));
                     prev = data[position - 1];
                     captures.span(from, position);
-                } else if (!isNumberChar(prev)) {
+                } else if (!isNumberCharacter(prev)) {
                     return false;
                 }
                 break;
@@ -752,7 +748,7 @@ struct AttemptStart {
         // entries out). TextBuffer keeps its bytes in a std::string, so a NUL, which is no
         // number character, follows the last one.
         int offset = at.keywordOffsets[1];
-        while (isNumberChar(data[offset])) ++offset;
+        while (isNumberCharacter(data[offset])) ++offset;
         const int afterRun = foldCase(characterAt(data, length, offset));
         const EntrySet others{~table.numberThenOne.low, ~table.numberThenOne.high};
         possible = possible & (others | table.afterNumber[static_cast<std::size_t>(afterRun)]);
@@ -862,8 +858,7 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
     const EntrySet numbers = table.numberThenOne & range;
     if (isEmpty(numbers)) return;
     for (int c = 0; c < 256; ++c)
-        afterNumberStart_[static_cast<std::size_t>(c)] =
-            isNumberChar(c) ||
+        followsNumber_[static_cast<std::size_t>(c)] =
             !isEmpty(numbers & table.afterNumber[static_cast<std::size_t>(foldCase(c))]);
     for (int f = 0; f < 256; ++f) {
         const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
@@ -879,6 +874,12 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
             numberOnly_[index >> 6] |= std::uint64_t{1} << (index & 63);
         }
     }
+}
+
+unsigned char RangeMatcher::byteAfterLongerNumber(const unsigned char* bytes, int length,
+                                                  int position) {
+    while (position < length && isNumberCharacter(bytes[position])) ++position;
+    return position < length ? bytes[position] : static_cast<unsigned char>(EndMarker);
 }
 
 int RangeMatcher::match(TextBuffer& text, std::string& arguments) const {

@@ -13,6 +13,11 @@
 
 namespace zendrik {
 
+// The characters of a number in a pattern's number element: digits, "-" and ".".
+constexpr bool isNumberCharacter(int c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
 // The argument string never holds more than this many characters.
 inline constexpr std::size_t ArgumentMaxLength = 32767;
 
@@ -49,20 +54,32 @@ class MatchStartFilter {
 class RangeMatcher {
   public:
     RangeMatcher(DialectTable table, int first, int last);
-    // As MatchStartFilter::mayMatch, and also by the character after `next` where only entries
-    // that need a number there can start: a number that begins at `next` must go on there, or be
-    // followed by what the entry takes after it. third() gives that byte (0xFF at the end of the
-    // text); it is asked for only then.
-    template <typename ThirdByte>
-    bool mayMatch(unsigned char first, unsigned char next, ThirdByte third) const {
+    // As MatchStartFilter::mayMatch, and also where only entries that need a number from `next`
+    // on can start: by what follows the number, which must be what such an entry takes after
+    // it. afterNumber() gives that byte, byteAfterNumber's; it is asked for only then.
+    template <typename AfterNumber>
+    bool mayMatch(unsigned char first, unsigned char next, AfterNumber afterNumber) const {
         if (!filter_.mayMatch(first, next)) return false;
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
-        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || afterNumberStart_[third()];
+        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
+    }
+    // The byte after the run of number characters that begins at a position of the text, 0xFF
+    // at the end of the text. Where the filter asks, the run's first character is a number
+    // character; when the one after it is none, that one is the answer without a call.
+    static unsigned char byteAfterNumber(const unsigned char* bytes, int length, int position) {
+        if (position + 1 >= length || !isNumberCharacter(bytes[position]))
+            return byteAfterLongerNumber(bytes, length, position);
+        const unsigned char after = bytes[position + 1];
+        return isNumberCharacter(after) ? byteAfterLongerNumber(bytes, length, position + 1)
+                                        : after;
     }
     // The same as matchCommand(text, table, arguments, first, last).
     int match(TextBuffer& text, std::string& arguments) const;
 
   private:
+    static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,
+                                               int position);
+
     DialectTable table_;
     int first_;
     int last_;
@@ -70,9 +87,9 @@ class RangeMatcher {
     // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
     std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the
-    // characters that may follow the number's first one for some entry of the range.
+    // characters that some entry of the range takes after its number.
     std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};
-    std::array<bool, 256> afterNumberStart_{};
+    std::array<bool, 256> followsNumber_{};
 };
 
 }  // namespace zendrik

@@ -190,9 +190,9 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     bool inComment = false;
     bool inPreamble = kind == RouteKind::Rw;
     const bool commaEndsComment = kind == RouteKind::Csv;
-    // The byte a distance after a position, as the matcher reads it (the end reads as 0xFF).
-    auto byteAfter = [bytes, length](int position, int distance) -> unsigned char {
-        return position + distance < length ? bytes[position + distance] : 0xFF;
+    // The byte after a position, as the matcher reads it (the end reads as 0xFF).
+    auto byteAfter = [bytes, length](int position) -> unsigned char {
+        return position + 1 < length ? bytes[position + 1] : 0xFF;
     };
 
     routeText.setPosition(-1, SeekOrigin::Start);
@@ -231,10 +231,12 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         }
 
         const auto first = static_cast<unsigned char>(ch);
-        const unsigned char next = byteAfter(chPosition, 1);
-        const auto third = [&byteAfter, chPosition] { return byteAfter(chPosition, 2); };
+        const unsigned char next = byteAfter(chPosition);
+        const auto afterNumber = [bytes, length, chPosition] {
+            return RangeMatcher::byteAfterNumber(bytes, length, chPosition + 1);
+        };
         if (inPreamble) {
-            if (matchers.sectionHeader.mayMatch(first, next, third)) {
+            if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
                 const int code = matchers.sectionHeader.match(routeText, arguments);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
@@ -242,18 +244,18 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
                 }
             }
         } else if (ch == '.') {
-            if (matchers.pointCommand.mayMatch(first, next, third)) {
+            if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
                 const int code = matchers.pointCommand.match(routeText, arguments);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
-            if (matchers.csvLine.mayMatch(first, next, third))
+            if (matchers.csvLine.mayMatch(first, next, afterNumber))
                 code = matchers.csvLine.match(routeText, arguments);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
-            } else if (matchers.rwCommand.mayMatch(first, next, third)) {
+            } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
                 code = matchers.rwCommand.match(routeText, arguments);
                 switch (code) {
                     case PoleDefinitionCode:
