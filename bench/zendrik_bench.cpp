@@ -1,5 +1,7 @@
 // zendrik_bench: the speed and the memory of every pipeline stage on generated routes of 1, 8
-// and 64 MiB in both dialects and as a template, next to a plain byte scan of the same file.
+// and 64 MiB (256 with --sizes=64,256) in both dialects and as a template, next to a plain byte
+// scan of the same file and the floor of a whole run: reading the route and writing files of
+// the sizes of its outputs the way the program writes them.
 //
 //   zendrik_bench [--sizes=1,8,64] [--data=FOLDER] [--no-peak] [Google Benchmark flags]
 //
@@ -57,11 +59,28 @@ constexpr const char* OutputName = "qeltemp.csv";
 // Targets on one core.
 constexpr double ReadingTargetMiBs = 150.0;
 constexpr double CliTargetMiBs = 100.0;
-constexpr double LinearityLimit = 9.0;  // time(64 MiB) / time(8 MiB)
-constexpr double MemoryFactor = 2.5;    // peak <= factor x route size + MemoryAllowanceMiB
+constexpr double LinearityLimit = 9.0;       // time(64 MiB) / time(8 MiB)
+constexpr double LargeLinearityLimit = 4.2;  // time(256 MiB) / time(64 MiB)
+constexpr double CliFloorLimit = 6.0;        // zendrik-cli process time / the floor's time
+// The outputs of a whole run against the route's size, for the floor when no run has left its
+// files yet: the listing is about as long as the route, the temporary route about 1.6 times.
+constexpr double ListingPerRouteByte = 1.0;
+constexpr double OutputPerRouteByte = 1.6;
+constexpr double MemoryFactor = 2.5;  // peak <= factor x route size + MemoryAllowanceMiB
 constexpr double MemoryAllowanceMiB = 50.0;
 
-enum class Stage { Scan, IncludeMacro, Template, Walk, Layout, ReadRoute, Randomizer, Chart, Cli };
+enum class Stage {
+    Scan,
+    Floor,
+    IncludeMacro,
+    Template,
+    Walk,
+    Layout,
+    ReadRoute,
+    Randomizer,
+    Chart,
+    Cli
+};
 
 struct StageInfo {
     Stage stage;
@@ -70,7 +89,8 @@ struct StageInfo {
 };
 
 constexpr StageInfo Stages[] = {
-    {Stage::Scan, "scan", "byte scan (floor)"},
+    {Stage::Scan, "scan", "byte scan"},
+    {Stage::Floor, "floor", "read route, write outputs (floor)"},
     {Stage::IncludeMacro, "include", "include and macro stage"},
     {Stage::Template, "template", "template stage"},
     {Stage::Walk, "walk", "reading walk (matcher)"},
@@ -237,7 +257,42 @@ struct BenchContext {
 // What a stage reads, made ready outside the timing.
 struct StageInput {
     TextBuffer text;  // route text at the stage's entry, or the raw listing
+    // The floor: as many bytes as each of the two files a whole run writes.
+    std::string listingBytes;
+    std::string outputBytes;
 };
+
+// The size of a file a run left, or the route's size times the factor when there is none.
+std::size_t outputSizeOr(const std::string& path, const BenchCase& c, double perRouteByte) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (!error && size > 0) return static_cast<std::size_t>(size);
+    return static_cast<std::size_t>(c.routeMiB * MiB * perRouteByte);
+}
+
+// Bytes of the route, repeated up to the size.
+std::string routeBytes(const std::string& route, std::size_t size) {
+    std::string bytes;
+    bytes.reserve(size);
+    while (!route.empty() && bytes.size() < size)
+        bytes.append(route, 0, std::min(route.size(), size - bytes.size()));
+    return bytes;
+}
+
+// The least a whole run must do: read the route and write, as it writes its files (beside the
+// target, flushed, renamed over it), as many bytes as its listing and temporary route hold.
+bool readAndWrite(const BenchCase& c, const StageInput& input) {
+    std::string route;
+    if (!readWholeFile(c.routePath, route) || route.empty()) return false;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const std::string path = joinPath(c.folder, name);
+        const bool written = writeWholeFile(path, bytes);
+        deleteFile(path);
+        return written;
+    };
+    return write("floor-listing.tmp", input.listingBytes) &&
+           write("floor-output.tmp", input.outputBytes);
+}
 
 bool stageUsesCase(Stage stage, RouteDialect dialect) {
     return stage != Stage::Template || dialect == RouteDialect::Kvt;
@@ -282,6 +337,15 @@ StageInput prepareInput(Stage stage, BenchContext& bench, const BenchCase& c) {
         case Stage::Chart:
             (void)bench.readRoute(c.routePath, nullptr);
             break;
+        case Stage::Floor: {
+            std::string route;
+            if (!readWholeFile(c.routePath, route)) break;
+            input.listingBytes = routeBytes(
+                route, outputSizeOr(joinPath(c.folder, ListingFileName), c, ListingPerRouteByte));
+            input.outputBytes = routeBytes(
+                route, outputSizeOr(joinPath(c.folder, OutputName), c, OutputPerRouteByte));
+            break;
+        }
         default:
             break;
     }
@@ -331,6 +395,8 @@ bool runStage(Stage stage, BenchContext& bench, const BenchCase& c, StageInput& 
     switch (stage) {
         case Stage::Scan:
             return countLineFeeds(c.routePath) > 0;
+        case Stage::Floor:
+            return readAndWrite(c, input);
         case Stage::IncludeMacro:
             return expandIncludesAndMacros(env, input.text, &bench.progress);
         case Stage::Template:
@@ -465,20 +531,22 @@ const char* verdict(bool met) {
 void printSummary(const SummaryReporter& reporter, const std::vector<BenchCase>& cases,
                   const std::map<std::string, long>& peaks, bool withPeaks) {
     std::printf("\nSummary (route MiB per second on one core; peak = resident high-water mark)\n");
-    std::printf("%-28s %-10s %10s %10s %10s %10s\n", "stage", "route", "seconds", "MiB/s",
+    std::printf("%-34s %-10s %10s %10s %10s %10s\n", "stage", "route", "seconds", "MiB/s",
                 "x floor", "peak MiB");
     auto seconds = [&](Stage stage, const BenchCase& c) -> double {
         const auto it = reporter.secondsPerRun.find(benchmarkName(stage, c));
         return it == reporter.secondsPerRun.end() ? -1 : it->second;
     };
     for (const BenchCase& c : cases) {
-        const double floor = seconds(Stage::Scan, c);
+        // The floor of a whole run, or the byte scan where it was not measured.
+        double floor = seconds(Stage::Floor, c);
+        if (floor <= 0) floor = seconds(Stage::Scan, c);
         for (const StageInfo& info : Stages) {
             if (!stageUsesCase(info.stage, c.dialect)) continue;
             const double s = seconds(info.stage, c);
             if (s < 0) continue;
             const auto peak = peaks.find(benchmarkName(info.stage, c));
-            std::printf("%-28s %-10s %10.4f %10.1f %10.1f %10s\n", info.title, c.label().c_str(), s,
+            std::printf("%-34s %-10s %10.4f %10.1f %10.1f %10s\n", info.title, c.label().c_str(), s,
                         c.routeMiB / s, floor > 0 ? s / floor : 0.0,
                         peak == peaks.end() ? "-" : std::to_string(peak->second / 1024).c_str());
         }
@@ -496,27 +564,43 @@ void printSummary(const SummaryReporter& reporter, const std::vector<BenchCase>&
             std::printf("  zendrik-cli process %-10s %8.1f MiB/s  (>= %.0f): %s\n",
                         c.label().c_str(), c.routeMiB / cli, CliTargetMiBs,
                         verdict(c.routeMiB / cli >= CliTargetMiBs));
+        const double floor = seconds(Stage::Floor, c);
+        if (cli > 0 && floor > 0)
+            std::printf("  zendrik-cli process %-10s %8.1f x the floor  (<= %.0f): %s\n",
+                        c.label().c_str(), cli / floor, CliFloorLimit,
+                        verdict(cli / floor <= CliFloorLimit));
     }
-    for (const BenchCase& big : cases) {
-        if (big.mib != 64) continue;
-        for (const BenchCase& small : cases) {
-            if (small.mib != 8 || small.dialect != big.dialect) continue;
-            for (const StageInfo& info : Stages) {
-                const double t64 = seconds(info.stage, big);
-                const double t8 = seconds(info.stage, small);
-                if (t64 <= 0 || t8 <= 0) continue;
-                std::printf("  linear %-28s %-4s 64/8 MiB time ratio %5.2f (<= %.0f): %s\n",
-                            info.title, std::string(dialectExtension(big.dialect)).c_str(),
-                            t64 / t8, LinearityLimit, verdict(t64 / t8 <= LinearityLimit));
+    // Time against size: 8 to 64 MiB (the smaller route stays in the caches, so the limit is
+    // loose) and 64 to 256 MiB.
+    struct SizeStep {
+        int small;
+        int big;
+        double limit;
+    };
+    constexpr SizeStep SizeSteps[] = {{8, 64, LinearityLimit}, {64, 256, LargeLinearityLimit}};
+    for (const SizeStep& step : SizeSteps)
+        for (const BenchCase& big : cases) {
+            if (big.mib != step.big) continue;
+            for (const BenchCase& small : cases) {
+                if (small.mib != step.small || small.dialect != big.dialect) continue;
+                for (const StageInfo& info : Stages) {
+                    const double tBig = seconds(info.stage, big);
+                    const double tSmall = seconds(info.stage, small);
+                    if (tBig <= 0 || tSmall <= 0) continue;
+                    std::printf("  linear %-33s %-4s %d/%d MiB time ratio %5.2f (<= %.1f): %s\n",
+                                info.title, std::string(dialectExtension(big.dialect)).c_str(),
+                                step.big, step.small, tBig / tSmall, step.limit,
+                                verdict(tBig / tSmall <= step.limit));
+                }
             }
         }
-    }
     if (withPeaks) {
         for (const BenchCase& c : cases) {
             const double limit = MemoryFactor * c.routeMiB + MemoryAllowanceMiB;
             for (const StageInfo& info : Stages) {
                 const auto peak = peaks.find(benchmarkName(info.stage, c));
-                if (peak == peaks.end() || info.stage == Stage::Scan) continue;
+                if (peak == peaks.end() || info.stage == Stage::Scan || info.stage == Stage::Floor)
+                    continue;
                 const double mib = static_cast<double>(peak->second) / 1024.0;
                 if (peak->second < 0 || mib > limit)
                     std::printf("  memory %-28s %-10s %8.1f MiB (<= %.0f): %s\n", info.title,

@@ -75,6 +75,10 @@ class TextBuffer {
         lastWritten_[1] = static_cast<unsigned char>(c);
     }
     void putText(std::string_view text);
+    // Makes room for a text of the given length without changing what the buffer holds, its
+    // usable size or its position: a stage whose output is about as long as its input reserves
+    // that once instead of growing (and copying) its output from 1 MiB up.
+    void reserveRoom(std::size_t length) { data_.reserve(length); }
 
     // Moving, in either mode. The position is clamped to -1 .. max(initial usable size, length).
     void setPosition(int offset, SeekOrigin origin);

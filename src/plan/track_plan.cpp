@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstring>
 
 #include "listing/command_listing.h"
 #include "listing/field_stack.h"
@@ -324,26 +325,58 @@ TrackPlan buildTrackPlan(std::string_view listing, const RunReport* report,
     return plan;
 }
 
+namespace {
+
+// One past the end of the line that starts at `at` (its line feed included).
+std::size_t endOfLine(std::string_view listing, std::size_t at) {
+    const std::size_t feed = listing.find('\n', at);
+    return feed == std::string_view::npos ? listing.size() : feed + 1;
+}
+
+// The start of the first line at or after the line start `at` whose first byte is `first`, or
+// npos. Lines start at 0 and after a line feed, so a byte found elsewhere lies inside a line.
+std::size_t nextLineStartingWith(std::string_view listing, std::size_t at, char first) {
+    while (at < listing.size()) {
+        if (listing[at] == first && (at == 0 || listing[at - 1] == '\n')) return at;
+        const void* found = std::memchr(listing.data() + at + 1, first, listing.size() - at - 1);
+        if (found == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - listing.data());
+    }
+    return std::string_view::npos;
+}
+
+// The next field of the line as a number, read as FieldStack::popInt reads it.
+int nextFieldInt(ListingFields& fields, int defaultValue) {
+    std::string_view field;
+    return fields.next(field) ? fieldInt(field, defaultValue) : defaultValue;
+}
+
+}  // namespace
+
 std::vector<PathSwitchPoint> findPathSwitches(std::string_view listing) {
     std::vector<PathSwitchPoint> found;
     std::size_t pending = 0;
-    FieldStack fields;
+    const char annotationByte = listingCodeByte(AnnotationCode);
     std::size_t at = 0;
     while (at < listing.size()) {
-        std::size_t end = listing.find('\n', at);
-        end = end == std::string_view::npos ? listing.size() : end + 1;
+        // Until a switch is noted only annotation lines matter, and they are rare: go straight
+        // to the next one. After one, the lines are read in turn up to the position line.
+        if (pending == found.size()) {
+            at = nextLineStartingWith(listing, at, annotationByte);
+            if (at == std::string_view::npos) break;
+        }
+        const std::size_t end = endOfLine(listing, at);
         const std::string_view line = listing.substr(at, end - at);
         at = end;
         const int code = listingCode(line.front());
+        ListingFields fields(line);
         if (code == AnnotationCode) {
-            fields.loadFields(line);
-            if (fields.popInt(0) != PathSwitchKind) continue;
-            const int from = fields.popInt(-1);
-            const int to = fields.popInt(-1);
+            if (nextFieldInt(fields, 0) != PathSwitchKind) continue;
+            const int from = nextFieldInt(fields, -1);
+            const int to = nextFieldInt(fields, -1);
             if (from != to && isPlanRail(from) && isPlanRail(to)) found.push_back({0, from, to});
         } else if (code == TrackPositionCode && pending < found.size()) {
-            fields.loadFields(line);
-            const int position = fields.popInt(0);
+            const int position = nextFieldInt(fields, 0);
             for (; pending < found.size(); ++pending) found[pending].position = position;
         }
     }

@@ -108,11 +108,11 @@ bool evaluate(TemplateEnvironment& env, int command,
             result = env.selectedTrain;
             return true;
         case RndCommand:
-            result = formatText("%d", randomInRange(env, textToInt(args[0]), textToInt(args[1])));
+            result = std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1])));
             return true;
         case Rnd25Command:
-            result = formatText(
-                "%d", randomInRange(env, textToInt(args[0]), textToInt(args[1])) / 25 * 25);
+            result = std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1])) /
+                                    25 * 25);
             return true;
         case ChanceCommand: {
             const int k = env.random.next() % 100 + 1;
@@ -196,7 +196,7 @@ bool evaluate(TemplateEnvironment& env, int command,
             return true;
         }
         case RoundCommand:
-            result = formatText("%d", roundHalfUp(a));
+            result = std::to_string(roundHalfUp(a));
             return true;
         case AbsCommand:
             result = numberText(std::fabs(a));

@@ -16,6 +16,7 @@
 #include "platform/text_file.h"
 #include "preprocessor/command_table.h"
 #include "preprocessor/definition_commands.h"
+#include "preprocessor/output_room.h"
 #include "preprocessor/plain_text_run.h"
 #include "preprocessor/template_environment.h"
 
@@ -188,7 +189,7 @@ class IncludeMacroPass {
             const std::int64_t b = tokens_.popInt(0);
             const std::int64_t low = std::min(a, b);
             const std::int64_t width = std::max(a, b) - low + 1;
-            output_.putText(formatText("%d", static_cast<int>(low + env_.random.next() % width)));
+            output_.putText(std::to_string(static_cast<int>(low + env_.random.next() % width)));
             return;
         }
         const int slot = tokens_.popInt(0);
@@ -288,6 +289,9 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
             }
         }
         TextBuffer output(StandardCapacity);
+        // A pass writes about what it reads; included files and macros may add more, and the
+        // buffer grows from there.
+        output.reserveRoom(outputRoomFor(text));
         IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength);
         const PassResult result = run.run();
         text = std::move(output);

@@ -55,8 +55,6 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
     return to;
 }
 
-constexpr std::array<unsigned char, 4> LineEnds = {'\r', '\n', '\t', '\t'};
-
 }  // namespace
 
 std::size_t PlainRunStops::findEnd(std::string_view text, std::size_t from) const {
@@ -65,14 +63,8 @@ std::size_t PlainRunStops::findEnd(std::string_view text, std::size_t from) cons
 
 std::size_t PlainRunStops::copy(std::string_view text, std::size_t from, TextBuffer& output) const {
     const std::size_t end = findEnd(text, from);
-    std::size_t i = from;
-    while (i < end) {
-        const std::size_t lineEnd = findFirstOf(text.data(), i, end, LineEnds);
-        if (lineEnd > i) output.putText(text.substr(i, lineEnd - i));
-        if (lineEnd == end) break;
-        output.putChar(text[lineEnd]);
-        i = lineEnd + 1;
-    }
+    // putText keeps putChar's rule for line ends and tabs over the whole run.
+    output.putText(text.substr(from, end - from));
     return end;
 }
 

@@ -27,9 +27,8 @@ class PlainRunStops {
     // Index of the first character at or after from that ends a run, or text.size().
     std::size_t findEnd(std::string_view text, std::size_t from) const;
 
-    // Copies the run that starts at from to the output and returns the index where it ends. The
-    // pieces between line ends and tabs go in one piece each (putText appends a piece free of them
-    // whole); the line ends and tabs themselves go through putChar, which drops them after CR LF.
+    // Copies the run that starts at from to the output and returns the index where it ends, with
+    // the result of writing it character by character (putChar drops a CR, LF or tab after CR LF).
     std::size_t copy(std::string_view text, std::size_t from, TextBuffer& output) const;
 
   private:

@@ -10,6 +10,7 @@
 #include "preprocessor/command_table.h"
 #include "preprocessor/computed_commands.h"
 #include "preprocessor/definition_commands.h"
+#include "preprocessor/output_room.h"
 #include "preprocessor/plain_text_run.h"
 #include "preprocessor/template_environment.h"
 
@@ -300,6 +301,7 @@ ExpansionEnd expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuf
 ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress) {
     resetNamedTables(env.tables);
     TextBuffer output(StandardCapacity);
+    output.reserveRoom(outputRoomFor(text));
     const ExpansionEnd end = expandTemplate(env, text, output, progress);
     text = std::move(output);
     text.setReading(true);

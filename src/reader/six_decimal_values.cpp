@@ -13,8 +13,6 @@ namespace {
 constexpr int SecondsPerDay = 86400;
 // Times at or beyond this many hours are left to the text.
 constexpr double LargestDirectTime = 1.0e9;
-// Whole numbers of up to this many digits fit an int whatever their digits.
-constexpr std::size_t DirectWholeDigits = 9;
 
 // The value times 10^digits rounded to an integer as printf rounds its decimals: a float times
 // 10^6 (or 10^4) needs at most 24 + 14 bits, so the product is exact in a double, and
@@ -70,24 +68,7 @@ int truncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-int truncatedTextValue(std::string_view text) {
-    // An optional minus and 1 to 9 digits, and nothing else: the number itself ("-0" gives 0,
-    // as -0.0 truncates to 0).
-    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - signLength;
-    if (digits >= 1 && digits <= DirectWholeDigits) {
-        int value = 0;
-        bool whole = true;
-        for (std::size_t i = signLength; i < text.size(); ++i) {
-            const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-            if (digit > 9) {
-                whole = false;
-                break;
-            }
-            value = value * 10 + static_cast<int>(digit);
-        }
-        if (whole) return signLength != 0 ? -value : value;
-    }
+int truncatedDecimalValue(std::string_view text) {
     return truncateToInt(textToDouble(text));
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "reader/layout_fields.h"
+
 namespace zendrik {
 
 // The float that TokenStack::pushFloat followed by popFloat gives: the "%f" text of the value
@@ -23,7 +25,13 @@ bool fourDecimalTimeSeconds(float value, int& seconds);
 // A double truncated toward zero into the int range; not-a-number gives 0.
 int truncateToInt(double value);
 
-// truncateToInt(textToDouble(text)), with plain whole numbers read directly.
-int truncatedTextValue(std::string_view text);
+// truncateToInt(textToDouble(text)) for any text.
+int truncatedDecimalValue(std::string_view text);
+
+// The same, with plain whole numbers (most fields the layout pass reads) read inline.
+inline int truncatedTextValue(std::string_view text) {
+    int value = 0;
+    return wholeNumberValue(text, value) ? value : truncatedDecimalValue(text);
+}
 
 }  // namespace zendrik

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "foundation/string_helpers.h"
@@ -17,6 +18,7 @@
 #include "listing/command_listing.h"
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
+#include "reader/layout_fields.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
 
@@ -59,17 +61,26 @@ std::size_t annotationSize(std::initializer_list<int> values) {
     return size;
 }
 
+// The bytes of the PathSwitch annotation of a connection between rails 0..15.
+constexpr std::size_t pathSwitchSize(const RailConnection& entry) {
+    return 1 + 2 + 2 + (entry.fromRail < 10 ? 2 : 3) + (entry.toRail < 10 ? 2 : 3);
+}
+
 int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
+// Field 1 of a position line, its position.
 int positionValue(std::string_view line) {
-    return truncatedTextValue(listingFieldView(line, 1));
+    LayoutFieldCursor fields(line);
+    std::string_view field;
+    fields.next(field);
+    return truncatedTextValue(field);
 }
 
 // Fields `first` and `first + 1` of a listing line, empty where the line has fewer fields.
 std::pair<std::string_view, std::string_view> fieldPair(std::string_view line, int first) {
-    ListingFieldCursor fields(line);
+    LayoutFieldCursor fields(line);
     std::pair<std::string_view, std::string_view> pair;
     std::string_view field;
     for (int n = 1; n <= first + 1 && fields.next(field); ++n) {
@@ -85,16 +96,47 @@ bool signalCounts(std::string_view line) {
     return !(truncatedTextValue(third) == 0 && truncatedTextValue(fourth) == -1);
 }
 
+// The longest token a TokenStack keeps: fields are read as they would be from one.
+std::string_view asToken(std::string_view field) {
+    return field.substr(0, std::min(field.size(), TokenMaxLength));
+}
+
+// A non-empty field read as TokenStack::popInt reads it.
+int fieldAsInt(std::string_view field) {
+    int value = 0;
+    return wholeNumberValue(field, value) ? value : textToInt(asToken(field));
+}
+
+// A non-empty field read as TokenStack::popFloat reads it.
+float fieldAsFloat(std::string_view field) {
+    double value = 0.0;
+    if (!shortDecimalValue(field, value)) value = textToDouble(asToken(field));
+    return static_cast<float>(value);
+}
+
+// Where a rail is and how it last moved; whether it is active, ended, seen at the position
+// being gathered and level are kept as bits of masks (bit r for rail r).
 struct RailState {
     float x = 0.0f;
     float y = 0.0f;
     float lastDx = 0.0f;
-    bool active = false;
-    bool ended = false;
-    bool seen = false;
-
-    bool level() const { return static_cast<double>(std::fabs(y)) <= LevelTolerance; }
 };
+
+using RailMask = std::uint16_t;
+
+constexpr RailMask railBit(int rail) {
+    return static_cast<RailMask>(1u << rail);
+}
+
+bool isLevel(float y) {
+    return static_cast<double>(std::fabs(y)) <= LevelTolerance;
+}
+
+// Calls visit(r) for each rail r in the mask, the lowest first.
+template <class Visit>
+void forEachRail(RailMask rails, Visit visit) {
+    for (unsigned rest = rails; rest != 0; rest &= rest - 1) visit(std::countr_zero(rest));
+}
 
 // One rail command (or a rail running on) at the position being gathered. Offsets are compared
 // as their six-decimal texts would be, by a key that is equal exactly when the texts are.
@@ -108,9 +150,21 @@ GroupEntry groupEntry(float x, int rail, int kind) {
     return GroupEntry{sixDecimalTextKey(x), rail, kind};
 }
 
-// The longest token a TokenStack keeps: fields are read as they would be from one.
-std::string_view asToken(std::string_view field) {
-    return field.substr(0, std::min(field.size(), TokenMaxLength));
+// Orders entries by their offset keys. Most positions gather two or three entries, which an
+// insertion sort orders with less work than the general sort sets up.
+void sortByOffset(std::vector<GroupEntry>& entries) {
+    constexpr std::size_t FewEntries = 8;
+    if (entries.size() > FewEntries) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const GroupEntry& a, const GroupEntry& b) { return a.xKey < b.xKey; });
+        return;
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const GroupEntry entry = entries[i];
+        std::size_t j = i;
+        for (; j > 0 && entries[j - 1].xKey > entry.xKey; --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
 }
 
 // Stacks of numbers that stand for TokenStacks of their texts: an int pushed as "%d" text pops
@@ -145,6 +199,22 @@ int signalDistance(int from, int to) {
                                                   std::numeric_limits<int>::max()));
 }
 
+// Whether the connections (between rails 0..15) come strictly in the order of switchOrderKey.
+// For positions that are not negative that is the order of (position, fromRail, toRail), found
+// without working the keys out.
+bool inStrictSwitchOrder(const std::vector<RailConnection>& entries) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const RailConnection& a = entries[i - 1];
+        const RailConnection& b = entries[i];
+        const bool before = a.position >= 0 && b.position >= 0
+                                ? std::tie(a.position, a.fromRail, a.toRail) <
+                                      std::tie(b.position, b.fromRail, b.toRail)
+                                : switchOrderKey(a) < switchOrderKey(b);
+        if (!before) return false;
+    }
+    return true;
+}
+
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
 // from the buffer's start: it never reaches the line being read, so the raw and the analysed
@@ -170,26 +240,113 @@ class LayoutOutput {
 
     // The raw listing, still to be read.
     std::string_view raw() const { return std::string_view(buffer_).substr(room_); }
-    // Appends bytes as they are; they may be those of the raw line being read.
+    // Copies a line of the raw listing as it is. Lines that follow one another in the raw
+    // listing and are copied one after another are moved as one piece, when anything else is
+    // written or at the end: the bytes moved are the same, in far fewer moves.
+    void copyRawLine(std::string_view line) {
+        if (line.data() != pendingEnd_) {
+            movePending();
+            pendingStart_ = line.data();
+        }
+        pendingEnd_ = line.data() + line.size();
+    }
+    // Appends bytes as they are (not bytes of the raw listing).
     void append(std::string_view bytes) {
-        std::memmove(buffer_.data() + end_, bytes.data(), bytes.size());
+        movePending();
+        std::memcpy(buffer_.data() + end_, bytes.data(), bytes.size());
         end_ += bytes.size();
     }
+    // An annotation line of these values, as appendListingLine writes it from the values
+    // joined by ";": the code byte, each value's digits with their length byte, CR LF. Those
+    // bytes hold no line-end byte before the CR LF, so no byte written before them changes
+    // them. Inline, so that the loop runs out over the few values each call site gives.
+    [[gnu::always_inline]] void appendAnnotation(std::initializer_list<int> values) {
+        movePending();
+        char* out = buffer_.data() + end_;
+        *out++ = listingCodeByte(AnnotationCode);
+        for (const int value : values) out = putNumberField(out, value);
+        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+    }
+    // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
+    void appendSectionLine(int code) {
+        movePending();
+        char* out = buffer_.data() + end_;
+        *out++ = listingCodeByte(code);
+        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+    }
     // The last two bytes written (fewer at the start), on which the CR LF rule depends.
-    std::string_view lastBytes() const {
+    std::string_view lastBytes() {
+        movePending();
         const std::size_t count = std::min<std::size_t>(end_, 2);
         return std::string_view(buffer_).substr(end_ - count, count);
     }
     std::string finish() {
+        movePending();
         buffer_.resize(end_);
         return std::move(buffer_);
     }
 
   private:
+    // A number's digits with their length byte; the small numbers of most annotations (kinds
+    // and rails) without a conversion.
+    static char* putNumberField(char* out, int value) {
+        if (value >= 0 && value < 10) {
+            *out++ = static_cast<char>(32 + 1);
+            *out++ = static_cast<char>('0' + value);
+        } else if (value >= 10 && value < 100) {
+            *out++ = static_cast<char>(32 + 2);
+            *out++ = static_cast<char>('0' + value / 10);
+            *out++ = static_cast<char>('0' + value % 10);
+        } else {
+            char digits[16];
+            const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, value).ptr;
+            const auto length = static_cast<std::size_t>(digitsEnd - digits);
+            *out++ = static_cast<char>(32 + length);
+            std::memcpy(out, digits, length);
+            out += length;
+        }
+        return out;
+    }
+    static char* putLineEnd(char* out) {
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+    }
+    // Moves the raw lines waiting to be copied to the end of the output.
+    void movePending() {
+        if (pendingStart_ != pendingEnd_) movePendingRun();
+    }
+    // Kept out of line: it runs once per run of copied lines, its callers once per line. The
+    // lines lie at or after the end of the output (which never passes the line being read), so
+    // the move may overlap them.
+    [[gnu::noinline]] void movePendingRun() {
+        const auto size = static_cast<std::size_t>(pendingEnd_ - pendingStart_);
+        std::memmove(buffer_.data() + end_, pendingStart_, size);
+        end_ += size;
+        pendingStart_ = nullptr;
+        pendingEnd_ = nullptr;
+    }
+
     std::string buffer_;
     std::size_t room_;
     std::size_t end_ = 0;
+    // The raw lines copied but not yet moved: [pendingStart_, pendingEnd_) of the raw listing.
+    const char* pendingStart_ = nullptr;
+    const char* pendingEnd_ = nullptr;
 };
+
+// Annotation and section lines go in without a look at what comes before them only because
+// their code bytes are none of the bytes dropped after a line end.
+constexpr bool isLineEndByte(char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+constexpr bool sectionCodeBytesStand() {
+    for (int code = FirstSectionCode; code <= LastSectionCode; ++code)
+        if (isLineEndByte(listingCodeByte(code))) return false;
+    return !isLineEndByte(listingCodeByte(NoSection));
+}
+static_assert(!isLineEndByte(listingCodeByte(AnnotationCode)));
+static_assert(sectionCodeBytesStand());
 
 class LayoutAnalysis {
   public:
@@ -200,9 +357,11 @@ class LayoutAnalysis {
           input_(input),
           lines_(input.text()),
           reporter_(progress, input.getLength()) {
-        for (int r = 0; r < RailCount; ++r)
+        for (int r = 0; r < RailCount; ++r) {
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
-        rails_[0].active = true;
+            if (isLevel(rails_[r].y)) level_ |= railBit(r);
+        }
+        active_ = railBit(0);
     }
 
     TextBuffer run();
@@ -213,11 +372,13 @@ class LayoutAnalysis {
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
+    // Pass 2 for one line up to its copy: notes the section it sets, writes what goes before
+    // it, and tells whether the line itself is copied.
+    bool writeBeforeLine(LayoutOutput& output, std::string_view line);
     void copyLine(LayoutOutput& output, std::string_view line);
-    // Writes a line as appendListingLine would append it to the output written so far.
-    void writeLine(LayoutOutput& output, int code, std::string& arguments);
-    // An annotation line: the values joined by ";".
-    void writeAnnotation(LayoutOutput& output, std::initializer_list<int> values);
+    // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
+    // small.
+    [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     void writeStationTiming(LayoutOutput& output, int position);
     void reportProgress();
 
@@ -226,7 +387,6 @@ class LayoutAnalysis {
     TextBuffer& input_;
     ListingLineCursor lines_;
     ProgressSteps reporter_;
-    std::string scratch_;
     std::string lineScratch_;
 
     // Pass 1.
@@ -244,6 +404,10 @@ class LayoutAnalysis {
     NumberStack<float> stationArrivals_;
     NumberStack<float> stationDepartures_;
     std::array<RailState, RailCount> rails_{};
+    RailMask active_ = 0;
+    RailMask ended_ = 0;
+    RailMask seen_ = 0;  // rails given a rail command at the position being gathered
+    RailMask level_ = 0;
     std::vector<GroupEntry> group_;
     std::vector<RailConnection> connections_;
 
@@ -262,32 +426,35 @@ void LayoutAnalysis::reportProgress() {
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     // The first three fields, read as popInt and popFloat read them off the fields' stack.
-    ListingFieldCursor fields(line);
+    LayoutFieldCursor fields(line);
     std::string_view field;
     int n = -1;
-    if (fields.next(field) && !field.empty()) n = textToInt(asToken(field));
+    if (fields.next(field) && !field.empty()) n = fieldAsInt(field);
     if (n < 1 || n >= RailCount) return;
     RailState& rail = rails_[static_cast<std::size_t>(n)];
+    const RailMask bit = railBit(n);
     float old = rail.x;
     float x = rail.x;
-    if (fields.next(field) && !field.empty()) x = static_cast<float>(textToDouble(asToken(field)));
+    if (fields.next(field) && !field.empty()) x = fieldAsFloat(field);
     float y = rail.y;
-    if (fields.next(field) && !field.empty()) y = static_cast<float>(textToDouble(asToken(field)));
+    if (fields.next(field) && !field.empty()) y = fieldAsFloat(field);
     rail.x = x;
     rail.y = y;
-    const int kind = (code == RailCode && !rail.active) ? RailStartCode : code;
+    const bool level = isLevel(y);
+    level_ = level ? (level_ | bit) : (level_ & ~bit);
+    const int kind = (code == RailCode && (active_ & bit) == 0) ? RailStartCode : code;
     group_.push_back(groupEntry(x, n, kind));
-    rail.active = true;
-    rail.seen = true;
-    rail.ended = false;
+    active_ |= bit;
+    seen_ |= bit;
+    ended_ &= ~bit;
     if (kind == RailStartCode) {
         old = x;
         rail.lastDx = 0.0f;
     }
     // A rail that bends away smoothly keeps going; a jump beyond its previous change ends it.
-    if (kind == RailEndCode || !rail.level() || std::fabs(x - old - rail.lastDx) > MaxBendChange) {
-        rail.ended = true;
-        rail.active = false;
+    if (kind == RailEndCode || !level || std::fabs(x - old - rail.lastDx) > MaxBendChange) {
+        ended_ |= bit;
+        active_ &= ~bit;
     }
     rail.lastDx = x - old;
 }
@@ -308,47 +475,46 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
 // Records the connections at a position from the rail commands gathered there: a train can go
 // from a rail that does not start here to any rail at the same offset that does not end here.
 void LayoutAnalysis::analyseGroup(int position) {
-    for (int r = 0; r < RailCount; ++r) {
-        const RailState& rail = rails_[static_cast<std::size_t>(r)];
-        if (rail.active && !rail.seen && rail.level())
-            group_.push_back(groupEntry(rail.x, r, RailCode));
-    }
+    // Level rails that run on here without a command of their own (rail 0 always among them).
+    forEachRail(active_ & ~seen_ & level_, [&](int r) {
+        group_.push_back(groupEntry(rails_[static_cast<std::size_t>(r)].x, r, RailCode));
+    });
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
     // is recorded once however many commands gave it.
-    std::sort(group_.begin(), group_.end(),
-              [](const GroupEntry& a, const GroupEntry& b) { return a.xKey < b.xKey; });
-    std::array<std::uint16_t, RailCount> targets{};
+    sortByOffset(group_);
+    std::array<RailMask, RailCount> targets{};
+    RailMask sources = 0;
     for (std::size_t begin = 0; begin < group_.size();) {
         std::size_t end = begin;
-        std::uint16_t from = 0;
-        std::uint16_t to = 0;
+        RailMask from = 0;
+        RailMask to = 0;
         while (end < group_.size() && group_[end].xKey == group_[begin].xKey) {
             const GroupEntry& entry = group_[end];
-            if (rails_[static_cast<std::size_t>(entry.rail)].level()) {
-                const auto bit = static_cast<std::uint16_t>(1u << entry.rail);
+            const RailMask bit = railBit(entry.rail);
+            if ((level_ & bit) != 0) {
                 if (entry.kind != RailStartCode) from |= bit;
                 if (entry.kind != RailEndCode) to |= bit;
             }
             ++end;
         }
-        for (int r = 0; r < RailCount; ++r)
-            if ((from >> r) & 1u) targets[static_cast<std::size_t>(r)] |= to;
+        if (to != 0) {
+            forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
+            sources |= from;
+        }
         begin = end;
     }
-    for (int r = 0; r < RailCount; ++r)
-        for (int s = 0; s < RailCount; ++s)
-            if ((targets[static_cast<std::size_t>(r)] >> s) & 1u)
-                connections_.push_back(RailConnection{position, r, s});
-    for (int r = 0; r < RailCount; ++r) {
-        RailState& rail = rails_[static_cast<std::size_t>(r)];
-        rail.seen = false;
-        if (rail.ended) {
-            connections_.push_back(RailConnection{position, r, RailEnded});
-            rail.ended = false;
-            rail.active = false;
-        }
-    }
+    forEachRail(sources, [&](int r) {
+        forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
+            connections_.push_back(RailConnection{position, r, s});
+        });
+    });
+    forEachRail(ended_, [&](int r) {
+        connections_.push_back(RailConnection{position, r, RailEnded});
+    });
+    active_ &= ~ended_;
+    ended_ = 0;
+    seen_ = 0;
     group_.clear();
 }
 
@@ -393,58 +559,86 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
 }
 
 void LayoutAnalysis::buildSwitchTable() {
-    // Ordered as their texts would be by compareSwitchText, equal ones dropped.
-    const std::vector<RailConnection> onPaths = findReturningPaths(connections_);
+    // Ordered as their texts would be by compareSwitchText, equal ones dropped. Where the
+    // positions only rise, the connections on paths come in that order already.
+    std::vector<RailConnection> onPaths = findReturningPaths(connections_);
+    connections_ = std::vector<RailConnection>();
+    if (inStrictSwitchOrder(onPaths)) {
+        switches_ = std::move(onPaths);
+        return;
+    }
     std::vector<std::pair<std::uint64_t, std::size_t>> keys;
     keys.reserve(onPaths.size());
     for (std::size_t i = 0; i < onPaths.size(); ++i)
         keys.emplace_back(switchOrderKey(onPaths[i]), i);
-    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    std::sort(keys.begin(), keys.end());
     switches_.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (i == 0 || keys[i].first != keys[i - 1].first)
             switches_.push_back(onPaths[keys[i].second]);
-    connections_.clear();
-    connections_.shrink_to_fit();
 }
 
-void LayoutAnalysis::writeLine(LayoutOutput& output, int code, std::string& arguments) {
-    // appendListingLine looks back at no more than the last two bytes.
-    const std::string_view before = output.lastBytes();
-    lineScratch_.assign(before);
-    appendListingLine(lineScratch_, code, arguments);
-    output.append(std::string_view(lineScratch_).substr(before.size()));
-}
-
-void LayoutAnalysis::writeAnnotation(LayoutOutput& output, std::initializer_list<int> values) {
-    scratch_.clear();
-    char digits[16];
-    for (const int value : values) {
-        if (!scratch_.empty()) scratch_.push_back(';');
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        scratch_.append(digits, result.ptr);
+bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, std::string_view line) {
+    const int code = lineCode(line);
+    if (code >= FirstSectionCode && code <= LastSectionCode) {
+        sectionInForce_ = code;
+        pendingSection_ = code;
+        return false;
     }
-    writeLine(output, AnnotationCode, scratch_);
+    if (code >= FirstPrefixCode && code <= LastPrefixCode) {
+        pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
+        return false;
+    }
+    switch (code) {
+        case TrackPositionCode: {
+            const int p = lineValues_[lineValueIndex_++];
+            if (p == currentPosition_) return false;
+            if (p < currentPosition_ && showRouteErrors_) {
+                const std::string detail = formatText("%d -> %d", currentPosition_, p);
+                ui_.showError(WrongDistanceOrderMessage, detail);
+            }
+            currentPosition_ = p;
+            while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
+                const RailConnection& entry = switches_[switchIndex_];
+                output.appendAnnotation({PathSwitchKind, entry.fromRail, entry.toRail});
+                ++switchIndex_;
+            }
+            writeStationTiming(output, p);
+            return true;
+        }
+        case SignalCode:
+        case SigCode:
+            if (lineValues_[lineValueIndex_++] != 0)
+                output.appendAnnotation({SignalSpacingKind, distances_.pop(0)});
+            return true;
+        case CommentCode:
+        case DeveloperIdCode:
+            return false;
+        default:
+            return true;
+    }
 }
 
 void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
     if (lastWrittenSection_ != pendingSection_) {
-        scratch_.clear();
-        writeLine(output, pendingSection_, scratch_);
+        output.appendSectionLine(pendingSection_);
         lastWrittenSection_ = pendingSection_;
     }
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
-    if (!line.empty() && line[0] != '\r' && line[0] != '\n' && line[0] != '\t') {
-        output.append(line);
-    } else {
-        // appendListingBytes, too, looks back at no more than the last two bytes.
-        const std::string_view before = output.lastBytes();
-        lineScratch_.assign(before);
-        appendListingBytes(lineScratch_, line);
-        output.append(std::string_view(lineScratch_).substr(before.size()));
-    }
+    if (!line.empty() && !isLineEndByte(line[0]))
+        output.copyRawLine(line);
+    else
+        copyLineAfterLineEnd(output, line);
     pendingSection_ = sectionInForce_;
+}
+
+void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view line) {
+    // appendListingBytes looks back at no more than the last two bytes.
+    const std::string_view before = output.lastBytes();
+    lineScratch_.assign(before);
+    appendListingBytes(lineScratch_, line);
+    output.append(std::string_view(lineScratch_).substr(before.size()));
 }
 
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
@@ -456,7 +650,7 @@ void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
         const int next = stationPositions_.pop(0);
         const float arrival = stationArrivals_.pop(0.0f);
         const int departureSeconds = timeValueToSeconds(departure);
-        writeAnnotation(output, {StationTimingKind, departureSeconds, next,
+        output.appendAnnotation({StationTimingKind, departureSeconds, next,
                                  timeValueToSeconds(arrival) - departureSeconds});
         stationPositions_.push(next);
         stationArrivals_.push(afterSixDecimalText(arrival));
@@ -490,8 +684,7 @@ TextBuffer LayoutAnalysis::run() {
     // switch and at most one per station. Written output therefore never reaches the start of
     // the line being read.
     std::size_t switchBytes = 0;
-    for (const RailConnection& entry : switches_)
-        switchBytes += annotationSize({PathSwitchKind, entry.fromRail, entry.toRail});
+    for (const RailConnection& entry : switches_) switchBytes += pathSwitchSize(entry);
     const std::size_t room =
         (sectionLines_ + prefixLines_ * SectionLinesPerPrefixLine) * SectionLineSize +
         spacingBytes_ + annotationSize({SignalSpacingKind, 0}) + switchBytes +
@@ -501,35 +694,7 @@ TextBuffer LayoutAnalysis::run() {
     lines_ = ListingLineCursor(output.raw());
     currentPosition_ = -1;
     while (lines_.next(line)) {
-        const int code = lineCode(line);
-        if (code >= FirstSectionCode && code <= LastSectionCode) {
-            sectionInForce_ = code;
-            pendingSection_ = code;
-        } else if (code >= FirstPrefixCode && code <= LastPrefixCode) {
-            pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
-        } else if (code == TrackPositionCode) {
-            const int p = lineValues_[lineValueIndex_++];
-            if (p != currentPosition_) {
-                if (p < currentPosition_ && showRouteErrors_) {
-                    const std::string detail = formatText("%d -> %d", currentPosition_, p);
-                    ui_.showError(WrongDistanceOrderMessage, detail);
-                }
-                currentPosition_ = p;
-                while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
-                    const RailConnection& entry = switches_[switchIndex_];
-                    writeAnnotation(output, {PathSwitchKind, entry.fromRail, entry.toRail});
-                    ++switchIndex_;
-                }
-                writeStationTiming(output, p);
-                copyLine(output, line);
-            }
-        } else if (code == SignalCode || code == SigCode) {
-            if (lineValues_[lineValueIndex_++] != 0)
-                writeAnnotation(output, {SignalSpacingKind, distances_.pop(0)});
-            copyLine(output, line);
-        } else if (code != CommentCode && code != DeveloperIdCode) {
-            copyLine(output, line);
-        }
+        if (writeBeforeLine(output, line)) copyLine(output, line);
         reportProgress();
     }
     return listingBuffer(output.finish());
@@ -544,88 +709,122 @@ void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface
     listing = std::move(output);
 }
 
+namespace {
+
+// Per rail, the indices of the connections leaving it that lead back to rail 0, pushed in
+// falling order as the backward sweep meets them.
+class ReturningIndices {
+  public:
+    void add(int rail, int index) { indices_[static_cast<std::size_t>(rail)].push_back(index); }
+
+    // Whether one of the rail's indices lies in [from, end). The smallest index not below
+    // `from` is looked for from the smallest index on, in steps that double: the sweep asks
+    // about indices just beyond those it has reached, so the search mostly ends at once.
+    bool anyIn(int rail, int from, int end) const {
+        const std::vector<int>& falling = indices_[static_cast<std::size_t>(rail)];
+        const std::size_t size = falling.size();
+        if (size == 0 || falling.front() < from) return false;
+        // falling[size - 1 - k] for k = 0, 1, 2, ... rises; find the first not below `from`.
+        std::size_t below = 0;  // count of the smallest indices known to lie below `from`
+        std::size_t step = 1;
+        while (below + step <= size && falling[size - (below + step)] < from) {
+            below += step;
+            step *= 2;
+        }
+        // The answer lies among the next `step` indices (fewer at the end), the last of which
+        // is not below `from` (or is the largest index of all, which is not either).
+        std::size_t low = below;
+        std::size_t high = std::min(below + step, size);  // falling[size - high] >= from
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (falling[size - middle] < from)
+                low = middle;
+            else
+                high = middle;
+        }
+        return falling[size - high] < end;
+    }
+
+  private:
+    std::array<std::vector<int>, RailCount> indices_;
+};
+
+}  // namespace
+
 std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
     // order of that walk, so it is computed here in two sweeps without any recursion:
     // backwards, whether each connection leads back to rail 0 (`returns`); forwards, which
-    // connections the walk reaches at all. The texts of the connections that are both are the
-    // result.
+    // connections the walk reaches at all. The connections that are both are the result.
     //
     // The walk arriving at index j on rail k looks at the connections from j up to, not
-    // including, the first rail end or the first greater position after j (`groupEnd[j]`), and
+    // including, the first rail end or the first greater position after j (`groupEnd`), and
     // takes those leaving rail k. A connection i leads on to the first index after i with a
-    // greater position (`nextGroup[i]`).
+    // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
     std::vector<RailConnection> results;
     if (count == 0) return results;
-    auto validRail = [](int rail) { return rail >= 0 && rail < RailCount; };
-    auto usable = [&](int i) {
-        const RailConnection& c = connections[static_cast<std::size_t>(i)];
-        return validRail(c.fromRail) && validRail(c.toRail);
+    auto usable = [](const RailConnection& c) {
+        return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
+               static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
     };
+    struct Step {
+        int nextGroup = 0;
+        int groupEnd = 0;
+        RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
+        bool returns = false;
+    };
+    std::vector<Step> steps(static_cast<std::size_t>(count));
 
-    std::vector<int> nextGroup(static_cast<std::size_t>(count));
-    std::vector<int> groupEnd(static_cast<std::size_t>(count));
+    // Backwards. `rising` holds indices whose positions strictly fall from its bottom to its
+    // top: after dropping those not above the position at i, its top is i's next group.
+    ReturningIndices returningFrom;
+    std::size_t returningCount = 0;
     {
-        std::vector<int> rising;  // indices whose positions strictly fall from bottom to top
+        std::vector<int> rising;
         int nextRailEnd = count;
         for (int i = count - 1; i >= 0; --i) {
-            const int position = connections[static_cast<std::size_t>(i)].position;
+            const RailConnection& c = connections[static_cast<std::size_t>(i)];
+            Step& step = steps[static_cast<std::size_t>(i)];
             while (!rising.empty() &&
-                   connections[static_cast<std::size_t>(rising.back())].position <= position)
+                   connections[static_cast<std::size_t>(rising.back())].position <= c.position)
                 rising.pop_back();
-            nextGroup[static_cast<std::size_t>(i)] = rising.empty() ? count : rising.back();
+            step.nextGroup = rising.empty() ? count : rising.back();
             rising.push_back(i);
-            if (connections[static_cast<std::size_t>(i)].toRail == RailEnded) nextRailEnd = i;
-            groupEnd[static_cast<std::size_t>(i)] =
-                std::min(nextGroup[static_cast<std::size_t>(i)], nextRailEnd);
+            if (c.toRail == RailEnded) nextRailEnd = i;
+            step.groupEnd = std::min(step.nextGroup, nextRailEnd);
+            if (!usable(c)) continue;
+            // Back at rail 0, or on to a group that offers a way back from the rail taken.
+            const int next = step.nextGroup;
+            step.returns = c.toRail == 0 ||
+                           (next < count &&
+                            returningFrom.anyIn(c.toRail, next,
+                                                steps[static_cast<std::size_t>(next)].groupEnd));
+            if (step.returns) {
+                returningFrom.add(c.fromRail, i);
+                ++returningCount;
+            }
         }
     }
 
-    // Backwards: per rail, the indices of the connections leaving it that return, falling.
-    std::array<std::vector<int>, RailCount> returningFrom;
-    std::vector<char> returns(static_cast<std::size_t>(count), 0);
-    auto returnsFromGroup = [&](int j, int rail) {
-        if (j >= count) return false;
-        const std::vector<int>& candidates = returningFrom[static_cast<std::size_t>(rail)];
-        // The smallest returning index at or after j, if any, must lie before the group's end.
-        auto it = std::lower_bound(candidates.begin(), candidates.end(), j, std::greater<int>());
-        int smallest = -1;
-        if (it != candidates.end() && *it == j)
-            smallest = j;
-        else if (it != candidates.begin())
-            smallest = *(it - 1);
-        return smallest >= 0 && smallest < groupEnd[static_cast<std::size_t>(j)];
-    };
-    for (int i = count - 1; i >= 0; --i) {
-        if (!usable(i)) continue;
-        const RailConnection& c = connections[static_cast<std::size_t>(i)];
-        const bool back =
-            c.toRail == 0 || returnsFromGroup(nextGroup[static_cast<std::size_t>(i)], c.toRail);
-        returns[static_cast<std::size_t>(i)] = back ? 1 : 0;
-        if (back) returningFrom[static_cast<std::size_t>(c.fromRail)].push_back(i);
-    }
-
-    // Forwards: the walk starts on rail 0 at the first index.
-    std::vector<std::uint16_t> arrivingRails(static_cast<std::size_t>(count), 0);
-    arrivingRails[0] = 1u;
+    // Forwards: the walk starts on rail 0 at the first index; it has reached the connections
+    // leaving a rail up to reachedUntil of that rail.
+    results.reserve(returningCount);
+    steps[0].arrivingRails = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
-        for (int rail = 0; rail < RailCount; ++rail)
-            if ((arrivingRails[static_cast<std::size_t>(i)] >> rail) & 1u)
-                reachedUntil[static_cast<std::size_t>(rail)] =
-                    std::max(reachedUntil[static_cast<std::size_t>(rail)],
-                             groupEnd[static_cast<std::size_t>(i)]);
-        if (!usable(i)) continue;
+        const Step& step = steps[static_cast<std::size_t>(i)];
+        forEachRail(step.arrivingRails, [&](int rail) {
+            int& until = reachedUntil[static_cast<std::size_t>(rail)];
+            until = std::max(until, step.groupEnd);
+        });
         const RailConnection& c = connections[static_cast<std::size_t>(i)];
-        if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
-        if (returns[static_cast<std::size_t>(i)]) results.push_back(c);
-        const int next = nextGroup[static_cast<std::size_t>(i)];
-        if (next < count)
-            arrivingRails[static_cast<std::size_t>(next)] |=
-                static_cast<std::uint16_t>(1u << c.toRail);
+        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        if (step.returns) results.push_back(c);
+        if (step.nextGroup < count)
+            steps[static_cast<std::size_t>(step.nextGroup)].arrivingRails |= railBit(c.toRail);
     }
     return results;
 }

@@ -3,12 +3,15 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chart/tech_chart.h"
 #include "listing/command_listing.h"
 #include "model/run_report.h"
+#include "plan/track_plan.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
+#include "platform/free_memory.h"
 #include "randomizer/randomizer.h"
 #include "reader/route_reader.h"
 #include "shell/app_context.h"
@@ -60,7 +63,16 @@ bool askBeforeStartingOnNoTrack(UserInterface& ui, const std::string& warning, b
     return ui.askYesNo("Zendrik", warning + "\n\nStart VORN on it anyway?");
 }
 
-RunStages pipelineStages(RunReport* report) {
+namespace {
+
+// The path switches of the listing that one stage handed to the next, found while the text was
+// still in memory, so that the report need not read qel.tmp back.
+struct NotedSwitches {
+    bool noted = false;
+    std::vector<PathSwitchPoint> points;
+};
+
+RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwitches>& switches) {
     RunStages stages;
     // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
     // file only when it is gone (the run deletes the temporary route before that stage, and that
@@ -70,9 +82,15 @@ RunStages pipelineStages(RunReport* report) {
         bool ready = false;
     };
     auto handed = std::make_shared<HandedListing>();
-    auto takeHanded = [handed](const std::string& listingPath, std::string& text) {
+    auto takeHanded = [handed, switches](const std::string& listingPath, std::string& text) {
         const bool ready = handed->ready && fileExists(listingPath);
         handed->ready = false;
+        // What the reading freed goes back before the next stage builds its output.
+        returnFreedMemory();
+        if (ready && switches) {
+            switches->points = findPathSwitches(handed->text);
+            switches->noted = true;
+        }
         if (ready) text = std::move(handed->text);
         handed->text = std::string();
         return ready;
@@ -118,6 +136,12 @@ RunStages pipelineStages(RunReport* report) {
         return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     return stages;
+}
+
+}  // namespace
+
+RunStages pipelineStages(RunReport* report) {
+    return stagesNotingSwitches(report, nullptr);
 }
 
 bool restoreSignalBitmaps(AppContext& context) {
@@ -219,13 +243,19 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
                      RunReport& report) {
     describeRun(context, actionName(action), report);
     report.randomized = action != StartAction::TechChart;
-    RunOutcome outcome = runAction(context, action, platform, pipelineStages(&report));
+    const auto switches = std::make_shared<NotedSwitches>();
+    RunOutcome outcome =
+        runAction(context, action, platform, stagesNotingSwitches(&report, switches));
     const bool written = outcome.result != RunResult::Cancelled &&
                          outcome.result != RunResult::RouteNotRead &&
                          outcome.result != RunResult::ListingNotWritten &&
                          outcome.result != RunResult::StoppedAtBound &&
                          outcome.result != RunResult::OutputNotWritten;
-    if (written) (void)addSwitchesFound(context, report);
+    if (written && switches->noted) {
+        report.switchesFound = std::move(switches->points);
+    } else if (written) {
+        (void)addSwitchesFound(context, report);
+    }
     return outcome;
 }
 

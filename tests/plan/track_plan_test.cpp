@@ -41,9 +41,13 @@ TEST(TrackPlan, PathSwitchesBelongToTheNextPositionLine) {
     std::string listing;
     line(listing, AnnotationCode, "1;0;0");
     line(listing, AnnotationCode, "1;0;1");
+    line(listing, AnnotationCode, "0;25");  // a signal spacing, no switch
     line(listing, TrackPositionCode, "100");
+    // The annotation's code byte inside a field starts no line.
+    line(listing, StaCode, std::string("x") + listingCodeByte(AnnotationCode) + "1;2;3");
     line(listing, AnnotationCode, "1;1;0");
     line(listing, TrackPositionCode, "200");
+    line(listing, TrackPositionCode, "300");
     line(listing, AnnotationCode, "1;2;0");  // no position line after it
     const std::vector<PathSwitchPoint> found = findPathSwitches(listing);
     ASSERT_EQ(found.size(), 2u);

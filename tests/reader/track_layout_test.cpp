@@ -285,6 +285,31 @@ TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
     EXPECT_GT(longPaths, 1000);
 }
 
+// Long lists with positions that fall back far now and then: a returning connection is then
+// looked for among many found before it.
+TEST(ReturningPaths, SameResultsOnLongListsThatFallBack) {
+    std::mt19937 random(8);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<RailConnection> connections(500 + random() % 2500);
+        int position = 0;
+        for (RailConnection& c : connections) {
+            const unsigned step = random() % 100;
+            position += step < 60 ? 0 : (step < 98 ? 1 : -static_cast<int>(random() % 200));
+            c.position = position;
+            c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 3);
+            c.toRail = random() % 200 == 0 ? -1 : static_cast<int>(random() % 3);
+        }
+        Lines expected;
+        std::vector<char> visited(connections.size(), 0);
+        std::vector<char> onPath(connections.size(), 0);
+        recursiveSearch(connections, 0, 0, expected, visited, onPath);
+        Lines found;
+        for (const RailConnection& c : findReturningPaths(connections))
+            found.push_back(switchText(c));
+        ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
+    }
+}
+
 // The switch table is ordered as the texts of its entries would be, without writing them.
 TEST(ReturningPaths, EntriesOrderAsTheirTexts) {
     std::mt19937 random(11);

@@ -1,0 +1,115 @@
+// The layout pass reads a few numbers out of most listing lines. These read them in place and
+// inline: a field cursor that gives what ListingFieldCursor gives, and the short plain numbers
+// most fields hold read directly, each with the general reading left to the caller for any
+// other text. Every result equals that of the general reading (the tests pin them side by side).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zendrik {
+
+// The fields of a listing line exactly as ListingFieldCursor walks them: a length byte (or the
+// three-byte long form) before each, a stated length that runs past the line cut at its last
+// byte before CR LF. The end of the line is found once, not for every field.
+class LayoutFieldCursor {
+  public:
+    explicit LayoutFieldCursor(std::string_view line)
+        : line_(line), at_(line.empty() ? 0 : 1), contentEnd_(contentEnd(line)) {}
+
+    // The next field, or false at the end of the line.
+    bool next(std::string_view& field) {
+        if (at_ >= line_.size()) return false;
+        const auto prefix = static_cast<unsigned char>(line_[at_]);
+        if (prefix == 0 || prefix == '\r' || prefix == '\n') return false;
+        std::size_t length = 0;
+        if (prefix == LongLengthByte) {
+            if (at_ + 2 >= line_.size()) {
+                at_ = line_.size();
+                field = {};
+                return true;
+            }
+            const auto high = static_cast<unsigned char>(line_[at_ + 1]);
+            const auto low = static_cast<unsigned char>(line_[at_ + 2]);
+            length = high < 32 || low < 32 ? 0 : (high - 32u) * 222u + (low - 32u);
+            at_ += 3;
+        } else {
+            length = prefix >= 32 ? prefix - 32u : 0u;
+            at_ += 1;
+        }
+        const std::size_t available = at_ <= contentEnd_ ? contentEnd_ - at_ : 0;
+        if (length > available) length = available;
+        field = std::string_view(line_.data() + at_, length);  // at_ + length <= size
+        at_ += length;
+        return true;
+    }
+
+  private:
+    static constexpr unsigned char LongLengthByte = 31;
+
+    // The line without its LF and the CR before it. ListingFieldCursor strips them only down to
+    // where the field starts, which leaves the same room after that start.
+    static std::size_t contentEnd(std::string_view line) {
+        std::size_t end = line.size();
+        if (end > 0 && line[end - 1] == '\n') --end;
+        if (end > 0 && line[end - 1] == '\r') --end;
+        return end;
+    }
+
+    std::string_view line_;
+    std::size_t at_;
+    std::size_t contentEnd_;
+};
+
+// An optional minus and 1 to 9 digits, and nothing else, is the int it reads as ("-0" is 0);
+// false for any other text. Such a number fits an int whatever its digits.
+inline bool wholeNumberValue(std::string_view text, int& value) {
+    constexpr std::size_t MaxDigits = 9;
+    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - signLength;
+    if (digits < 1 || digits > MaxDigits) return false;
+    int number = 0;
+    for (std::size_t i = signLength; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        number = number * 10 + static_cast<int>(digit);
+    }
+    value = signLength != 0 ? -number : number;
+    return true;
+}
+
+// The powers of ten by which shortDecimalValue divides.
+inline constexpr double ShortDecimalPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// textToDouble of an optional minus and 1 to 15 digits with at most one point among them, and
+// nothing else; false for any other text. The digits as a whole number and the power of ten
+// are both exact in a double, so the one division rounds as reading the text does ("-0" is
+// -0.0, as there).
+inline bool shortDecimalValue(std::string_view text, double& value) {
+    constexpr std::size_t MaxDigits = 15;
+    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() - signLength > MaxDigits + 1) return false;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t point = 0;  // the digits counted when the point came, plus one; 0 for none
+    for (std::size_t i = signLength; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit <= 9) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else if (text[i] == '.' && point == 0) {
+            point = count + 1;
+        } else {
+            return false;
+        }
+    }
+    if (count < 1 || count > MaxDigits) return false;
+    const std::size_t fractionDigits = point == 0 ? 0 : count - (point - 1);
+    const double magnitude = static_cast<double>(digits) / ShortDecimalPowersOfTen[fractionDigits];
+    value = signLength != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace zendrik

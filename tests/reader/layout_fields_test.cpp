@@ -1,0 +1,216 @@
+// The layout pass's inline field and number readers checked against the general readings they
+// stand for: LayoutFieldCursor against ListingFieldCursor, wholeNumberValue and
+// truncatedTextValue against truncating textToDouble, shortDecimalValue against textToDouble.
+#include "reader/layout_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/token_stack.h"
+#include "listing/command_listing.h"
+#include "reader/six_decimal_values.h"
+
+namespace zendrik {
+namespace {
+
+std::vector<std::string_view> fieldsByListingCursor(std::string_view line) {
+    std::vector<std::string_view> fields;
+    ListingFieldCursor cursor(line);
+    std::string_view field;
+    while (cursor.next(field)) fields.push_back(field);
+    return fields;
+}
+
+std::vector<std::string_view> fieldsByLayoutCursor(std::string_view line) {
+    std::vector<std::string_view> fields;
+    LayoutFieldCursor cursor(line);
+    std::string_view field;
+    while (cursor.next(field)) fields.push_back(field);
+    return fields;
+}
+
+// The same fields, as views of the same bytes of the line.
+void expectSameFields(std::string_view line) {
+    const std::vector<std::string_view> expected = fieldsByListingCursor(line);
+    const std::vector<std::string_view> read = fieldsByLayoutCursor(line);
+    ASSERT_EQ(read.size(), expected.size()) << ::testing::PrintToString(std::string(line));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].data(), expected[i].data()) << i;
+        EXPECT_EQ(read[i].size(), expected[i].size()) << i;
+    }
+}
+
+TEST(LayoutFieldCursor, WalksFieldsAsTheListingCursorDoes) {
+    using namespace std::string_literals;
+    const std::string lines[] = {
+        "",
+        " ",
+        "\r\n",
+        " \r\n",
+        " %12345\r\n",
+        " %12345",
+        " %12345\n",
+        " %12345\r",
+        " &12345\r\n",         // a stated length that runs into the CR LF
+        " *12\r\n",            // and past the line
+        "S!1!2\"-3\r\n",       // several fields
+        "S!1\r\n!2\r\n",       // a line feed where a field would start, and bytes after it
+        "S!1\x05xyz\r\n"s,     // a length byte below 32 reads as an empty field
+        "S\x1f\"!abc\r\n"s,    // the long form: (34 - 32) * 222 + (33 - 32) = 445 bytes stated
+        "S\x1f!\r\n"s,         // a long form cut by the line end
+        "S\x1f\x10!abc\r\n"s,  // a long form with a byte below 32
+        "S!1\x1f",             // a long form with no length bytes
+        "S!1\x1f!",            // with one
+        "S!1\0!2\r\n"s,        // a zero byte ends the fields
+        "S! !\r\r\n",          // a field holding a CR
+        "\n",
+        "\r",
+        "S!",
+    };
+    for (const std::string& line : lines) expectSameFields(line);
+
+    std::mt19937 random(3);
+    const char alphabet[] = {' ',  '!',  '"',  '#', '%', '&',   '\x1f',
+                             '\r', '\n', '\0', 'a', '1', '\x05'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string line(random() % 12, ' ');
+        for (char& c : line) c = alphabet[random() % sizeof alphabet];
+        if (random() % 2 == 0) line += "\r\n";
+        expectSameFields(line);
+        // Long fields: a stated length in the long form near that of the line.
+        std::string longLine = "S\x1f";
+        const std::size_t length = 200 + random() % 300;
+        longLine += static_cast<char>(length / 222 + 32);
+        longLine += static_cast<char>(length % 222 + 32);
+        longLine += std::string(190 + random() % 320, 'x');
+        if (random() % 2 == 0) longLine += "\r\n";
+        expectSameFields(longLine);
+    }
+}
+
+// The tricky texts of the number readers: signs, points, spaces, letters, exponents, lengths
+// at and beyond the direct readings' limits.
+std::vector<std::string> trickyNumberTexts() {
+    std::vector<std::string> texts = {"",
+                                      "-",
+                                      "+",
+                                      ".",
+                                      "-.",
+                                      "0",
+                                      "-0",
+                                      "00",
+                                      "007",
+                                      "-007",
+                                      "5",
+                                      "-5",
+                                      "123456789",
+                                      "-123456789",
+                                      "999999999",
+                                      "1234567890",
+                                      "-1234567890",
+                                      "2147483647",
+                                      "-2147483648",
+                                      "2147483648",
+                                      "99999999999",
+                                      "+5",
+                                      " 5",
+                                      "5 ",
+                                      "5a",
+                                      "a5",
+                                      "--5",
+                                      "-+5",
+                                      "5-",
+                                      "1.5",
+                                      "-1.5",
+                                      "-3.8",
+                                      ".5",
+                                      "-.5",
+                                      "5.",
+                                      "-5.",
+                                      "1.2.3",
+                                      "..5",
+                                      "1e5",
+                                      "1E-2",
+                                      "-0.0",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "12345678901234.5",
+                                      "1234567890123.45",
+                                      "123456789012345.",
+                                      ".123456789012345",
+                                      "-.123456789012345",
+                                      "9007199254740993",
+                                      "3.8000001",
+                                      "10.35",
+                                      "23.5959",
+                                      "1.7976931348623157",
+                                      "inf",
+                                      "nan",
+                                      "0x10",
+                                      "1,5",
+                                      "\t7",
+                                      "7\r"};
+    std::mt19937 random(17);
+    for (int i = 0; i < 50000; ++i) {
+        std::string text = std::to_string(random() % 1000000000);
+        if (random() % 3 == 0) text += std::to_string(random() % 10000000);
+        if (random() % 2 == 0) text.insert(random() % (text.size() + 1), ".");
+        if (random() % 2 == 0) text.insert(0, "-");
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(LayoutNumbers, WholeNumbersReadAsTruncatedDecimals) {
+    for (const std::string& text : trickyNumberTexts()) {
+        const int expected = truncateToInt(textToDouble(text));
+        int value = 12345;
+        if (wholeNumberValue(text, value)) {
+            EXPECT_EQ(value, expected) << '"' << text << '"';
+        }
+        EXPECT_EQ(truncatedTextValue(text), expected) << '"' << text << '"';
+    }
+    // What is read directly, and what is left to the general reading.
+    int value = 0;
+    EXPECT_TRUE(wholeNumberValue("-0", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(wholeNumberValue("-999999999", value));
+    EXPECT_EQ(value, -999999999);
+    EXPECT_FALSE(wholeNumberValue("1234567890", value));
+    EXPECT_FALSE(wholeNumberValue("", value));
+    EXPECT_FALSE(wholeNumberValue("-", value));
+    EXPECT_FALSE(wholeNumberValue("1.0", value));
+    EXPECT_FALSE(wholeNumberValue("+1", value));
+}
+
+TEST(LayoutNumbers, ShortDecimalsReadAsTextToDoubleReadsThem) {
+    for (const std::string& text : trickyNumberTexts()) {
+        double value = 12345.0;
+        if (!shortDecimalValue(text, value)) continue;
+        const double expected = textToDouble(text);
+        // Bit for bit: the sign of a zero too.
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << '"' << text << '"';
+    }
+    double value = 0.0;
+    EXPECT_TRUE(shortDecimalValue("-0", value));
+    EXPECT_TRUE(std::signbit(value));
+    EXPECT_TRUE(shortDecimalValue("-.5", value));
+    EXPECT_EQ(value, -0.5);
+    EXPECT_TRUE(shortDecimalValue("123456789012345", value));
+    EXPECT_FALSE(shortDecimalValue("1234567890123456", value));
+    EXPECT_FALSE(shortDecimalValue(".", value));
+    EXPECT_FALSE(shortDecimalValue("1e5", value));
+    EXPECT_FALSE(shortDecimalValue("1.2.3", value));
+    EXPECT_FALSE(shortDecimalValue(" 1", value));
+}
+
+}  // namespace
+}  // namespace zendrik
