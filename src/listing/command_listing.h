@@ -72,6 +72,7 @@ class ArgumentPieceCursor {
     std::string_view rest_;
     bool done_ = false;
 };
+
 // Pushes every field of a listing line, first on top.
 void readListingFields(std::string_view line, TokenStack& stack);
 // Field n of a listing line, counted from 1; empty when the line has fewer fields.

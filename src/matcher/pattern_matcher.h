@@ -56,7 +56,8 @@ class RangeMatcher {
     RangeMatcher(DialectTable table, int first, int last);
     // As MatchStartFilter::mayMatch, and also where only entries that need a number from `next`
     // on can start: by what follows the number, which must be what such an entry takes after
-    // it. afterNumber() gives that byte, byteAfterNumber's; it is asked for only then.
+    // it. afterNumber() gives that byte (as byteAfterNumber finds it from `next` on); it is
+    // asked for only then.
     template <typename AfterNumber>
     bool mayMatch(unsigned char first, unsigned char next, AfterNumber afterNumber) const {
         if (!filter_.mayMatch(first, next)) return false;
