@@ -1,5 +1,7 @@
 #include "listing/command_listing.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -11,9 +13,15 @@ namespace zendrik {
 
 namespace {
 
+// The bytes trimmed off fields: blanks, line ends, NUL and 0xFF.
+constexpr std::array<bool, 256> FieldTrimBytes = [] {
+    std::array<bool, 256> trim{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '\0', '\xFF'}) trim[c] = true;
+    return trim;
+}();
+
 constexpr bool isFieldTrim(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' ||
-           c == static_cast<char>(0xFF);
+    return FieldTrimBytes[static_cast<unsigned char>(c)];
 }
 
 std::string_view trimField(std::string_view text) {
@@ -112,6 +120,99 @@ bool endsWithLineEnd(const std::string& text) {
     return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n';
 }
 
+// The bytes at which the direct line writer stops copying a field: the separators, CR (which
+// sends the line the byte-by-byte way) and NUL (which may be the string's terminator).
+constexpr std::array<bool, 256> FieldStopBytes = [] {
+    std::array<bool, 256> stop{};
+    for (const unsigned char c : {';', ',', '\r', '\0'}) stop[c] = true;
+    return stop;
+}();
+
+constexpr bool isFieldStop(char c) {
+    return FieldStopBytes[static_cast<unsigned char>(c)];
+}
+
+// At least the most bytes a line can take: the code byte, CR LF, and per field its bytes and a
+// one-byte length, two more for a field longer than ShortFieldMaxLength. Fields and the
+// separators between them together hold at most length + 1 bytes besides their lengths, and
+// length / 64 is at least twice the number of long fields (a shift, where dividing by their
+// length would cost a multiplication).
+constexpr std::size_t lineSizeBound(std::size_t argumentsLength) {
+    return 1 + (argumentsLength + 1) + argumentsLength / 64 + 2;
+}
+
+constexpr bool longFieldRoomFitsUpTo(std::size_t argumentsLength) {
+    for (std::size_t n = 0; n <= argumentsLength; ++n)
+        if (2 * (n / (ShortFieldMaxLength + 1)) > n / 64) return false;
+    return true;
+}
+// Longer arguments take the byte-by-byte way.
+static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
+
+// Appends the line for arguments that hold no CR, where no line end can form inside the line:
+// the code byte and the length bytes are no line-end bytes, and trimmed fields neither start
+// nor end with one. The bytes are written through a pointer into room reserved once. Returns
+// false, with the listing as it was, when the arguments hold a CR; they are trimmed either way.
+bool appendPlainLine(std::string& listing, char codeByte, std::string& arguments) {
+    // Most argument strings have nothing to trim at either end.
+    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back()))) {
+        const std::string_view kept = trimField(arguments);
+        const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
+        const std::size_t keptLength = kept.size();
+        if (offset != 0) arguments.erase(0, offset);
+        arguments.resize(keptLength);
+    }
+    const std::size_t lineStart = listing.size();
+    listing.resize(lineStart + lineSizeBound(arguments.size()));
+    char* out = listing.data() + lineStart;
+    *out++ = codeByte;
+    if (!arguments.empty()) {
+        // The string's terminating NUL stops every scan at the end.
+        const char* at = arguments.data();
+        const char* const end = at + arguments.size();
+        for (;;) {
+            // Leading blanks of a field are dropped (the field is copied from its first other
+            // byte); trailing ones are taken back once the field is copied.
+            while (isFieldTrim(*at) && at != end) {
+                if (*at == '\r') {
+                    listing.resize(lineStart);
+                    return false;
+                }
+                ++at;
+            }
+            char* const prefix = out++;
+            char* const fieldStart = out;
+            for (;;) {
+                while (!isFieldStop(*at)) *out++ = *at++;
+                if (*at != '\0' || at == end) break;
+                *out++ = *at++;  // a NUL inside the arguments
+            }
+            if (*at == '\r') {
+                listing.resize(lineStart);
+                return false;
+            }
+            while (out != fieldStart && isFieldTrim(out[-1])) --out;
+            const auto length = static_cast<std::size_t>(out - fieldStart);
+            if (length <= ShortFieldMaxLength) {
+                *prefix = static_cast<char>(length + 32);
+            } else {
+                // Rare: the field moves two bytes on to make room for the long length form.
+                std::memmove(fieldStart + 2, fieldStart, length);
+                prefix[0] = static_cast<char>(31);
+                prefix[1] = static_cast<char>((length / 222 + 32) & 0xFF);
+                prefix[2] = static_cast<char>(length % 222 + 32);
+                out += 2;
+            }
+            if (at == end) break;
+            ++at;  // the separator
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    listing.resize(static_cast<std::size_t>(out - listing.data()));
+    return true;
+}
+
 }  // namespace
 
 void writeListingField(TextBuffer& listing, std::string_view field) {
@@ -137,47 +238,11 @@ void writeListingLine(TextBuffer& listing, int code) {
 void appendListingLine(std::string& listing, int code, std::string& arguments) {
     if (code == NoMatch) return;
     const char codeByte = listingCodeByte(code);
-    // Without a CR in the arguments no line end can form inside the line: the code byte and the
-    // length bytes are no line-end bytes, and trimmed fields neither start nor end with one. The
-    // line then goes in as it is, field by field.
     if (codeByte == '\r' || codeByte == '\n' || codeByte == '\t' ||
-        arguments.size() >= WrappingFieldLength ||
-        std::memchr(arguments.data(), '\r', arguments.size()) != nullptr) {
+        arguments.size() >= WrappingFieldLength || !appendPlainLine(listing, codeByte, arguments)) {
         StringSink sink{listing};
         putLine(sink, code, arguments);
-        return;
     }
-    listing.push_back(codeByte);
-    if (!arguments.empty()) {
-        const std::string_view kept = trimField(arguments);
-        const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
-        const std::size_t keptLength = kept.size();
-        arguments.erase(0, offset);
-        arguments.resize(keptLength);
-        const char* at = arguments.data();
-        const char* const end = at + arguments.size();
-        for (;;) {
-            const char* cut = at;
-            while (cut != end && !isSeparator(*cut)) ++cut;
-            std::string_view field(at, static_cast<std::size_t>(cut - at));
-            // Most fields have nothing to trim.
-            if (!field.empty() && (isFieldTrim(field.front()) || isFieldTrim(field.back())))
-                field = trimField(field);
-            const std::size_t length = field.size();
-            if (length <= ShortFieldMaxLength) {
-                listing.push_back(static_cast<char>(length + 32));
-            } else {
-                const char prefix[3] = {static_cast<char>(31),
-                                        static_cast<char>((length / 222 + 32) & 0xFF),
-                                        static_cast<char>(length % 222 + 32)};
-                listing.append(prefix, sizeof prefix);
-            }
-            listing.append(field.data(), length);
-            if (cut == end) break;
-            at = cut + 1;
-        }
-    }
-    listing.append("\r\n", 2);
 }
 
 void appendListingLine(std::string& listing, int code) {
@@ -230,19 +295,29 @@ TextBuffer listingBuffer(std::string&& text) {
     return buffer;
 }
 
-void splitArguments(std::string_view arguments, TokenStack& stack) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= arguments.size(); ++i) {
-        if (i == arguments.size() || isSeparator(arguments[i])) {
-            pieces.push_back(arguments.substr(start, i - start));
-            start = i + 1;
-        } else if (i - start == SplitPieceLength) {
-            // The character that would have been the 255th is dropped; the rest starts anew.
-            pieces.push_back(arguments.substr(start, i - start));
-            start = i + 1;
+bool ArgumentPieceCursor::next(std::string_view& piece) {
+    if (done_) return false;
+    for (std::size_t i = 0;; ++i) {
+        if (i == rest_.size()) {
+            piece = rest_;
+            done_ = true;
+            return true;
+        }
+        // A separator ends a piece; so does a piece's full length, whose next character (the
+        // one that would have been the 255th) is dropped as a separator is.
+        if (isSeparator(rest_[i]) || i == SplitPieceLength) {
+            piece = rest_.substr(0, i);
+            rest_.remove_prefix(i + 1);
+            return true;
         }
     }
+}
+
+void splitArguments(std::string_view arguments, TokenStack& stack) {
+    std::vector<std::string_view> pieces;
+    ArgumentPieceCursor cursor(arguments);
+    std::string_view piece;
+    while (cursor.next(piece)) pieces.push_back(piece);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) stack.pushText(*it);
 }
 

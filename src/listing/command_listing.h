@@ -60,6 +60,19 @@ inline void writeListingBytes(TextBuffer& listing, std::string_view bytes) {
 // Cuts an argument string at ";", "," and its end and pushes the untrimmed pieces, first on top;
 // a piece is split after 254 characters, the 255th being dropped.
 void splitArguments(std::string_view arguments, TokenStack& stack);
+
+// The pieces splitArguments cuts, first to last, as views into the argument string.
+class ArgumentPieceCursor {
+  public:
+    explicit ArgumentPieceCursor(std::string_view arguments) : rest_(arguments) {}
+    // The next piece, or false after the last.
+    bool next(std::string_view& piece);
+
+  private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
 // Pushes every field of a listing line, first on top.
 void readListingFields(std::string_view line, TokenStack& stack);
 // Field n of a listing line, counted from 1; empty when the line has fewer fields.

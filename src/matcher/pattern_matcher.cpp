@@ -28,10 +28,6 @@ constexpr bool isBlankOrLineEnd(int c) {
     return c == ' ' || c == '\t' || isLineEnd(c);
 }
 
-constexpr bool isNumberChar(int c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
 // After a free text, an element of this kind is not looked for (unless it ends the pattern).
 constexpr bool isOpenElement(unsigned char b) {
     return b == el::Number || b == el::Blanks || b == el::FreeText || b == el::Blank ||
@@ -61,6 +57,8 @@ struct Step {
     std::uint8_t literalLength = 0;
     bool last = false;    // the step's final element is the pattern's last
     bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
+    // FreeText: its table in CompiledTable::closingStops.
+    std::uint8_t closingStops = 0;
 };
 
 struct CompiledPattern {
@@ -101,6 +99,8 @@ bool isEmpty(const EntrySet& set) {
     return (set.low | set.high) == 0;
 }
 
+using ByteFlags = std::array<bool, 256>;
+
 struct ByteSet {
     std::array<std::uint64_t, 4> bits{};
     void add(int b) { bits[static_cast<std::size_t>(b) >> 6] |= std::uint64_t{1} << (b & 63); }
@@ -124,6 +124,10 @@ class KeywordTrie {
                     return;
                 }
                 byteClass = static_cast<std::uint8_t>(++classCount_);
+                // The text's bytes are looked up as they stand: both cases of a letter.
+                for (int b = 0; b < 256; ++b)
+                    if (foldCase(b) == keyword[j])
+                        textClasses_[static_cast<std::size_t>(b)] = byteClass;
             }
             std::uint16_t child = nodes_[node].children[byteClass];
             if (child == 0) {
@@ -135,30 +139,38 @@ class KeywordTrie {
         }
         nodes_[node].ends.add(entry);
     }
+    // Once every keyword is in: what fitting returns at each node.
+    void finish() {
+        // A child comes after its parent in nodes_, so one pass forward sees every parent first.
+        for (Node& node : nodes_) {
+            for (const std::uint16_t child : node.children)
+                if (child != 0) nodes_[child].upTo = node.upTo | nodes_[child].ends;
+        }
+    }
     bool usable() const { return usable_ && !nodes_.empty(); }
-    // The entries whose keyword (letters folded) stands in data[offset, length).
-    template <typename Fold>
-    EntrySet fitting(const unsigned char* data, int length, int offset, Fold fold) const {
-        EntrySet found;
-        std::size_t node = 0;
-        for (int at = offset; at < length; ++at) {
-            const std::uint8_t byteClass = classes_[static_cast<unsigned char>(fold(data[at]))];
+    // The entries whose keyword (letters folded) the text from `at` on starts with. The text
+    // ends in a NUL, which is in no keyword.
+    EntrySet fitting(const unsigned char* at) const {
+        std::uint16_t node = 0;
+        for (;; ++at) {
+            const std::uint8_t byteClass = textClasses_[*at];
             if (byteClass == 0) break;
             const std::uint16_t child = nodes_[node].children[byteClass];
             if (child == 0) break;
             node = child;
-            found.low |= nodes_[node].ends.low;
-            found.high |= nodes_[node].ends.high;
         }
-        return found;
+        return nodes_[node].upTo;
     }
 
   private:
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
-        EntrySet ends;
+        EntrySet ends;  // the entries whose keyword ends here
+        EntrySet upTo;  // the entries whose keyword ends here or at a node before it
     };
+    // The class of each keyword byte, and of each text byte (that folds to a keyword byte).
     std::array<std::uint8_t, 256> classes_{};
+    std::array<std::uint8_t, 256> textClasses_{};
     int classCount_ = 0;
     bool usable_ = true;
     std::vector<Node> nodes_;
@@ -179,16 +191,27 @@ struct CompiledTable {
     EntrySet numberSecond;
     std::array<EntrySet, 256> afterBlanks;
     EntrySet anyAfterBlanks;
+    // What the second character (folded) allows of them at once: the unfiltered entries, its
+    // bySecond entries and, for a number character, the numberSecond entries.
+    std::array<EntrySet, 256> followers;
+    // The numberSecond entries whose third element takes exactly one character: the number
+    // takes the whole run of number characters from the second on, and the character after the
+    // run must be taken by that element. afterNumber[c] holds those that take c (folded).
+    EntrySet numberThenOne;
+    std::array<EntrySet, 256> afterNumber;
     // The entries without a keyword, and those whose keyword follows the first character
     // directly (keywordStart 1) or after blanks (keywordStart 2).
     EntrySet withoutKeyword;
     EntrySet keywordAtOne;
     EntrySet keywordAtTwo;
     KeywordTrie keywords;
-    // For a free text followed by the pattern byte b, freeTextStops[b] holds the bytes at which
-    // the run must look closer: the separators it counts, the line ends, and what may close it.
-    // Every other byte is simply captured.
-    std::array<ByteSet, 256> freeTextStops;
+    bool keywordsUsable = false;
+    // The bytes at which a free text run must look closer; every other byte is simply
+    // captured. While it must still take separators: the separators and the line ends
+    // (countingStops). Once it has taken them: the line ends and the bytes that close it, one
+    // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
+    ByteFlags countingStops{};
+    std::vector<ByteFlags> closingStops;
     // For an element byte that takes exactly one character, the (folded) characters it accepts.
     std::array<ByteSet, 256> oneOf;
 };
@@ -214,8 +237,8 @@ struct MatchState {
         case el::CommaOrLineEnd:
             return (isLineEnd(c) || c == ',') ? Outcome::Accept : Outcome::Fail;
         case el::Number:
-            if (isNumberChar(c)) return Outcome::Capture;
-            return isNumberChar(state.prev) ? Outcome::Hold : Outcome::Fail;
+            if (isNumberCharacter(c)) return Outcome::Capture;
+            return isNumberCharacter(state.prev) ? Outcome::Hold : Outcome::Fail;
         case el::FreeText: {
             const unsigned char next = p.bytes[static_cast<std::size_t>(k) + 1];
             if (!p.greedy[static_cast<std::size_t>(k)] && state.count <= 0 &&
@@ -265,7 +288,7 @@ bool isPlainByte(unsigned char element) {
 bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
     for (int c = 0; c < 256; ++c) {
         MatchState state;
-        if (isNumberChar(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
+        if (isNumberCharacter(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
     }
     return false;
 }
@@ -290,6 +313,14 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
         }
         if (e1 == el::Number && !acceptsNumberCharacter(p, 0)) {
             compiled.numberSecond.add(i);
+            if (p.length >= 3 && takesOneCharacter(e2)) {
+                compiled.numberThenOne.add(i);
+                for (int c = 0; c < 256; ++c) {
+                    MatchState state;
+                    if (applyElement(p, 2, c, state) == Outcome::Accept)
+                        compiled.afterNumber[static_cast<std::size_t>(c)].add(i);
+                }
+            }
             return;
         }
         if (p.length >= 3 && e1 == el::Blanks && isPlainByte(e2)) {
@@ -300,6 +331,19 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
         }
     }
     compiled.unfiltered.add(i);
+}
+
+// The index of the closingStops table of a free text closed by the pattern byte `next`.
+std::uint8_t closingStopsFor(CompiledTable& compiled, unsigned char next, bool greedy) {
+    ByteFlags stops{};
+    for (int b = 0; b < 256; ++b)
+        stops[static_cast<std::size_t>(b)] =
+            isLineEnd(b) ||
+            (!greedy && (foldCase(b) == next || (b == '@' && next == el::CloseBracket)));
+    for (std::size_t i = 0; i < compiled.closingStops.size(); ++i)
+        if (compiled.closingStops[i] == stops) return static_cast<std::uint8_t>(i);
+    compiled.closingStops.push_back(stops);
+    return static_cast<std::uint8_t>(compiled.closingStops.size() - 1);
 }
 
 // Turns the entry's elements into steps: the first element on its own (the filters in
@@ -333,6 +377,7 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
             step.kind = StepKind::FreeText;
             step.element = p.bytes[static_cast<std::size_t>(k) + 1];
             step.greedy = p.greedy[static_cast<std::size_t>(k)];
+            step.closingStops = closingStopsFor(compiled, step.element, step.greedy);
         } else {
             step.kind = StepKind::Count;
             step.element = static_cast<unsigned char>(element - '0');
@@ -346,13 +391,8 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
 
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
-    for (int next = 0; next < 256; ++next) {
-        ByteSet& stops = compiled.freeTextStops[static_cast<std::size_t>(next)];
-        for (int b = 0; b < 256; ++b)
-            if (b == ';' || b == ',' || isLineEnd(b) || foldCase(b) == next ||
-                (b == '@' && next == el::CloseBracket))
-                stops.add(b);
-    }
+    for (int b = 0; b < 256; ++b)
+        compiled.countingStops[static_cast<std::size_t>(b)] = b == ';' || b == ',' || isLineEnd(b);
     for (int i = 0; i < CommandCodeCount; ++i) {
         CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
         int n = 0;
@@ -378,6 +418,13 @@ CompiledTable compileTable(const PatternTable& table) {
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
     }
+    for (int c = 0; c < 256; ++c) {
+        EntrySet& followers = compiled.followers[static_cast<std::size_t>(c)];
+        followers = compiled.unfiltered | compiled.bySecond[static_cast<std::size_t>(c)];
+        if (isNumberCharacter(c)) followers = followers | compiled.numberSecond;
+    }
+    compiled.keywords.finish();
+    compiled.keywordsUsable = compiled.keywords.usable();
     return compiled;
 }
 
@@ -572,22 +619,34 @@ bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const un
             }
             case StepKind::Number: {
                 // Number characters are no letters, so folding changes none of them.
-                if (isNumberChar(characterAt(data, length, position))) {
+                if (isNumberCharacter(characterAt(data, length, position))) {
                     const int from = position;
+                    // The NUL after the text's last byte ends the run there.
                     do ++position;
-                    while (position < length && isNumberChar(data[position]));
+                    while (isNumberCharacter(data[position]));
                     prev = data[position - 1];
                     captures.span(from, position);
-                } else if (!isNumberChar(prev)) {
+                } else if (!isNumberCharacter(prev)) {
                     return false;
                 }
                 break;
             }
             case StepKind::FreeText: {
                 const unsigned char next = s.element;
-                const ByteSet& stops = table.freeTextStops[next];
+                const ByteFlags& closing = table.closingStops[s.closingStops];
                 const int from = position;
                 for (;;) {
+                    // The bytes up to the next one the run must look at are simply captured. A
+                    // NUL, a line end, follows the text's last byte (TextBuffer keeps them in a
+                    // std::string), so the run never passes the end.
+                    const ByteFlags& stops = count > 0 ? table.countingStops : closing;
+                    const unsigned char* const runStart = data + position;
+                    const unsigned char* run = runStart;
+                    while (!stops[*run]) ++run;
+                    if (run != runStart) {
+                        prev = foldCase(run[-1]);
+                        position = static_cast<int>(run - data);
+                    }
                     const int c = foldCase(characterAt(data, length, position));
                     if (!s.greedy && count <= 0 &&
                         (c == next || (c == '@' && next == el::CloseBracket)))
@@ -597,27 +656,12 @@ bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const un
                         if (isLineEnd(prev)) return false;
                         break;
                     }
-                    // Captured characters are never line ends: bytes of the text, one after
-                    // another. The separators a free text must take are counted in the text,
-                    // whether or not the argument string still has room for them.
-                    if (c == ';' || c == ',') --count;
+                    // A separator the run must still take: captured and counted. The separators
+                    // are counted in the text, whether or not the argument string still has
+                    // room for them; once none remain to be taken, counting changes nothing.
+                    --count;
                     prev = c;
                     ++position;
-                    // The bytes up to the next one the run must look at are simply captured, and
-                    // so are the separators among them that cannot close it.
-                    int at = position;
-                    while (at < length) {
-                        const unsigned char b = data[at];
-                        if (stops.has(b)) {
-                            if ((b != ';' && b != ',') || b == next) break;
-                            --count;
-                        }
-                        ++at;
-                    }
-                    if (at != position) {
-                        prev = foldCase(data[at - 1]);
-                        position = at;
-                    }
                 }
                 if (position != from) captures.span(from, position);
                 break;
@@ -669,59 +713,66 @@ int clampIndex(int i) {
     return i < 0 ? 0 : (i >= CommandCodeCount ? CommandCodeCount - 1 : i);
 }
 
-}  // namespace
+[[gnu::always_inline]] inline const CompiledTable& compiledTable(DialectTable which) {
+    return which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
+}
 
-int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, int first,
-                 int last) {
-    if (first > last || last < 0 || first >= CommandCodeCount) return NoMatch;
-    // A buffer that is not reading gives NUL forever without moving, and the NUL in front of the
-    // text is read once: the plain way covers both.
-    if (!text.isReading() || text.getPosition() <= 0)
-        return matchCommandTryingEveryEntry(text, which, arguments, first, last);
-    first = clampIndex(first);
-    last = clampIndex(last);
-    const CompiledTable& table =
-        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
-    const int entryPosition = text.getPosition();
-    const int start = entryPosition - 1;
-    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    const int length = text.getLength();
-
-    // Every attempt sees the same first character; only the entries that get past it are tried.
-    const int firstChar = foldCase(characterAt(data, length, start));
-    EntrySet possible =
-        table.candidates[static_cast<std::size_t>(firstChar)] & rangeSet(first, last);
-    if (isEmpty(possible)) return NoMatch;
-    // Where a keyword would stand: right after the first character, or after the blanks
-    // that follow it.
+// Where an attempt begins: the first character's position, and where a keyword would stand
+// (keywordOffsets[1] right after the first character, [2] after the blanks that follow it).
+struct AttemptStart {
+    int start = 0;
     std::array<int, 3> keywordOffsets{};
-    keywordOffsets[1] = nextPosition(length, start);
-    // The characters after the first rule out most of the rest.
-    const int second = foldCase(characterAt(data, length, keywordOffsets[1]));
-    EntrySet allowed = table.unfiltered | table.bySecond[static_cast<std::size_t>(second)];
-    if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+};
+
+// The entries of `possible` (every one of which gets past the first character) that the
+// characters after the first still allow.
+[[gnu::always_inline]] inline EntrySet narrowCandidates(const CompiledTable& table,
+                                                        const unsigned char* data, int length,
+                                                        EntrySet possible, AttemptStart& at) {
+    at.keywordOffsets[1] = nextPosition(length, at.start);
+    const int second = foldCase(characterAt(data, length, at.keywordOffsets[1]));
+    EntrySet allowed = table.followers[static_cast<std::size_t>(second)];
     if (!isEmpty(possible & table.anyAfterBlanks)) {
-        int at = keywordOffsets[1];
+        int offset = at.keywordOffsets[1];
         int afterBlanks = second;
         while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
-            at = nextPosition(length, at);
-            afterBlanks = foldCase(characterAt(data, length, at));
+            offset = nextPosition(length, offset);
+            afterBlanks = foldCase(characterAt(data, length, offset));
         }
-        keywordOffsets[2] = at;
+        at.keywordOffsets[2] = offset;
         allowed = allowed | table.afterBlanks[static_cast<std::size_t>(afterBlanks)];
     }
     possible = possible & allowed;
+    if (!isEmpty(possible & table.numberThenOne)) {
+        // The second character is a number character (or followers would have ruled these
+        // entries out). TextBuffer keeps its bytes in a std::string, so a NUL, which is no
+        // number character, follows the last one.
+        int offset = at.keywordOffsets[1];
+        while (isNumberCharacter(data[offset])) ++offset;
+        const int afterRun = foldCase(characterAt(data, length, offset));
+        const EntrySet others{~table.numberThenOne.low, ~table.numberThenOne.high};
+        possible = possible & (others | table.afterNumber[static_cast<std::size_t>(afterRun)]);
+    }
+    return possible;
+}
+
+// The attempts at the entries of `possible`, in order; the text's position moves only on a
+// match. Kept out of line: most calls are ruled out before they get here.
+[[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
+                                     EntrySet possible, const AttemptStart& at,
+                                     std::string& arguments) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const int length = text.getLength();
     // Of the entries with a keyword, only those whose keyword stands where it must.
-    const bool keywordsChecked = table.keywords.usable();
-    if (keywordsChecked) {
-        const auto fold = [](unsigned char b) { return foldCase(b); };
+    if (table.keywordsUsable) {
         EntrySet fits = table.withoutKeyword;
+        // TextBuffer keeps its bytes in a std::string: a NUL follows the last one.
         if (!isEmpty(possible & table.keywordAtOne))
-            fits = fits | (table.keywordAtOne &
-                           table.keywords.fitting(data, length, keywordOffsets[1], fold));
+            fits =
+                fits | (table.keywordAtOne & table.keywords.fitting(data + at.keywordOffsets[1]));
         if (!isEmpty(possible & table.keywordAtTwo))
-            fits = fits | (table.keywordAtTwo &
-                           table.keywords.fitting(data, length, keywordOffsets[2], fold));
+            fits =
+                fits | (table.keywordAtTwo & table.keywords.fitting(data + at.keywordOffsets[2]));
         possible = possible & fits;
     }
     std::array<std::uint64_t, 2> words{possible.low, possible.high};
@@ -730,14 +781,14 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
             const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            AttemptState state{start, 0};
+            AttemptState state{at.start, 0};
             int step = 0;
             if (entry.keywordStart != 0) {
                 // The keyword stands there, so the attempt starts right after it: the first
                 // element took the first character, a blank run between took the blanks, the
                 // keyword's bytes were accepted one by one, and none of it was captured.
-                const int offset = keywordOffsets[static_cast<std::size_t>(entry.keywordStart)];
-                if (!keywordsChecked && !keywordFits(entry, data, length, offset)) continue;
+                const int offset = at.keywordOffsets[static_cast<std::size_t>(entry.keywordStart)];
+                if (!table.keywordsUsable && !keywordFits(entry, data, length, offset)) continue;
                 const int keywordEnd = entry.keywordStart + entry.keywordLength;
                 state.position = offset + entry.keywordLength;
                 state.prev = entry.bytes[static_cast<std::size_t>(keywordEnd - 1)];
@@ -756,14 +807,93 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
             }
         }
     }
-    text.setPosition(entryPosition, SeekOrigin::Start);
     return NoMatch;
+}
+
+// The attempts at the text's character just read (at a position of 1 or more, the buffer
+// reading) of the entries in `possible`, every one of which gets past that first character.
+// The text's position moves only on a match.
+[[gnu::always_inline]] inline int matchAmong(TextBuffer& text, const CompiledTable& table,
+                                             EntrySet possible, std::string& arguments) {
+    AttemptStart at;
+    at.start = text.getPosition() - 1;
+    possible = narrowCandidates(table, reinterpret_cast<const unsigned char*>(text.data()),
+                                text.getLength(), possible, at);
+    if (isEmpty(possible)) return NoMatch;
+    return attemptEntries(text, table, possible, at, arguments);
+}
+
+// The first character as matchAmong's callers look it up (folded).
+int firstCharacter(const TextBuffer& text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    return foldCase(characterAt(data, text.getLength(), text.getPosition() - 1));
+}
+
+}  // namespace
+
+int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, int first,
+                 int last) {
+    if (first > last || last < 0 || first >= CommandCodeCount) return NoMatch;
+    // A buffer that is not reading gives NUL forever without moving, and the NUL in front of the
+    // text is read once: the plain way covers both.
+    if (!text.isReading() || text.getPosition() <= 0)
+        return matchCommandTryingEveryEntry(text, which, arguments, first, last);
+    const CompiledTable& table = compiledTable(which);
+    // Every attempt sees the same first character; only the entries that get past it are tried.
+    const EntrySet possible = table.candidates[static_cast<std::size_t>(firstCharacter(text))] &
+                              rangeSet(clampIndex(first), clampIndex(last));
+    if (isEmpty(possible)) return NoMatch;
+    return matchAmong(text, table, possible, arguments);
+}
+
+RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
+    : table_(which), first_(first), last_(last), filter_(which, first, last) {
+    if (first > last || last < 0 || first >= CommandCodeCount) return;
+    const CompiledTable& table = compiledTable(which);
+    const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        const EntrySet possible = table.candidates[c] & range;
+        candidates_[c] = {possible.low, possible.high};
+    }
+    const EntrySet numbers = table.numberThenOne & range;
+    if (isEmpty(numbers)) return;
+    for (int c = 0; c < 256; ++c)
+        followsNumber_[static_cast<std::size_t>(c)] =
+            !isEmpty(numbers & table.afterNumber[static_cast<std::size_t>(foldCase(c))]);
+    for (int f = 0; f < 256; ++f) {
+        const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
+        if (isEmpty(possible & numbers)) continue;
+        for (int n = 0; n < 256; ++n) {
+            // What narrowCandidates leaves by the second character, blank-skipping entries kept.
+            const EntrySet left =
+                possible &
+                (table.anyAfterBlanks | table.followers[static_cast<std::size_t>(foldCase(n))]);
+            const EntrySet others{left.low & ~numbers.low, left.high & ~numbers.high};
+            if (isEmpty(left) || !isEmpty(others)) continue;
+            const unsigned index = (static_cast<unsigned>(f) << 8) | static_cast<unsigned>(n);
+            numberOnly_[index >> 6] |= std::uint64_t{1} << (index & 63);
+        }
+    }
+}
+
+unsigned char RangeMatcher::byteAfterLongerNumber(const unsigned char* bytes, int length,
+                                                  int position) {
+    while (position < length && isNumberCharacter(bytes[position])) ++position;
+    return position < length ? bytes[position] : static_cast<unsigned char>(EndMarker);
+}
+
+int RangeMatcher::match(TextBuffer& text, std::string& arguments) const {
+    if (!text.isReading() || text.getPosition() <= 0)
+        return matchCommandTryingEveryEntry(text, table_, arguments, first_, last_);
+    const auto& words = candidates_[static_cast<std::size_t>(firstCharacter(text))];
+    const EntrySet possible{words[0], words[1]};
+    if (isEmpty(possible)) return NoMatch;
+    return matchAmong(text, compiledTable(table_), possible, arguments);
 }
 
 MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {
     if (first > last || last < 0 || first >= CommandCodeCount) return;
-    const CompiledTable& table =
-        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
+    const CompiledTable& table = compiledTable(which);
     const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
     for (int f = 0; f < 256; ++f) {
         const EntrySet possible = table.candidates[static_cast<std::size_t>(foldCase(f))] & range;
@@ -771,10 +901,8 @@ MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {
         for (int n = 0; n < 256; ++n) {
             // As matchCommand narrows the candidates by the second character; the entries that
             // look past blanks are kept whatever follows.
-            const int second = foldCase(n);
-            EntrySet allowed = table.unfiltered | table.anyAfterBlanks |
-                               table.bySecond[static_cast<std::size_t>(second)];
-            if (isNumberChar(second)) allowed = allowed | table.numberSecond;
+            const EntrySet allowed =
+                table.anyAfterBlanks | table.followers[static_cast<std::size_t>(foldCase(n))];
             if (isEmpty(possible & allowed)) continue;
             const unsigned index = (static_cast<unsigned>(f) << 8) | static_cast<unsigned>(n);
             bits_[index >> 6] |= std::uint64_t{1} << (index & 63);
@@ -784,8 +912,7 @@ MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {
 
 int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable which, std::string& arguments,
                                  int first, int last) {
-    const CompiledTable& table =
-        which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
+    const CompiledTable& table = compiledTable(which);
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
     TextCursor cursor = cursorOn(text);

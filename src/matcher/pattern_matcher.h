@@ -13,6 +13,11 @@
 
 namespace zendrik {
 
+// The characters of a number in a pattern's number element: digits, "-" and ".".
+constexpr bool isNumberCharacter(int c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
 // The argument string never holds more than this many characters.
 inline constexpr std::size_t ArgumentMaxLength = 32767;
 
@@ -41,6 +46,51 @@ class MatchStartFilter {
 
   private:
     std::array<std::uint64_t, 256 * 256 / 64> bits_{};
+};
+
+// matchCommand for one range of one table, for a caller that matches the same range again and
+// again (the route walk): the range's start filter, and for every first character the entries of
+// the range that get past it, are worked out once.
+class RangeMatcher {
+  public:
+    RangeMatcher(DialectTable table, int first, int last);
+    // As MatchStartFilter::mayMatch, and also where only entries that need a number from `next`
+    // on can start: by what follows the number, which must be what such an entry takes after
+    // it. afterNumber() gives that byte (as byteAfterNumber finds it from `next` on); it is
+    // asked for only then.
+    template <typename AfterNumber>
+    bool mayMatch(unsigned char first, unsigned char next, AfterNumber afterNumber) const {
+        if (!filter_.mayMatch(first, next)) return false;
+        const unsigned index = (static_cast<unsigned>(first) << 8) | next;
+        return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
+    }
+    // The byte after the run of number characters that begins at a position of the text, 0xFF
+    // at the end of the text. Where the filter asks, the run's first character is a number
+    // character; when the one after it is none, that one is the answer without a call.
+    static unsigned char byteAfterNumber(const unsigned char* bytes, int length, int position) {
+        if (position + 1 >= length || !isNumberCharacter(bytes[position]))
+            return byteAfterLongerNumber(bytes, length, position);
+        const unsigned char after = bytes[position + 1];
+        return isNumberCharacter(after) ? byteAfterLongerNumber(bytes, length, position + 1)
+                                        : after;
+    }
+    // The same as matchCommand(text, table, arguments, first, last).
+    int match(TextBuffer& text, std::string& arguments) const;
+
+  private:
+    static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,
+                                               int position);
+
+    DialectTable table_;
+    int first_;
+    int last_;
+    MatchStartFilter filter_;
+    // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
+    std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
+    // The (first, next) pairs at which every entry left needs a number from `next` on, and the
+    // characters that some entry of the range takes after its number.
+    std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};
+    std::array<bool, 256> followsNumber_{};
 };
 
 }  // namespace zendrik

@@ -1,7 +1,10 @@
 #include "reader/route_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/size_bounds.h"
@@ -51,21 +54,63 @@ void convertPole(std::string& arguments, TokenStack& stack) {
     arguments = formatText("%d;%d;%s", first, second, rest.c_str());
 }
 
+// Builds a converted argument string as printf would from the conversions' formats: numbers in
+// decimal, texts up to a NUL (where %s stops). Frequent conversions take this way rather than
+// formatText.
+class ConvertedArguments {
+  public:
+    explicit ConvertedArguments(std::string& out) : out_(out) { out_.clear(); }
+    ConvertedArguments& text(std::string_view text) {
+        out_.append(text.substr(0, text.find('\0')));
+        return *this;
+    }
+    ConvertedArguments& number(int value) {
+        std::array<char, 16> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        out_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+        return *this;
+    }
+
+  private:
+    std::string& out_;
+};
+
+// The pieces of an argument string taken one by one as TokenStack's pops would take them after
+// splitArguments: a missing piece is empty, a missing or empty number is 0.
+class ArgumentPieces {
+  public:
+    explicit ArgumentPieces(std::string_view arguments) : cursor_(arguments) {}
+    std::string_view text() {
+        std::string_view piece;
+        return cursor_.next(piece) ? piece : std::string_view{};
+    }
+    int number() {
+        const std::string_view piece = text();
+        return piece.empty() ? 0 : textToInt(piece);
+    }
+
+  private:
+    ArgumentPieceCursor cursor_;
+};
+
 // B: the side of a form, 9 or -9 in the sectioned dialect, becomes r or l.
-void convertForm(std::string& arguments, TokenStack& stack) {
-    stack.clear();
-    splitArguments(arguments, stack);
-    const int a = stack.popInt(0);
-    const std::string side = stack.popText();
-    const int c = stack.popInt(0);
-    const int d = stack.popInt(0);
+void convertForm(std::string& arguments, std::string& scratch) {
+    ArgumentPieces pieces(arguments);
+    const int a = pieces.number();
+    const std::string_view side = pieces.text();
+    const int c = pieces.number();
+    const int d = pieces.number();
     const int sideValue = textToInt(side);
+    ConvertedArguments out(scratch);
+    out.number(a).text(";");
     if (sideValue == FormSideRight)
-        arguments = formatText("%d;r;%d;%d", a, c, d);
+        out.text("r");
     else if (sideValue == FormSideLeft)
-        arguments = formatText("%d;l;%d;%d", a, c, d);
+        out.text("l");
     else
-        arguments = formatText("%d;%s;%d;%d", a, side.c_str(), c, d);
+        out.text(side);
+    out.text(";").number(c).text(";").number(d);
+    arguments.assign(scratch);
 }
 
 // C: heights of the sectioned dialect are raised to the comma dialect's reference.
@@ -79,36 +124,50 @@ void convertHeight(std::string& arguments, TokenStack& stack) {
 
 // D: a station of the sectioned dialect becomes the comma dialect's eleven-field station; a
 // one-character arrival or departure stands for a pass or a terminal.
-void convertStation(std::string& arguments, TokenStack& stack) {
-    stack.clear();
-    splitArguments(arguments, stack);
-    const std::string name = stack.popText();
-    std::string arrival = stack.popText();
-    std::string departure = stack.popText();
-    int forced = stack.popInt(0);
-    const std::string system = stack.popText();
-    const std::string sound = stack.popText();
+void convertStation(std::string& arguments, std::string& scratch) {
+    ArgumentPieces pieces(arguments);
+    const std::string_view name = pieces.text();
+    std::string_view arrival = pieces.text();
+    std::string_view departure = pieces.text();
+    int forced = pieces.number();
+    const std::string_view system = pieces.text();
+    const std::string_view sound = pieces.text();
     if (arrival.size() == 1) {
         arrival = "P";
         forced = 0;
     }
     if (departure.size() == 1) departure = "T";
-    arguments = formatText("%s;%s;%s;0;1;%d;%s; ;%d;%d;%s", name.c_str(), arrival.c_str(),
-                           departure.c_str(), forced, system.c_str(), StationDefaultA,
-                           StationDefaultB, sound.c_str());
+    ConvertedArguments(scratch)
+        .text(name)
+        .text(";")
+        .text(arrival)
+        .text(";")
+        .text(departure)
+        .text(";0;1;")
+        .number(forced)
+        .text(";")
+        .text(system)
+        .text("; ;")
+        .number(StationDefaultA)
+        .text(";")
+        .number(StationDefaultB)
+        .text(";")
+        .text(sound);
+    arguments.assign(scratch);
 }
 
-// The matcher tests that let the walk skip characters at which no command can start.
-struct WalkFilters {
-    MatchStartFilter sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
-    MatchStartFilter pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
-    MatchStartFilter csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
-    MatchStartFilter rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
+// The ranges of commands the walk looks for, each with its start filter, which lets the walk
+// skip characters at which none of them can start.
+struct WalkMatchers {
+    RangeMatcher sectionHeader{DialectTable::Rw, FirstSectionCode, LastSectionCode};
+    RangeMatcher pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
+    RangeMatcher csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
+    RangeMatcher rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
-const WalkFilters& walkFilters() {
-    static const WalkFilters filters;
-    return filters;
+const WalkMatchers& walkMatchers() {
+    static const WalkMatchers matchers;
+    return matchers;
 }
 
 }  // namespace
@@ -123,10 +182,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
+    std::string converted;
     const int length = routeText.getLength();
     ProgressSteps reporter(progress, length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
-    const WalkFilters& filters = walkFilters();
+    const WalkMatchers& matchers = walkMatchers();
     bool inComment = false;
     bool inPreamble = kind == RouteKind::Rw;
     const bool commaEndsComment = kind == RouteKind::Csv;
@@ -172,44 +232,43 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition);
+        const auto afterNumber = [bytes, length, chPosition] {
+            return RangeMatcher::byteAfterNumber(bytes, length, chPosition + 1);
+        };
         if (inPreamble) {
-            if (filters.sectionHeader.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, DialectTable::Rw, arguments,
-                                              FirstSectionCode, LastSectionCode);
+            if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
+                const int code = matchers.sectionHeader.match(routeText, arguments);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
                 }
             }
         } else if (ch == '.') {
-            if (filters.pointCommand.mayMatch(first, next)) {
-                const int code = matchCommand(routeText, DialectTable::Csv, arguments,
-                                              FirstRouteCommandCode, LastCommandCode);
+            if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
+                const int code = matchers.pointCommand.match(routeText, arguments);
                 if (code == PoleDefinitionCode) convertPole(arguments, stack);
                 appendListingLine(listing, code, arguments);
             }
         } else {
             int code = NoMatch;
-            if (filters.csvLine.mayMatch(first, next))
-                code = matchCommand(routeText, DialectTable::Csv, arguments, TrackPositionCode,
-                                    LastPrefixCode);
+            if (matchers.csvLine.mayMatch(first, next, afterNumber))
+                code = matchers.csvLine.match(routeText, arguments);
             if (code != NoMatch) {
                 appendListingLine(listing, code, arguments);
-            } else if (filters.rwCommand.mayMatch(first, next)) {
-                code = matchCommand(routeText, DialectTable::Rw, arguments, TrackPositionCode,
-                                    LastCommandCode);
+            } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
+                code = matchers.rwCommand.match(routeText, arguments);
                 switch (code) {
                     case PoleDefinitionCode:
                         convertPole(arguments, stack);
                         break;
                     case FormCode:
-                        convertForm(arguments, stack);
+                        convertForm(arguments, converted);
                         break;
                     case HeightCode:
                         convertHeight(arguments, stack);
                         break;
                     case StationCode:
-                        convertStation(arguments, stack);
+                        convertStation(arguments, converted);
                         code = StaCode;
                         break;
                     default:

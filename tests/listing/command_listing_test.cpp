@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,12 +107,14 @@ namespace {
 TEST(CommandListing, StringListingsWriteWhatABufferWould) {
     std::mt19937 random(3);
     // With CRs, and without them (where lines take the direct way), with separators, blanks to
-    // trim and fields long enough for the three-byte length.
+    // trim and fields long enough for the three-byte length; a CR after some fields makes the
+    // direct way give up on a line it has begun.
     const std::string alphabets[] = {{'a', 'b', '\r', '\n', '\t', ' '},
                                      {'a', 'b', '\n', '\t', ' ', '\0', ',', ';'},
-                                     {'a', 'b', 'c', 'd', 'e', ' ', '\t'}};
-    for (int round = 0; round < 6000; ++round) {
-        const std::string& alphabet = alphabets[round % 3];
+                                     {'a', 'b', 'c', 'd', 'e', ' ', '\t'},
+                                     {'a', 'b', 'c', ';', ';', ',', ' ', '\xFF', '\0', '\r'}};
+    for (int round = 0; round < 8000; ++round) {
+        const std::string& alphabet = alphabets[round % std::size(alphabets)];
         std::string built;
         TextBuffer buffer(16);
         for (int piece = 0; piece < 6; ++piece) {

@@ -27,30 +27,56 @@ struct DispatchCase {
     int code;  // the result from the text's first character (its position 0)
 };
 
-// Compares both ways from the given start positions (-1: the NUL before the text), or from every
-// one when none are given.
+struct ComparedRange {
+    bool csv;
+    int first;
+    int last;
+    RangeMatcher matcher{tableOf(csv), first, last};
+};
+
+// The ranges the route walk and the include stage match, and some others.
+const std::vector<ComparedRange>& comparedRanges() {
+    static const std::vector<ComparedRange> ranges = [] {
+        std::vector<ComparedRange> list;
+        for (const auto& [csv, first, last] :
+             {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
+              std::tuple{false, 52, 70}, std::tuple{false, 1, 6}, std::tuple{false, 89, 91}})
+            list.push_back(ComparedRange{csv, first, last});
+        return list;
+    }();
+    return ranges;
+}
+
+// Compares matchCommand and RangeMatcher with the plain way from the given start positions (-1:
+// the NUL before the text), or from every one when none are given.
 void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {}) {
     TextBuffer a = TextBuffer::fromText(text);
     TextBuffer b = TextBuffer::fromText(text);
+    TextBuffer c = TextBuffer::fromText(text);
     std::string expectedArguments;
     std::string arguments;
+    std::string rangeArguments;
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
     for (const int at : starts) {
-        for (const auto& [csv, first, last] :
-             {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
-              std::tuple{false, 52, 70}}) {
-            a.setPosition(at, SeekOrigin::Start);
-            b.setPosition(at, SeekOrigin::Start);
-            a.readChar();
-            b.readChar();
+        for (const ComparedRange& range : comparedRanges()) {
+            for (TextBuffer* buffer : {&a, &b, &c}) {
+                buffer->setPosition(at, SeekOrigin::Start);
+                buffer->readChar();
+            }
+            const DialectTable table = tableOf(range.csv);
             const int expected =
-                matchCommandTryingEveryEntry(a, tableOf(csv), expectedArguments, first, last);
-            const int code = matchCommand(b, tableOf(csv), arguments, first, last);
-            ASSERT_EQ(code, expected) << "at " << at << " in " << first << ".." << last;
+                matchCommandTryingEveryEntry(a, table, expectedArguments, range.first, range.last);
+            const int code = matchCommand(b, table, arguments, range.first, range.last);
+            const int rangeCode = range.matcher.match(c, rangeArguments);
+            ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
+            ASSERT_EQ(rangeCode, expected)
+                << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
+            ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
                 ASSERT_EQ(arguments, expectedArguments) << "at " << at;
+                ASSERT_EQ(rangeArguments, expectedArguments) << "at " << at;
             }
         }
     }

@@ -218,6 +218,15 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
     std::string expectedArguments;
     std::string arguments;
     std::set<int> codesSeen[2];
+    struct Range {
+        bool csv;
+        int first;
+        int last;
+        RangeMatcher matcher{tableOf(csv), first, last};
+    };
+    const Range ranges[] = {{true, 0, 12}, {true, 13, 91},  {false, 0, 91},
+                            {false, 1, 6}, {false, 89, 91}, {true, 30, 70}};
+    std::string rangeArguments;
     for (int round = 0; round < 600; ++round) {
         std::string text;
         const int count = 1 + static_cast<int>(random() % 6);
@@ -227,22 +236,26 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
         }
         TextBuffer a = TextBuffer::fromText(text);
         TextBuffer b = TextBuffer::fromText(text);
+        TextBuffer c = TextBuffer::fromText(text);
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) {
-            for (const auto& [csv, first, last] :
-                 {std::tuple{true, 0, 12}, std::tuple{true, 13, 91}, std::tuple{false, 0, 91},
-                  std::tuple{false, 1, 6}, std::tuple{false, 89, 91}, std::tuple{true, 30, 70}}) {
-                a.setPosition(at, SeekOrigin::Start);
-                b.setPosition(at, SeekOrigin::Start);
-                a.readChar();
-                b.readChar();
-                const int expected =
-                    matchCommandTryingEveryEntry(a, tableOf(csv), expectedArguments, first, last);
-                const int code = matchCommand(b, tableOf(csv), arguments, first, last);
+            for (const Range& range : ranges) {
+                for (TextBuffer* buffer : {&a, &b, &c}) {
+                    buffer->setPosition(at, SeekOrigin::Start);
+                    buffer->readChar();
+                }
+                const DialectTable table = tableOf(range.csv);
+                const int expected = matchCommandTryingEveryEntry(a, table, expectedArguments,
+                                                                  range.first, range.last);
+                const int code = matchCommand(b, table, arguments, range.first, range.last);
                 ASSERT_EQ(code, expected) << '"' << text << "\" at " << at;
+                ASSERT_EQ(range.matcher.match(c, rangeArguments), expected)
+                    << '"' << text << "\" at " << at;
                 ASSERT_EQ(b.getPosition(), a.getPosition());
+                ASSERT_EQ(c.getPosition(), a.getPosition());
                 if (code != NoMatch) {
                     ASSERT_EQ(arguments, expectedArguments);
-                    codesSeen[csv].insert(code);
+                    ASSERT_EQ(rangeArguments, expectedArguments);
+                    codesSeen[range.csv].insert(code);
                 }
             }
         }

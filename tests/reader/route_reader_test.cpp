@@ -29,7 +29,7 @@ TEST(RouteReaderWalk, CommandsOfBothDialects) {
     struct Case {
         const char* name;
         RouteKind kind;
-        const char* text;
+        std::string text;
         Lines listing;
     };
     const Case cases[] = {
@@ -86,6 +86,16 @@ TEST(RouteReaderWalk, CommandsOfBothDialects) {
          RouteKind::Rw,
          "[Railway]\n@Form(1;9;0;2)\n@Form(1;-9;0;2)\n@Form(1;2;0;3)\n",
          {"6", "70 1;r;0;2", "70 1;l;0;2", "70 1;2;0;3"}},
+        {"forms with missing, empty, padded and overlong fields",
+         RouteKind::Rw,
+         "[Railway]\n@Form(1)\n@Form(;9;x;-3)\n@Form(1; -9 ;0;2)\n@Form(1;" +
+             std::string(300, 's') + ";0;2)\n",
+         {"6", "70 1;;0;0", "70 0;r;0;-3", "70 1;l;0;2", "70 1;" + std::string(254, 's') + ";0;0"}},
+        {"stations with missing and extra fields",
+         RouteKind::Rw,
+         "[Railway]\n@Station(A;;)\n@Station(B;x;y;5;s;t;extra)\n@Station(C;10.30;11;-2)\n",
+         {"6", "68 A;;;0;1;0;;;10;50;", "68 B;P;T;0;1;0;s;;10;50;t",
+          "68 C;10.30;11;0;1;-2;;;10;50;"}},
         {"stations become the comma dialect's",
          RouteKind::Rw,
          "[Railway]\n@Station(A;0;10.35;1;0;snd)\n@Station(A;10.30;0;1;2;snd)\n",

@@ -69,6 +69,46 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
     }
 }
 
+// The range matchers also look past a number where only a number can follow the first
+// character: where they rule a start out, matchCommand finds nothing either.
+TEST(RangeMatcher, WhatFollowsANumberRulesOutOnlyStartsThatCannotMatch) {
+    const FilterRange ranges[] = {{true, TrackPositionCode, LastPrefixCode},
+                                  {false, TrackPositionCode, LastCommandCode}};
+    const char* numbers[] = {"0", "7", "-", ".", "12.5", "a"};
+    const char* continuations[] = {"", "5,\r\n", " = 1\r\n"};
+    std::string arguments;
+    for (const FilterRange& range : ranges) {
+        const RangeMatcher matcher(tableOf(range.csv), range.first, range.last);
+        int ruledOut = 0;
+        for (int first = 1; first < 256; ++first) {
+            for (const char* number : numbers) {
+                for (int after = 1; after < 256; ++after) {
+                    for (const char* rest : continuations) {
+                        std::string text{static_cast<char>(first)};
+                        text += number;
+                        text += static_cast<char>(after);
+                        text += rest;
+                        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+                        const int length = static_cast<int>(text.size());
+                        const auto afterNumber = [bytes, length] {
+                            return RangeMatcher::byteAfterNumber(bytes, length, 1);
+                        };
+                        if (matcher.mayMatch(bytes[0], bytes[1], afterNumber)) continue;
+                        ++ruledOut;
+                        TextBuffer buffer = TextBuffer::fromText(text);
+                        buffer.readChar();
+                        ASSERT_EQ(matchCommand(buffer, tableOf(range.csv), arguments, range.first,
+                                               range.last),
+                                  NoMatch)
+                            << '"' << text << '"';
+                    }
+                }
+            }
+        }
+        EXPECT_GT(ruledOut, 0);
+    }
+}
+
 TEST(MatchStartFilter, LetsCommandsThrough) {
     const struct {
         bool csv;
