@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int length = plain.getLength();
     std::string expectedArguments;
     std::string arguments;
-    std::string rangeArguments;
+    MatchedArguments rangeArguments;
     for (int at = -1; at < length; ++at) {
         for (TextBuffer* buffer : {&plain, &fast, &ranged}) {
             buffer->setPosition(at, SeekOrigin::Start);
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ranged.getPosition() != plain.getPosition())
             std::abort();
         if (expected != NoMatch &&
-            (arguments != expectedArguments || rangeArguments != expectedArguments))
+            (arguments != expectedArguments || rangeArguments.text != expectedArguments))
             std::abort();
         const unsigned char first = at < 0 ? 0 : bytes[at];
         const unsigned char next = at + 1 < length ? bytes[at + 1] : 0xFF;

@@ -120,11 +120,11 @@ bool endsWithLineEnd(const std::string& text) {
     return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n';
 }
 
-// The bytes at which the direct line writer stops copying a field: the separators, CR (which
-// sends the line the byte-by-byte way) and NUL (which may be the string's terminator).
+// The bytes at which the direct line writer stops copying a field: the separators and CR
+// (which sends the line the byte-by-byte way).
 constexpr std::array<bool, 256> FieldStopBytes = [] {
     std::array<bool, 256> stop{};
-    for (const unsigned char c : {';', ',', '\r', '\0'}) stop[c] = true;
+    for (const unsigned char c : {';', ',', '\r'}) stop[c] = true;
     return stop;
 }();
 
@@ -152,28 +152,22 @@ static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
 // Appends the line for arguments that hold no CR, where no line end can form inside the line:
 // the code byte and the length bytes are no line-end bytes, and trimmed fields neither start
 // nor end with one. The bytes are written through a pointer into room reserved once. Returns
-// false, with the listing as it was, when the arguments hold a CR; they are trimmed either way.
-bool appendPlainLine(std::string& listing, char codeByte, std::string& arguments) {
+// false, with the listing as it was, when the trimmed arguments hold a CR.
+bool appendPlainLine(std::string& listing, char codeByte, std::string_view arguments) {
     // Most argument strings have nothing to trim at either end.
-    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back()))) {
-        const std::string_view kept = trimField(arguments);
-        const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
-        const std::size_t keptLength = kept.size();
-        if (offset != 0) arguments.erase(0, offset);
-        arguments.resize(keptLength);
-    }
+    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back())))
+        arguments = trimField(arguments);
     const std::size_t lineStart = listing.size();
     listing.resize(lineStart + lineSizeBound(arguments.size()));
     char* out = listing.data() + lineStart;
     *out++ = codeByte;
     if (!arguments.empty()) {
-        // The string's terminating NUL stops every scan at the end.
         const char* at = arguments.data();
         const char* const end = at + arguments.size();
         for (;;) {
             // Leading blanks of a field are dropped (the field is copied from its first other
             // byte); trailing ones are taken back once the field is copied.
-            while (isFieldTrim(*at) && at != end) {
+            while (at != end && isFieldTrim(*at)) {
                 if (*at == '\r') {
                     listing.resize(lineStart);
                     return false;
@@ -182,12 +176,8 @@ bool appendPlainLine(std::string& listing, char codeByte, std::string& arguments
             }
             char* const prefix = out++;
             char* const fieldStart = out;
-            for (;;) {
-                while (!isFieldStop(*at)) *out++ = *at++;
-                if (*at != '\0' || at == end) break;
-                *out++ = *at++;  // a NUL inside the arguments
-            }
-            if (*at == '\r') {
+            while (at != end && !isFieldStop(*at)) *out++ = *at++;
+            if (at != end && *at == '\r') {
                 listing.resize(lineStart);
                 return false;
             }
@@ -235,19 +225,36 @@ void writeListingLine(TextBuffer& listing, int code) {
     writeListingLine(listing, code, none);
 }
 
-void appendListingLine(std::string& listing, int code, std::string& arguments) {
+void appendListingLine(std::string& listing, int code, std::string_view arguments) {
     if (code == NoMatch) return;
     const char codeByte = listingCodeByte(code);
-    if (codeByte == '\r' || codeByte == '\n' || codeByte == '\t' ||
-        arguments.size() >= WrappingFieldLength || !appendPlainLine(listing, codeByte, arguments)) {
+    if (isDroppedAfterLineEnd(codeByte) || arguments.size() >= WrappingFieldLength) {
+        std::string copy(arguments);
         StringSink sink{listing};
-        putLine(sink, code, arguments);
+        putLine(sink, code, copy);
+    } else if (!appendPlainLine(listing, codeByte, arguments)) {
+        // The byte-by-byte way, from the trimmed arguments as the direct way saw them.
+        std::string trimmed(trimField(arguments));
+        StringSink sink{listing};
+        putLine(sink, code, trimmed);
+    }
+}
+
+void appendListingLine(std::string& listing, int code, std::string& arguments) {
+    if (code == NoMatch) return;
+    appendListingLine(listing, code, std::string_view(arguments));
+    // As putFields leaves them: trimmed, once the line is written from them.
+    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back()))) {
+        const std::string_view kept = trimField(arguments);
+        const std::size_t offset = static_cast<std::size_t>(kept.data() - arguments.data());
+        const std::size_t keptLength = kept.size();
+        arguments.erase(0, offset);
+        arguments.resize(keptLength);
     }
 }
 
 void appendListingLine(std::string& listing, int code) {
-    std::string none;
-    appendListingLine(listing, code, none);
+    appendListingLine(listing, code, std::string_view{});
 }
 
 void appendListingBytes(std::string& listing, std::string_view bytes) {

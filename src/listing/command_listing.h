@@ -38,9 +38,12 @@ inline constexpr int ListingLineMaxSize = 65534;
 // NoMatch.
 void writeListingLine(TextBuffer& listing, int code, std::string& arguments);
 void writeListingLine(TextBuffer& listing, int code);
-// The same lines appended to a listing being built in a string (see listingBuffer).
+// The same lines appended to a listing being built in a string (see listingBuffer); the
+// caller's arguments are trimmed as writeListingLine trims them.
 void appendListingLine(std::string& listing, int code, std::string& arguments);
 void appendListingLine(std::string& listing, int code);
+// The same line from arguments that are left as they are.
+void appendListingLine(std::string& listing, int code, std::string_view arguments);
 // Appends bytes as TextBuffer::putChar would write them one by one.
 void appendListingBytes(std::string& listing, std::string_view bytes);
 // A listing built in a string as a buffer in writing mode, as if it had been written into one.

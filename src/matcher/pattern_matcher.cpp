@@ -515,6 +515,7 @@ class Captures {
         if (count_ != 0 && pieces_[count_ - 1].from >= 0) pieces_[count_++] = Piece{-1, 0};
     }
     void span(int from, int to) { pieces_[count_++] = Piece{from, to}; }
+    void clear() { count_ = 0; }
     // The arguments as the element steps would have appended them one character at a time:
     // every piece cut off at ArgumentMaxLength, a separator only after a character other than
     // a separator.
@@ -532,6 +533,20 @@ class Captures {
             arguments.append(reinterpret_cast<const char*>(data) + piece.from,
                              length < room ? length : room);
         }
+    }
+
+    // The same arguments for a range matcher's caller: a lone span is the piece of the text,
+    // cut off at ArgumentMaxLength as appendTo would cut it.
+    void giveTo(MatchedArguments& arguments, const unsigned char* data) const {
+        if (count_ == 1 && pieces_[0].from >= 0) {
+            const auto length = static_cast<std::size_t>(pieces_[0].to - pieces_[0].from);
+            arguments.text =
+                std::string_view(reinterpret_cast<const char*>(data) + pieces_[0].from,
+                                 length < ArgumentMaxLength ? length : ArgumentMaxLength);
+            return;
+        }
+        appendTo(arguments.storage, data);
+        arguments.text = arguments.storage;
     }
 
   private:
@@ -757,10 +772,11 @@ struct AttemptStart {
 }
 
 // The attempts at the entries of `possible`, in order; the text's position moves only on a
-// match. Kept out of line: most calls are ruled out before they get here.
+// match, and the captures then hold what goes into its arguments. Kept out of line: most calls
+// are ruled out before they get here.
 [[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
                                      EntrySet possible, const AttemptStart& at,
-                                     std::string& arguments) {
+                                     Captures& captures) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const int length = text.getLength();
     // Of the entries with a keyword, only those whose keyword stands where it must.
@@ -794,14 +810,13 @@ struct AttemptStart {
                 state.prev = entry.bytes[static_cast<std::size_t>(keywordEnd - 1)];
                 if (keywordEnd == entry.length) {
                     finishMatch(text, state.position);
-                    arguments.clear();
+                    captures.clear();
                     return i;
                 }
                 step = entry.stepAt[static_cast<std::size_t>(keywordEnd)];
             }
-            Captures captures;
+            captures.clear();
             if (attemptSteps(entry, table, data, length, step, state, captures)) {
-                captures.appendTo(arguments, data);
                 finishMatch(text, state.position);
                 return i;
             }
@@ -812,15 +827,19 @@ struct AttemptStart {
 
 // The attempts at the text's character just read (at a position of 1 or more, the buffer
 // reading) of the entries in `possible`, every one of which gets past that first character.
-// The text's position moves only on a match.
+// The text's position moves only on a match, and the captures then hold its arguments.
 [[gnu::always_inline]] inline int matchAmong(TextBuffer& text, const CompiledTable& table,
-                                             EntrySet possible, std::string& arguments) {
+                                             EntrySet possible, Captures& captures) {
     AttemptStart at;
     at.start = text.getPosition() - 1;
     possible = narrowCandidates(table, reinterpret_cast<const unsigned char*>(text.data()),
                                 text.getLength(), possible, at);
     if (isEmpty(possible)) return NoMatch;
-    return attemptEntries(text, table, possible, at, arguments);
+    return attemptEntries(text, table, possible, at, captures);
+}
+
+const unsigned char* bytesOf(const TextBuffer& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 // The first character as matchAmong's callers look it up (folded).
@@ -843,7 +862,10 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
     const EntrySet possible = table.candidates[static_cast<std::size_t>(firstCharacter(text))] &
                               rangeSet(clampIndex(first), clampIndex(last));
     if (isEmpty(possible)) return NoMatch;
-    return matchAmong(text, table, possible, arguments);
+    Captures captures;
+    const int code = matchAmong(text, table, possible, captures);
+    if (code != NoMatch) captures.appendTo(arguments, bytesOf(text));
+    return code;
 }
 
 RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
@@ -882,13 +904,20 @@ unsigned char RangeMatcher::byteAfterLongerNumber(const unsigned char* bytes, in
     return position < length ? bytes[position] : static_cast<unsigned char>(EndMarker);
 }
 
-int RangeMatcher::match(TextBuffer& text, std::string& arguments) const {
-    if (!text.isReading() || text.getPosition() <= 0)
-        return matchCommandTryingEveryEntry(text, table_, arguments, first_, last_);
+int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
+    if (!text.isReading() || text.getPosition() <= 0) {
+        const int code =
+            matchCommandTryingEveryEntry(text, table_, arguments.storage, first_, last_);
+        arguments.text = arguments.storage;
+        return code;
+    }
     const auto& words = candidates_[static_cast<std::size_t>(firstCharacter(text))];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
-    return matchAmong(text, compiledTable(table_), possible, arguments);
+    Captures captures;
+    const int code = matchAmong(text, compiledTable(table_), possible, captures);
+    if (code != NoMatch) captures.giveTo(arguments, bytesOf(text));
+    return code;
 }
 
 MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/text_buffer.h"
 #include "matcher/pattern_tables.h"
@@ -48,6 +49,14 @@ class MatchStartFilter {
     std::array<std::uint64_t, 256 * 256 / 64> bits_{};
 };
 
+// The argument string of a match, the same bytes as matchCommand's. Where the entry captured one
+// piece of the text and nothing else (most commands), `text` is that piece of the text, not
+// copied; else it is built in `storage`. Valid until the text or these arguments change.
+struct MatchedArguments {
+    std::string_view text;
+    std::string storage;
+};
+
 // matchCommand for one range of one table, for a caller that matches the same range again and
 // again (the route walk): the range's start filter, and for every first character the entries of
 // the range that get past it, are worked out once.
@@ -74,8 +83,9 @@ class RangeMatcher {
         return isNumberCharacter(after) ? byteAfterLongerNumber(bytes, length, position + 1)
                                         : after;
     }
-    // The same as matchCommand(text, table, arguments, first, last).
-    int match(TextBuffer& text, std::string& arguments) const;
+    // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
+    // are as matchCommand gives them.
+    int match(TextBuffer& text, MatchedArguments& arguments) const;
 
   private:
     static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,

@@ -156,6 +156,34 @@ void convertStation(std::string& arguments, std::string& scratch) {
     arguments.assign(scratch);
 }
 
+// The sectioned-dialect commands whose arguments are rewritten into the comma dialect's.
+bool isConvertedFromSectioned(int code) {
+    return code == PoleDefinitionCode || code == FormCode || code == HeightCode ||
+           code == StationCode;
+}
+
+// Rewrites the arguments of such a command; returns the code it is listed with.
+int convertFromSectioned(int code, std::string& arguments, TokenStack& stack,
+                         std::string& scratch) {
+    switch (code) {
+        case PoleDefinitionCode:
+            convertPole(arguments, stack);
+            break;
+        case FormCode:
+            convertForm(arguments, scratch);
+            break;
+        case HeightCode:
+            convertHeight(arguments, stack);
+            break;
+        case StationCode:
+            convertStation(arguments, scratch);
+            return StaCode;
+        default:
+            break;
+    }
+    return code;
+}
+
 // The ranges of commands the walk looks for, each with its start filter, which lets the walk
 // skip characters at which none of them can start.
 struct WalkMatchers {
@@ -179,6 +207,9 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
                     ListingBytesPerRouteByte);
     routeText.setReading(true);
+    // What a match captured, and the arguments a conversion rewrites.
+    MatchedArguments matched;
+    matched.storage.reserve(ArgumentBufferSize);
     std::string arguments;
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
@@ -237,7 +268,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.sectionHeader.match(routeText, arguments);
+                const int code = matchers.sectionHeader.match(routeText, matched);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -245,39 +276,31 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.pointCommand.match(routeText, arguments);
-                if (code == PoleDefinitionCode) convertPole(arguments, stack);
-                appendListingLine(listing, code, arguments);
+                const int code = matchers.pointCommand.match(routeText, matched);
+                if (code == PoleDefinitionCode) {
+                    arguments.assign(matched.text);
+                    convertPole(arguments, stack);
+                    appendListingLine(listing, code, arguments);
+                } else {
+                    appendListingLine(listing, code, matched.text);
+                }
             }
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchers.csvLine.match(routeText, arguments);
+                code = matchers.csvLine.match(routeText, matched);
             if (code != NoMatch) {
-                appendListingLine(listing, code, arguments);
+                appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchers.rwCommand.match(routeText, arguments);
-                switch (code) {
-                    case PoleDefinitionCode:
-                        convertPole(arguments, stack);
-                        break;
-                    case FormCode:
-                        convertForm(arguments, converted);
-                        break;
-                    case HeightCode:
-                        convertHeight(arguments, stack);
-                        break;
-                    case StationCode:
-                        convertStation(arguments, converted);
-                        code = StaCode;
-                        break;
-                    default:
-                        break;
-                }
-                appendListingLine(listing, code, arguments);
-                if (code == TrackSectionCode) {
-                    std::string height = RailwayHeight;
-                    appendListingLine(listing, HeightCode, height);
+                code = matchers.rwCommand.match(routeText, matched);
+                if (isConvertedFromSectioned(code)) {
+                    arguments.assign(matched.text);
+                    code = convertFromSectioned(code, arguments, stack, converted);
+                    appendListingLine(listing, code, arguments);
+                } else {
+                    appendListingLine(listing, code, matched.text);
+                    if (code == TrackSectionCode)
+                        appendListingLine(listing, HeightCode, RailwayHeight);
                 }
             }
         }

@@ -55,7 +55,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
     TextBuffer c = TextBuffer::fromText(text);
     std::string expectedArguments;
     std::string arguments;
-    std::string rangeArguments;
+    MatchedArguments rangeArguments;
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
     for (const int at : starts) {
@@ -76,7 +76,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
             ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
                 ASSERT_EQ(arguments, expectedArguments) << "at " << at;
-                ASSERT_EQ(rangeArguments, expectedArguments) << "at " << at;
+                ASSERT_EQ(rangeArguments.text, expectedArguments) << "at " << at;
             }
         }
     }

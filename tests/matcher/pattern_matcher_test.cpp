@@ -226,7 +226,7 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
     };
     const Range ranges[] = {{true, 0, 12}, {true, 13, 91},  {false, 0, 91},
                             {false, 1, 6}, {false, 89, 91}, {true, 30, 70}};
-    std::string rangeArguments;
+    MatchedArguments rangeArguments;
     for (int round = 0; round < 600; ++round) {
         std::string text;
         const int count = 1 + static_cast<int>(random() % 6);
@@ -254,7 +254,7 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
                 ASSERT_EQ(c.getPosition(), a.getPosition());
                 if (code != NoMatch) {
                     ASSERT_EQ(arguments, expectedArguments);
-                    ASSERT_EQ(rangeArguments, expectedArguments);
+                    ASSERT_EQ(rangeArguments.text, expectedArguments);
                     codesSeen[range.csv].insert(code);
                 }
             }
