@@ -149,6 +149,40 @@ constexpr bool longFieldRoomFitsUpTo(std::size_t argumentsLength) {
 // Longer arguments take the byte-by-byte way.
 static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
 
+// The most common line: arguments without a CR whose fields are all short and neither start
+// nor end with a byte to trim (which holds for most commands as the matcher captures them).
+// Such a line is the code byte and the arguments with a length byte in front of each field,
+// the separators' places taken by the length bytes of the fields after them: the arguments are
+// copied in one piece, and a walk over the copy puts in the length bytes. Returns false, with
+// the listing as it was, for any other arguments.
+bool appendLineOfCleanFields(std::string& listing, char codeByte, std::string_view arguments) {
+    const std::size_t lineStart = listing.size();
+    const std::size_t size = arguments.size();
+    // The code byte, the first length byte, the arguments and CR LF (the CR first written as the
+    // walk's end mark).
+    listing.resize(lineStart + size + 4);
+    char* const line = listing.data() + lineStart;
+    line[0] = codeByte;
+    std::memcpy(line + 2, arguments.data(), size);
+    char* const end = line + 2 + size;
+    *end = '\r';
+    char* prefix = line + 1;
+    for (char* at = prefix + 1;; ++at) {
+        while (!isFieldStop(*at)) ++at;
+        const auto length = static_cast<std::size_t>(at - (prefix + 1));
+        if ((at != end && *at == '\r') || length > ShortFieldMaxLength ||
+            (length != 0 && (isFieldTrim(prefix[1]) || isFieldTrim(at[-1])))) {
+            listing.resize(lineStart);
+            return false;
+        }
+        *prefix = static_cast<char>(length + 32);
+        if (at == end) break;
+        prefix = at;
+    }
+    end[1] = '\n';
+    return true;
+}
+
 // Appends the line for arguments that hold no CR, where no line end can form inside the line:
 // the code byte and the length bytes are no line-end bytes, and trimmed fields neither start
 // nor end with one. The bytes are written through a pointer into room reserved once. Returns
@@ -232,7 +266,8 @@ void appendListingLine(std::string& listing, int code, std::string_view argument
         std::string copy(arguments);
         StringSink sink{listing};
         putLine(sink, code, copy);
-    } else if (!appendPlainLine(listing, codeByte, arguments)) {
+    } else if (arguments.empty() || !appendLineOfCleanFields(listing, codeByte, arguments)) {
+        if (appendPlainLine(listing, codeByte, arguments)) return;
         // The byte-by-byte way, from the trimmed arguments as the direct way saw them.
         std::string trimmed(trimField(arguments));
         StringSink sink{listing};

@@ -144,3 +144,49 @@ TEST(CommandListing, StringListingsWriteWhatABufferWould) {
 
 }  // namespace
 }  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// A line appended from a view of the arguments has the bytes writeListingLine writes, whichever
+// way it takes: fields copied in one piece, fields to trim, empty fields, the longest one-byte
+// length and the first three-byte one, a CR, a NUL or a line feed inside a field. The view ends
+// inside a longer string, so a writer that reads past it is caught.
+TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
+    const std::string cases[] = {"0;3;-28;0;26",
+                                 "trees\\tree0.x",
+                                 "Aldmoor 0;;8.0606;0;1",
+                                 ";",
+                                 "a;",
+                                 ";a",
+                                 "a;;b,c",
+                                 " a;b",
+                                 "a ;b",
+                                 "a; b",
+                                 "a;b\t",
+                                 "a b;c d",
+                                 std::string(221, 'x') + ";y",
+                                 std::string(222, 'x') + ";y",
+                                 "a;" + std::string(300, 'z'),
+                                 "a\rb;c",
+                                 "a;\r",
+                                 std::string("a\0b;c", 5),
+                                 std::string("\0a", 2),
+                                 "a\nb;c",
+                                 "x\xFF;y"};
+    for (const std::string& arguments : cases) {
+        for (const int code : {0, 53, 81, -2, -22}) {
+            const std::string padded = arguments + ";tail";
+            std::string listing = "\x35";
+            appendListingLine(listing, code, std::string_view(padded).substr(0, arguments.size()));
+            TextBuffer buffer(16);
+            buffer.putChar(0x35);
+            std::string copy = arguments;
+            writeListingLine(buffer, code, copy);
+            EXPECT_EQ(listing, buffer.text()) << '"' << arguments << "\" code " << code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zendrik
