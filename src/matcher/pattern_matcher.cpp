@@ -139,8 +139,31 @@ class KeywordTrie {
         }
         nodes_[node].ends.add(entry);
     }
-    // Once every keyword is in: what fitting returns at each node.
+    // Notes of an entry already added that its keyword is followed by a blank run and then an
+    // element that takes one character (as in "freeobj(" or "rail("). The entries of one node
+    // noted so share one such element; an entry with another one is left unnoted.
+    void noteBracket(const unsigned char* keyword, int length, int entry, unsigned char element) {
+        std::size_t node = 0;
+        for (int j = 0; j < length; ++j) node = nodes_[node].children[classes_[keyword[j]]];
+        Node& end = nodes_[node];
+        if (end.bracket != 0 && end.bracket != element) return;
+        end.bracket = element;
+        end.bracketed.add(entry);
+    }
+    // Once every keyword is in: what fitting returns at each node. The notes are kept only where
+    // the keyword also ends an entry without one: ruling the noted entries out spares the
+    // attempts that fail before that entry is tried. Where no such entry is, the check would
+    // cost more than it spares.
     void finish() {
+        for (Node& node : nodes_) {
+            const EntrySet others{node.ends.low & ~node.bracketed.low,
+                                  node.ends.high & ~node.bracketed.high};
+            if (isEmpty(others)) {
+                node.bracketed = EntrySet{};
+                node.bracket = 0;
+            }
+            if (node.bracket != 0) bracketsKept_ = true;
+        }
         // A child comes after its parent in nodes_, so one pass forward sees every parent first.
         for (Node& node : nodes_) {
             for (const std::uint16_t child : node.children)
@@ -148,9 +171,30 @@ class KeywordTrie {
         }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
-    // The entries whose keyword (letters folded) the text from `at` on starts with. The text
-    // ends in a NUL, which is in no keyword.
-    EntrySet fitting(const unsigned char* at) const {
+    // Whether some node kept its notes (see finish).
+    bool bracketsKept() const { return bracketsKept_; }
+    // What the text from a position on fits: the entries whose keyword (letters folded) it
+    // starts with, and of those with the longest such keyword the noted ones, with their
+    // element and where that keyword ends.
+    struct Fit {
+        EntrySet entries;
+        EntrySet bracketed;
+        unsigned char bracket = 0;
+        const unsigned char* end = nullptr;
+    };
+    // The text ends in a NUL, which is in no keyword.
+    Fit fitting(const unsigned char* at) const {
+        const std::uint16_t node = walk(at);
+        const Node& end = nodes_[node];
+        return Fit{end.upTo, end.bracketed, end.bracket, at};
+    }
+    // Only the entries of the fit.
+    EntrySet fittingEntries(const unsigned char* at) const { return nodes_[walk(at)].upTo; }
+
+  private:
+    // The node of the longest keyword the text from `at` on starts with; `at` is left where it
+    // ends.
+    std::uint16_t walk(const unsigned char*& at) const {
         std::uint16_t node = 0;
         for (;; ++at) {
             const std::uint8_t byteClass = textClasses_[*at];
@@ -159,20 +203,22 @@ class KeywordTrie {
             if (child == 0) break;
             node = child;
         }
-        return nodes_[node].upTo;
+        return node;
     }
 
-  private:
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
-        EntrySet ends;  // the entries whose keyword ends here
-        EntrySet upTo;  // the entries whose keyword ends here or at a node before it
+        EntrySet ends;              // the entries whose keyword ends here
+        EntrySet upTo;              // the entries whose keyword ends here or at a node before it
+        EntrySet bracketed;         // see noteBracket
+        unsigned char bracket = 0;  // their element
     };
     // The class of each keyword byte, and of each text byte (that folds to a keyword byte).
     std::array<std::uint8_t, 256> classes_{};
     std::array<std::uint8_t, 256> textClasses_{};
     int classCount_ = 0;
     bool usable_ = true;
+    bool bracketsKept_ = false;
     std::vector<Node> nodes_;
 };
 
@@ -389,6 +435,17 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
     }
 }
 
+// Notes in the keyword tree an entry whose keyword a blank run and an element that takes one
+// character follow.
+void noteBracket(CompiledTable& compiled, const CompiledPattern& p, int i) {
+    const int keywordEnd = p.keywordStart + p.keywordLength;
+    if (keywordEnd + 1 >= p.length) return;
+    const std::size_t step = p.stepAt[static_cast<std::size_t>(keywordEnd)];
+    if (p.steps[step].kind != StepKind::Blanks || p.steps[step + 1].kind != StepKind::OneOf) return;
+    compiled.keywords.noteBracket(&p.bytes[static_cast<std::size_t>(p.keywordStart)],
+                                  p.keywordLength, i, p.steps[step + 1].element);
+}
+
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
     for (int b = 0; b < 256; ++b)
@@ -413,6 +470,7 @@ CompiledTable compileTable(const PatternTable& table) {
             (p.keywordStart == 1 ? compiled.keywordAtOne : compiled.keywordAtTwo).add(i);
             compiled.keywords.add(&p.bytes[static_cast<std::size_t>(p.keywordStart)],
                                   p.keywordLength, i);
+            noteBracket(compiled, p, i);
         }
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
@@ -732,6 +790,26 @@ int clampIndex(int i) {
     return which == DialectTable::Csv ? matcherTables().csv : matcherTables().rw;
 }
 
+// The entries whose keyword stands at `at`, less those that would fail right after it: the
+// ones the keyword tree noted for the longest keyword there, when the character after that
+// keyword and the blanks that follow it is none their element takes.
+[[gnu::always_inline]] inline EntrySet fittingEntries(const CompiledTable& table,
+                                                      const unsigned char* data, int length,
+                                                      const unsigned char* at) {
+    if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
+    const KeywordTrie::Fit fit = table.keywords.fitting(at);
+    if (isEmpty(fit.entries & fit.bracketed)) return fit.entries;
+    // As the blank run's step reads the text from where the keyword ends.
+    int position = static_cast<int>(fit.end - data);
+    int c = characterAt(data, length, position);
+    while (c != EndMarker && isBlankOrLineEnd(c)) {
+        position = nextPosition(length, position);
+        c = characterAt(data, length, position);
+    }
+    if (table.oneOf[fit.bracket].has(static_cast<unsigned char>(foldCase(c)))) return fit.entries;
+    return EntrySet{fit.entries.low & ~fit.bracketed.low, fit.entries.high & ~fit.bracketed.high};
+}
+
 // Where an attempt begins: the first character's position, and where a keyword would stand
 // (keywordOffsets[1] right after the first character, [2] after the blanks that follow it).
 struct AttemptStart {
@@ -784,11 +862,11 @@ struct AttemptStart {
         EntrySet fits = table.withoutKeyword;
         // TextBuffer keeps its bytes in a std::string: a NUL follows the last one.
         if (!isEmpty(possible & table.keywordAtOne))
-            fits =
-                fits | (table.keywordAtOne & table.keywords.fitting(data + at.keywordOffsets[1]));
+            fits = fits | (table.keywordAtOne &
+                           fittingEntries(table, data, length, data + at.keywordOffsets[1]));
         if (!isEmpty(possible & table.keywordAtTwo))
-            fits =
-                fits | (table.keywordAtTwo & table.keywords.fitting(data + at.keywordOffsets[2]));
+            fits = fits | (table.keywordAtTwo &
+                           fittingEntries(table, data, length, data + at.keywordOffsets[2]));
         possible = possible & fits;
     }
     std::array<std::uint64_t, 2> words{possible.low, possible.high};

@@ -176,6 +176,16 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "\n Change \t=\t 5\r",
         "Rail \n (1)",
         ".Rail   ",
+        // A keyword that some entries follow with blanks and a bracket, others with a blank and
+        // a free text: the bracket entries ruled out by the character after the blanks, which
+        // may be a line end, a NUL, an "@" or the end of the text.
+        ".FreeObj 0;1;2,.FreeObj(0) a.x,.FREEOBJ  \t(1) b,",
+        ".FreeObj\n(2) c\r\n.FreeObj\r\n0;1,.FreeObj\t0",
+        ".Rail(1) r.x,.Rail 1;2,.rail\t(3)@,.Rail (",
+        ".FreeObj" + nul + "(1) d,.Rail" + nul + "1,",
+        ".FreeObj @1,.Ground(1) g,.Ground 1,.Pole(0;1) p,.Pole 0,",
+        ".FreeObj",
+        ".Rail  ",
         // Letter case of keywords, and of arguments, which stay as written.
         ".rAiLsTaRt 1,.RAILTYPE 2,.railEnd 3,",
         "STATION(Foo;1)sTa(x)FreeObj(0;Tree.X)",
