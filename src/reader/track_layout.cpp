@@ -19,6 +19,7 @@
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "reader/layout_fields.h"
+#include "reader/layout_lines.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
 
@@ -476,7 +477,7 @@ class LayoutAnalysis {
     bool showRouteErrors_;
     UserInterface& ui_;
     TextBuffer& input_;
-    ListingLineCursor lines_;
+    LayoutLineCursor lines_;
     ProgressSteps reporter_;
     int listingLength_;  // as the progress reckons it, at least 1
     std::string lineScratch_;
