@@ -73,6 +73,13 @@ int lineCode(std::string_view line) {
 
 // Field 1 of a position line, its position.
 int positionValue(std::string_view line) {
+    // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
+    // field cursor gives that field as it stands.
+    constexpr std::size_t LineBytesBesideField = 4;
+    const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
+    if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
+        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n')
+        return truncatedTextValue(line.substr(2, fieldLength));
     LayoutFieldCursor fields(line);
     std::string_view field;
     fields.next(field);
@@ -449,7 +456,7 @@ class LayoutAnalysis {
     void gatherLine(std::string_view line);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
-    void addStep(StepKind kind, std::string_view line);
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
     void addCopiedStep(StepKind kind, std::string_view line);
     void addPlainLine(std::string_view line);
     void gatherRailCommand(int code, std::string_view line);
@@ -460,7 +467,7 @@ class LayoutAnalysis {
     // before it, and tells whether the line itself is copied.
     bool writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line);
     // The section line the next copied line needs, if any.
-    void writePendingSection(LayoutOutput& output);
+    [[gnu::always_inline]] void writePendingSection(LayoutOutput& output);
     // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
     // section line they need first.
     void copyPlainLines(LayoutOutput& output, std::string_view lines);
@@ -639,7 +646,7 @@ void LayoutAnalysis::analyseGroup(int position) {
     group_.clear();
 }
 
-void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
     steps_.push_back(PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
                                  static_cast<std::uint16_t>(line.size()), kind});
     plainBytes_ = 0;
@@ -770,7 +777,7 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
     return true;
 }
 
-void LayoutAnalysis::writePendingSection(LayoutOutput& output) {
+inline void LayoutAnalysis::writePendingSection(LayoutOutput& output) {
     if (lastWrittenSection_ != pendingSection_) {
         output.appendSectionLine(pendingSection_);
         lastWrittenSection_ = pendingSection_;
