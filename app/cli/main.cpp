@@ -240,7 +240,11 @@ int runRouteCommand(StartAction action, const RunOptions& options, bool plan = f
     }
 
     CliRunPlatform platform(action, progressLine ? &*progressLine : nullptr);
-    if (!runAction(context, action, platform, report).succeeded()) return ExitFailed;
+    // Without --report nothing of the report is shown, so the run does not gather it.
+    const RunOutcome outcome = options.report.empty()
+                                   ? runAction(context, action, platform)
+                                   : runAction(context, action, platform, report);
+    if (!outcome.succeeded()) return ExitFailed;
 
     if (action == StartAction::TechChart) {
         std::string chartPath = context.workPath("chart.html");

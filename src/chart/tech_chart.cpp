@@ -17,6 +17,7 @@
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "model/rails.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 
 namespace zendrik {
@@ -337,8 +338,9 @@ class ChartBuilder {
     std::string page_;
 };
 
-// Room reserved for the page, per byte of the listing.
-constexpr std::size_t ChartBytesPerListingByte = 8;
+// The page goes to the file in pieces of about this size, so that a chart (about five bytes per
+// listing byte) is never held whole.
+constexpr std::size_t ChartPieceSize = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -360,11 +362,18 @@ bool writeTechChartFromText(std::string listing, const std::string& chartPath, U
     ListingLineCursor lines(listing);
 
     ChartBuilder chart;
-    // A chart takes about five bytes per listing byte. Reserving room for more up front costs no
-    // memory until it is written, and spares the copy that growing a huge page would make, which
-    // briefly held the old and the new page together.
-    chart.page().reserve(listing.size() * ChartBytesPerListingByte);
+    // A row adds less than a piece more before the page is handed on.
+    chart.page().reserve(2 * ChartPieceSize);
     for (const char* head : ChartHead) chart.page() += head;
+    // The old chart stays until the new one replaces it; whatever fails, none is left (a run
+    // that cannot write its chart leaves no stale one behind).
+    AtomicFileWriter file(chartPath);
+    std::size_t handedOn = 0;
+    const auto handOn = [&] {
+        handedOn += chart.page().size();
+        (void)file.append(chart.page());
+        chart.page().clear();
+    };
 
     beginStage(progress, "Drawing the tech chart");
     ProgressReporter reporter(progress);
@@ -379,18 +388,19 @@ bool writeTechChartFromText(std::string listing, const std::string& chartPath, U
         if (chart.reactsTo(code)) {
             fields.load(line);
             chart.handleLine(code, fields);
-            if (chart.page().size() > bound) {
+            if (handedOn + chart.page().size() > bound) {
                 deleteFile(chartPath);
                 ui.showError(boundMessage("tech chart", bound), chartPath);
                 return false;
             }
+            if (chart.page().size() >= ChartPieceSize) handOn();
         }
         reporter.report(static_cast<int>(static_cast<double>(lines.position()) * 100.0 / length));
     }
     chart.page() += ChartTail;
-
-    deleteFile(chartPath);
-    if (!writeWholeFile(chartPath, chart.page())) {
+    handOn();
+    if (!file.commit()) {
+        deleteFile(chartPath);
         ui.showError("Could not write file:", chartPath);
         return false;
     }

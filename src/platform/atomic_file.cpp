@@ -59,7 +59,7 @@ std::string temporaryName(const std::string& path, unsigned long process, int at
 
 #ifdef _WIN32
 
-bool writeTemporary(HANDLE file, std::string_view bytes, FileSteps& steps) {
+bool writeChunks(HANDLE file, std::string_view bytes, FileSteps& steps) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), WriteChunkSize));
         DWORD written = 0;
@@ -68,12 +68,39 @@ bool writeTemporary(HANDLE file, std::string_view bytes, FileSteps& steps) {
             return false;
         bytes.remove_prefix(written);
     }
+    return true;
+}
+
+bool flushFile(HANDLE file, FileSteps& steps) {
     return steps.allow(FileStep::Flush) && FlushFileBuffers(file) != 0;
+}
+
+bool writeTemporary(HANDLE file, std::string_view bytes, FileSteps& steps) {
+    return writeChunks(file, bytes, steps) && flushFile(file, steps);
+}
+
+// A fresh temporary file beside the target, and its name; INVALID_HANDLE_VALUE when none could
+// be made.
+HANDLE createTemporary(const std::string& path, std::wstring& temporary) {
+    const unsigned long process = GetCurrentProcessId();
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporary = widePath(temporaryName(path, process, attempt));
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool moveOverTarget(const std::wstring& temporary, const std::string& path, FileSteps& steps) {
+    return steps.allow(FileStep::Rename) &&
+           MoveFileExW(temporary.c_str(), widePath(path).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 #else
 
-bool writeTemporary(int file, std::string_view bytes, FileSteps& steps) {
+bool writeChunks(int file, std::string_view bytes, FileSteps& steps) {
     while (!bytes.empty()) {
         if (!steps.allow(FileStep::Write)) return false;
         const ssize_t written = ::write(file, bytes.data(), std::min(bytes.size(), WriteChunkSize));
@@ -81,7 +108,27 @@ bool writeTemporary(int file, std::string_view bytes, FileSteps& steps) {
         if (written <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
+}
+
+bool flushFile(int file, FileSteps& steps) {
     return steps.allow(FileStep::Flush) && ::fsync(file) == 0;
+}
+
+bool writeTemporary(int file, std::string_view bytes, FileSteps& steps) {
+    return writeChunks(file, bytes, steps) && flushFile(file, steps);
+}
+
+// A fresh temporary file beside the target, and its name; -1 when none could be made.
+int createTemporary(const std::string& path, std::string& temporary) {
+    const unsigned long process = static_cast<unsigned long>(::getpid());
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporary = temporaryName(path, process, attempt);
+        const int file =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (file >= 0 || errno != EEXIST) return file;
+    }
+    return -1;
 }
 
 // Makes the rename itself survive a power loss; a folder that cannot be synced is no failure
@@ -109,25 +156,66 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
 #ifdef _WIN32
 
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
-    const std::wstring target = widePath(path);
-    const unsigned long process = GetCurrentProcessId();
-    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        const std::wstring temporary = widePath(temporaryName(path, process, attempt));
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
-        }
-        bool ok = writeTemporary(file, bytes, steps);
-        ok = CloseHandle(file) != 0 && ok;
-        ok = ok && steps.allow(FileStep::Rename) &&
-             MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!ok) DeleteFileW(temporary.c_str());
-        return ok;
+    std::wstring temporary;
+    HANDLE file = createTemporary(path, temporary);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = writeTemporary(file, bytes, steps);
+    ok = CloseHandle(file) != 0 && ok;
+    ok = ok && moveOverTarget(temporary, path, steps);
+    if (!ok) DeleteFileW(temporary.c_str());
+    return ok;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), steps_(systemSteps_) {
+    open();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps)
+    : path_(path), steps_(steps) {
+    open();
+}
+
+void AtomicFileWriter::open() {
+    std::wstring temporary;
+    HANDLE file = createTemporary(path_, temporary);
+    if (file == INVALID_HANDLE_VALUE) return;
+    file_ = file;
+    temporary_ = narrowPath(temporary);
+    created_ = true;
+    ok_ = true;
+}
+
+bool AtomicFileWriter::append(std::string_view bytes) {
+    if (done_) return false;
+    if (ok_ && !writeChunks(static_cast<HANDLE>(file_), bytes, steps_)) discard();
+    return ok_;
+}
+
+bool AtomicFileWriter::commit() {
+    if (!ok_ || done_) return false;
+    HANDLE file = static_cast<HANDLE>(file_);
+    bool ok = flushFile(file, steps_);
+    ok = CloseHandle(file) != 0 && ok;
+    file_ = nullptr;
+    ok = ok && moveOverTarget(widePath(temporary_), path_, steps_);
+    if (!ok) {
+        discard();
+        return false;
     }
-    return false;
+    done_ = true;
+    return true;
+}
+
+void AtomicFileWriter::discard() {
+    if (file_ != nullptr) CloseHandle(static_cast<HANDLE>(file_));
+    file_ = nullptr;
+    if (created_) DeleteFileW(widePath(temporary_).c_str());
+    created_ = false;
+    ok_ = false;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!done_) discard();
 }
 
 bool renameToFreeName(const std::string& from, const std::string& to) {
@@ -138,29 +226,70 @@ bool renameToFreeName(const std::string& from, const std::string& to) {
 #else
 
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
-    const unsigned long process = static_cast<unsigned long>(::getpid());
-    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        const std::string temporary = temporaryName(path, process, attempt);
-        const int file =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (file < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        bool ok = writeTemporary(file, bytes, steps);
-        ok = ::close(file) == 0 && ok;
-        // rename replaces whatever is at the target's name, a symbolic link included, and never
-        // follows it.
-        ok = ok && steps.allow(FileStep::Rename) &&
-             std::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        syncFolder(folderOf(path));
-        return true;
+    std::string temporary;
+    const int file = createTemporary(path, temporary);
+    if (file < 0) return false;
+    bool ok = writeTemporary(file, bytes, steps);
+    ok = ::close(file) == 0 && ok;
+    // rename replaces whatever is at the target's name, a symbolic link included, and never
+    // follows it.
+    ok = ok && steps.allow(FileStep::Rename) && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
     }
-    return false;
+    syncFolder(folderOf(path));
+    return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), steps_(systemSteps_) {
+    open();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps)
+    : path_(path), steps_(steps) {
+    open();
+}
+
+void AtomicFileWriter::open() {
+    file_ = createTemporary(path_, temporary_);
+    created_ = file_ >= 0;
+    ok_ = created_;
+}
+
+bool AtomicFileWriter::append(std::string_view bytes) {
+    if (done_) return false;
+    if (ok_ && !writeChunks(file_, bytes, steps_)) discard();
+    return ok_;
+}
+
+bool AtomicFileWriter::commit() {
+    if (!ok_ || done_) return false;
+    bool ok = flushFile(file_, steps_);
+    ok = ::close(file_) == 0 && ok;
+    file_ = -1;
+    ok =
+        ok && steps_.allow(FileStep::Rename) && std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        discard();
+        return false;
+    }
+    syncFolder(folderOf(path_));
+    done_ = true;
+    return true;
+}
+
+void AtomicFileWriter::discard() {
+    if (file_ >= 0) ::close(file_);
+    file_ = -1;
+    // Only a temporary file this writer made is removed (a name it found taken is another's).
+    if (created_) ::unlink(temporary_.c_str());
+    created_ = false;
+    ok_ = false;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!done_) discard();
 }
 
 bool renameToFreeName(const std::string& from, const std::string& to) {

@@ -50,6 +50,45 @@ class FailingFileSteps final : public FileSteps {
 [[nodiscard]] bool replaceFileAtomically(const std::string& path, std::string_view bytes,
                                          FileSteps& steps);
 
+// The same replacement for a file written piece by piece, so that a large file never has to be
+// held in memory whole: the pieces go to the temporary file as they come, and commit flushes it
+// and renames it over the target. Until then the old file stays as it was; a writer destroyed
+// without a successful commit (or after a failed append) removes its temporary file and leaves
+// the target untouched.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(const std::string& path);
+    AtomicFileWriter(const std::string& path, FileSteps& steps);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once anything failed (the temporary file could not be made, or a write failed);
+    // further appends then write nothing.
+    bool ok() const { return ok_; }
+    bool append(std::string_view bytes);
+    // Flushes and renames; false (with the target untouched) when that or any earlier step
+    // failed. Appends after a commit write nothing and return false.
+    [[nodiscard]] bool commit();
+
+  private:
+    void open();
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    SystemFileSteps systemSteps_;
+    FileSteps& steps_;
+#ifdef _WIN32
+    void* file_ = nullptr;  // a HANDLE; nullptr when closed
+#else
+    int file_ = -1;
+#endif
+    bool created_ = false;  // the temporary file exists and is this writer's
+    bool ok_ = false;
+    bool done_ = false;
+};
+
 // Renames from to a name that must be free: fails, moving nothing, when anything (a file, a
 // folder, a link) is at to. The check and the move are one step of the system where it offers
 // one, so that two programs can never both take the same free name.

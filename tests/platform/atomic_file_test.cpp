@@ -51,6 +51,59 @@ TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
+// Written piece by piece: the target keeps its old bytes until the commit, and a failure at any
+// step (or no commit at all) leaves it so, with no temporary file.
+TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
+    const std::string old = "old chart";
+    const std::string piece((1 << 20) + 5, 'p');
+    {
+        testing::TempFolder folder;
+        const std::string target = folder.write("chart.html", old);
+        AtomicFileWriter writer(target);
+        ASSERT_TRUE(writer.append("head "));
+        ASSERT_TRUE(writer.append(piece));
+        ASSERT_TRUE(writer.append(""));
+        EXPECT_EQ(folder.read("chart.html"), old);
+        ASSERT_TRUE(writer.commit());
+        EXPECT_FALSE(writer.append("more"));
+        EXPECT_EQ(folder.read("chart.html"), "head " + piece);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"chart.html"});
+    }
+    {
+        testing::TempFolder folder;
+        const std::string target = folder.write("chart.html", old);
+        {
+            AtomicFileWriter abandoned(target);
+            ASSERT_TRUE(abandoned.append(piece));
+        }
+        EXPECT_EQ(folder.read("chart.html"), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"chart.html"});
+    }
+    struct Case {
+        FileStep step;
+        int nth;
+    };
+    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 3},
+                         Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.step) << " #" << c.nth);
+        testing::TempFolder folder;
+        const std::string target = folder.write("chart.html", old);
+        FailingFileSteps steps(c.step, c.nth);
+        AtomicFileWriter writer(target, steps);
+        const bool appended = writer.append(piece) && writer.append(piece);
+        EXPECT_EQ(appended, c.step != FileStep::Write);
+        EXPECT_FALSE(writer.commit());
+        EXPECT_FALSE(writer.ok());
+        EXPECT_EQ(folder.read("chart.html"), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"chart.html"});
+    }
+    testing::TempFolder folder;
+    AtomicFileWriter nowhere(folder.file("no/such/folder/chart.html"));
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.append("x"));
+    EXPECT_FALSE(nowhere.commit());
+}
+
 TEST(AtomicFile, ReplacesOrCreatesTheWholeFile) {
     testing::TempFolder folder;
     const std::string target = folder.write("chart.html", std::string(5000, 'o'));
