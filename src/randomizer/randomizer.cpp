@@ -11,6 +11,7 @@
 #include "listing/listing_lines.h"
 #include "model/command_codes.h"
 #include "model/run_report.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
@@ -289,6 +290,7 @@ void walkListing(RandomizerState& state, ProgressSink* progress) {
         // Empty lines left by removals among them.
         if (!isListingCommandCode(code)) continue;
         handleLine(state, line, code);
+        state.outputBuffer.passOn();
         reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
     }
 }
@@ -313,10 +315,13 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
     report.firstTimeThisRun = hhmmssToSeconds(text);
 }
 
+// The walk, with the route going to the file as it is written when one is given.
 std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
-                                             ProgressSink* progress) {
+                                             ProgressSink* progress,
+                                             AtomicFileWriter* file = nullptr) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    if (file != nullptr) state->outputBuffer.passTo(*file);
     beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
     if (input.report) recordFirstTime(*state, *input.report);
@@ -348,15 +353,20 @@ bool randomizeListingText(const RandomizerInput& input, std::string listingText,
                           const std::string& outputPath, ProgressSink* progress) {
     const std::size_t bound =
         sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte, listingText.size());
+    // The route goes to a temporary file beside the output as it is written; that file takes
+    // the output's place only once the whole route is there (and is removed otherwise).
+    AtomicFileWriter file(outputPath);
     const std::unique_ptr<RandomizerState> state =
-        walkedState(input, std::move(listingText), progress);
+        walkedState(input, std::move(listingText), progress, &file);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
-    if (state->outputBuffer.text().size() > bound) {
+    RouteText& output = state->outputBuffer;
+    if (output.totalLength() > bound) {
         input.templates.ui.showError(boundMessage("temporary route", bound), outputPath);
         return false;
     }
-    if (!state->outputBuffer.saveToFile(outputPath)) {
+    output.passOnAll();
+    if (!file.commit()) {
         input.templates.ui.showError("Could not write file:", outputPath);
         return false;
     }

@@ -7,8 +7,6 @@
 #include <sys/mman.h>
 #endif
 
-#include "platform/files.h"
-
 namespace zendrik {
 
 namespace {
@@ -57,8 +55,12 @@ void RouteText::rewrite(std::size_t start) {
     for (const char c : piece) putChar(static_cast<unsigned char>(c));
 }
 
-bool RouteText::saveToFile(const std::string& path) const {
-    return writeWholeFile(path, text());
+void RouteText::handOn(std::size_t keep) {
+    const std::size_t count = size_ > keep ? size_ - keep : 0;
+    (void)file_->append(std::string_view(data_.get(), count));
+    std::memmove(data_.get(), data_.get() + count, size_ - count);
+    size_ -= count;
+    handedOn_ += count;
 }
 
 }  // namespace zendrik

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "foundation/text_buffer.h"
+#include "platform/atomic_file.h"
 
 namespace zendrik {
 
@@ -96,8 +97,20 @@ class RouteText {
     // The last (up to) two characters written: what the rule looks at.
     std::string_view lineEndState() const { return text().substr(size_ < 2 ? 0 : size_ - 2); }
 
-    // Writes the text in one piece; whether the file was written whole.
-    [[nodiscard]] bool saveToFile(const std::string& path) const;
+    // Sends the text to a file as it grows, so that a whole route is never held: from then on
+    // passOn hands on what was written once a piece of it has gathered, but for the last two
+    // characters (which the line-end rule looks at); text() is then what was not handed on yet,
+    // and totalLength() all that was written. Called only between commands, when no mark is
+    // held.
+    void passTo(AtomicFileWriter& file) { file_ = &file; }
+    void passOn() {
+        if (file_ != nullptr && size_ >= PassOnSize) handOn(LineEndStateSize);
+    }
+    // Hands on the rest, when the text is complete.
+    void passOnAll() {
+        if (file_ != nullptr) handOn(0);
+    }
+    std::size_t totalLength() const { return handedOn_ + size_; }
 
   private:
     static bool isDroppedAfterLineEnd(int c) { return c == '\r' || c == '\n' || c == '\t'; }
@@ -163,10 +176,18 @@ class RouteText {
     }
     void grow(std::size_t needed);
     void rewrite(std::size_t start);
+    // Sends all but the last `keep` bytes to the file and moves those to the front.
+    void handOn(std::size_t keep);
+
+    // What a piece gathers before it is handed on.
+    static constexpr std::size_t PassOnSize = std::size_t{1} << 20;
+    static constexpr std::size_t LineEndStateSize = 2;
 
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    AtomicFileWriter* file_ = nullptr;
+    std::size_t handedOn_ = 0;
 };
 
 }  // namespace zendrik
