@@ -318,10 +318,11 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
 // The walk, with the route going to the file as it is written when one is given.
 std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
                                              ProgressSink* progress,
-                                             AtomicFileWriter* file = nullptr) {
+                                             AtomicFileWriter* file = nullptr,
+                                             std::size_t limit = 0) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
     auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
-    if (file != nullptr) state->outputBuffer.passTo(*file);
+    if (file != nullptr) state->outputBuffer.passTo(*file, limit);
     beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
     if (input.report) recordFirstTime(*state, *input.report);
@@ -357,7 +358,7 @@ bool randomizeListingText(const RandomizerInput& input, std::string listingText,
     // the output's place only once the whole route is there (and is removed otherwise).
     AtomicFileWriter file(outputPath);
     const std::unique_ptr<RandomizerState> state =
-        walkedState(input, std::move(listingText), progress, &file);
+        walkedState(input, std::move(listingText), progress, &file, bound);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
     RouteText& output = state->outputBuffer;

@@ -57,7 +57,7 @@ void RouteText::rewrite(std::size_t start) {
 
 void RouteText::handOn(std::size_t keep) {
     const std::size_t count = size_ > keep ? size_ - keep : 0;
-    (void)file_->append(std::string_view(data_.get(), count));
+    if (handedOn_ + count <= limit_) (void)file_->append(std::string_view(data_.get(), count));
     std::memmove(data_.get(), data_.get() + count, size_ - count);
     size_ -= count;
     handedOn_ += count;

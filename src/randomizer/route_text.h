@@ -101,8 +101,12 @@ class RouteText {
     // passOn hands on what was written once a piece of it has gathered, but for the last two
     // characters (which the line-end rule looks at); text() is then what was not handed on yet,
     // and totalLength() all that was written. Called only between commands, when no mark is
-    // held.
-    void passTo(AtomicFileWriter& file) { file_ = &file; }
+    // held. Past `limit` bytes in all nothing more goes to the file (such a route is refused
+    // whole), so a runaway route fills neither the memory nor the disk.
+    void passTo(AtomicFileWriter& file, std::size_t limit) {
+        file_ = &file;
+        limit_ = limit;
+    }
     void passOn() {
         if (file_ != nullptr && size_ >= PassOnSize) handOn(LineEndStateSize);
     }
@@ -187,6 +191,7 @@ class RouteText {
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     AtomicFileWriter* file_ = nullptr;
+    std::size_t limit_ = 0;
     std::size_t handedOn_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
 #include "reader/layout_fields.h"
+#include "reader/layout_lines.h"
 #include "reader/progress_steps.h"
 #include "reader/six_decimal_values.h"
 
@@ -72,6 +73,13 @@ int lineCode(std::string_view line) {
 
 // Field 1 of a position line, its position.
 int positionValue(std::string_view line) {
+    // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
+    // field cursor gives that field as it stands.
+    constexpr std::size_t LineBytesBesideField = 4;
+    const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
+    if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
+        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n')
+        return truncatedTextValue(line.substr(2, fieldLength));
     LayoutFieldCursor fields(line);
     std::string_view field;
     fields.next(field);
@@ -184,6 +192,8 @@ class NumberStack {
         if (!values_.empty()) values_.pop_back();
     }
     bool empty() const { return values_.empty(); }
+    // The value pop would give next; the stack must not be empty.
+    Value top() const { return values_.back(); }
     std::size_t size() const { return values_.size(); }
     void reverse() { std::reverse(values_.begin(), values_.end()); }
 
@@ -215,6 +225,84 @@ bool inStrictSwitchOrder(const std::vector<RailConnection>& entries) {
     return true;
 }
 
+// What pass 1 needs to know of a line, by its code byte.
+enum class LineClass : std::uint8_t {
+    Other,
+    Section,
+    Prefix,
+    Position,
+    Signal,
+    RailCommand,
+    Station,
+    Dropped,       // comments and developer ids, which the analysed listing leaves out
+    LineEndFirst,  // a code byte that the copy treats as a line end (see copyLine)
+};
+
+constexpr bool isLineEndByte(char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+constexpr LineClass lineClassOf(int code) {
+    if (code >= FirstSectionCode && code <= LastSectionCode) return LineClass::Section;
+    if (code >= FirstPrefixCode && code <= LastPrefixCode) return LineClass::Prefix;
+    switch (code) {
+        case TrackPositionCode:
+            return LineClass::Position;
+        case SignalCode:
+        case SigCode:
+            return LineClass::Signal;
+        case RailStartCode:
+        case RailCode:
+        case RailEndCode:
+            return LineClass::RailCommand;
+        case StaCode:
+        case StationCode:
+            return LineClass::Station;
+        case CommentCode:
+        case DeveloperIdCode:
+            return LineClass::Dropped;
+        default:
+            return isLineEndByte(listingCodeByte(code)) ? LineClass::LineEndFirst
+                                                        : LineClass::Other;
+    }
+}
+
+// The class of every code byte, looked up once per line instead of comparing the code.
+constexpr std::array<LineClass, 256> LineClasses = [] {
+    std::array<LineClass, 256> classes{};
+    for (int byte = 0; byte < 256; ++byte)
+        classes[static_cast<std::size_t>(byte)] = lineClassOf(listingCode(static_cast<char>(byte)));
+    return classes;
+}();
+
+LineClass lineClass(std::string_view line) {
+    return LineClasses[static_cast<unsigned char>(line[0])];
+}
+
+// What pass 2 does with a line other than copying it along with the lines around it. Pass 1
+// works it out for every such line, so that pass 2 reads no other line: those it copies in
+// one piece with their neighbours.
+enum class StepKind : std::uint8_t {
+    Section,    // sets the section in force; not copied
+    Prefix,     // names the section of the next copied line; not copied
+    Drop,       // a comment, developer id or repeated position; not copied
+    Position,   // a new position: its switch and station annotations, then the line
+    Signal,     // a counted signal: its spacing annotation, then the line
+    CopyAlone,  // copied by itself: the first copied line after a prefix line, or a line
+                // starting with a line-end byte
+};
+
+// One step of pass 2: the lines copied as they are since the previous step, then one line.
+struct PassTwoStep {
+    std::uint32_t plainBytesBefore = 0;
+    std::uint16_t length = 0;
+    StepKind kind = StepKind::CopyAlone;
+};
+static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
+// Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
+// step of its own.
+constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
+
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
 // from the buffer's start: it never reaches the line being read, so the raw and the analysed
@@ -240,15 +328,15 @@ class LayoutOutput {
 
     // The raw listing, still to be read.
     std::string_view raw() const { return std::string_view(buffer_).substr(room_); }
-    // Copies a line of the raw listing as it is. Lines that follow one another in the raw
+    // Copies lines of the raw listing as they are. Lines that follow one another in the raw
     // listing and are copied one after another are moved as one piece, when anything else is
     // written or at the end: the bytes moved are the same, in far fewer moves.
-    void copyRawLine(std::string_view line) {
-        if (line.data() != pendingEnd_) {
+    void copyRawLines(std::string_view lines) {
+        if (lines.data() != pendingEnd_) {
             movePending();
-            pendingStart_ = line.data();
+            pendingStart_ = lines.data();
         }
-        pendingEnd_ = line.data() + line.size();
+        pendingEnd_ = lines.data() + lines.size();
     }
     // Appends bytes as they are (not bytes of the raw listing).
     void append(std::string_view bytes) {
@@ -337,9 +425,6 @@ class LayoutOutput {
 
 // Annotation and section lines go in without a look at what comes before them only because
 // their code bytes are none of the bytes dropped after a line end.
-constexpr bool isLineEndByte(char c) {
-    return c == '\r' || c == '\n' || c == '\t';
-}
 constexpr bool sectionCodeBytesStand() {
     for (int code = FirstSectionCode; code <= LastSectionCode; ++code)
         if (isLineEndByte(listingCodeByte(code))) return false;
@@ -356,7 +441,8 @@ class LayoutAnalysis {
           ui_(ui),
           input_(input),
           lines_(input.text()),
-          reporter_(progress, input.getLength()) {
+          reporter_(progress, input.getLength()),
+          listingLength_(std::max(input.getLength(), 1)) {
         for (int r = 0; r < RailCount; ++r) {
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
             if (isLevel(rails_[r].y)) level_ |= railBit(r);
@@ -368,25 +454,39 @@ class LayoutAnalysis {
 
   private:
     void gatherLine(std::string_view line);
+    // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
+    // of lines copied as they are.
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
+    void addCopiedStep(StepKind kind, std::string_view line);
+    void addPlainLine(std::string_view line);
     void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
     void analyseGroup(int position);
     void buildSwitchTable();
-    // Pass 2 for one line up to its copy: notes the section it sets, writes what goes before
-    // it, and tells whether the line itself is copied.
-    bool writeBeforeLine(LayoutOutput& output, std::string_view line);
+    // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
+    // before it, and tells whether the line itself is copied.
+    bool writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line);
+    // The section line the next copied line needs, if any.
+    [[gnu::always_inline]] void writePendingSection(LayoutOutput& output);
+    // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
+    // section line they need first.
+    void copyPlainLines(LayoutOutput& output, std::string_view lines);
     void copyLine(LayoutOutput& output, std::string_view line);
     // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
     // small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     void writeStationTiming(LayoutOutput& output, int position);
     void reportProgress();
+    // The progress after each line of a run copied in one piece, as when read line by line.
+    void reportRunProgress(std::size_t runStart, std::string_view run);
+    long long progressValue(std::size_t position) const;
 
     bool showRouteErrors_;
     UserInterface& ui_;
     TextBuffer& input_;
-    ListingLineCursor lines_;
+    LayoutLineCursor lines_;
     ProgressSteps reporter_;
+    int listingLength_;  // as the progress reckons it, at least 1
     std::string lineScratch_;
 
     // Pass 1.
@@ -396,9 +496,16 @@ class LayoutAnalysis {
     std::size_t sectionLines_ = 0;
     // The bytes of the signal spacing annotations of every counted signal.
     std::size_t spacingBytes_ = 0;
-    // The value of every position line (its position) and signal line (1 when it counts for
-    // the spacing, else 0), in listing order, for pass 2 to read again without parsing.
-    std::vector<int> lineValues_;
+    // What pass 2 does, step by step, and the plain bytes after the last step.
+    std::vector<PassTwoStep> steps_;
+    std::size_t plainBytes_ = 0;
+    // Whether a prefix line came since the last copied line: the next copied line may then
+    // need a section line of its own and is a step.
+    bool prefixPending_ = false;
+    // The position pass 2 has last written (none at first), and the positions of the
+    // Position steps in listing order.
+    int writtenPosition_ = -1;
+    std::vector<int> positions_;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -414,7 +521,7 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
-    std::size_t lineValueIndex_ = 0;
+    std::size_t positionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
     int lastWrittenSection_ = NoSection;
@@ -422,6 +529,27 @@ class LayoutAnalysis {
 
 void LayoutAnalysis::reportProgress() {
     reporter_.report(static_cast<long long>(lines_.position()));
+}
+
+long long LayoutAnalysis::progressValue(std::size_t position) const {
+    return static_cast<long long>(static_cast<double>(position) * 100.0 /
+                                  static_cast<double>(listingLength_));
+}
+
+void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_view run) {
+    // The progress sent is position × 100 ÷ length truncated, and only when it changes. When
+    // the values at the run's start and end differ by at most one, the line ends inside the
+    // run send nothing the report at its end does not; only a longer run is read line by line.
+    // A run of less than half a hundredth of the listing is well short of that.
+    const std::size_t runEnd = runStart + run.size();
+    const bool shortRun = run.size() * 200 < static_cast<std::size_t>(listingLength_);
+    if (shortRun || progressValue(runEnd) - progressValue(runStart) <= 1) {
+        reporter_.report(static_cast<long long>(runEnd));
+        return;
+    }
+    ListingLineCursor lines(run);
+    std::string_view line;
+    while (lines.next(line)) reporter_.report(static_cast<long long>(runStart + lines.position()));
 }
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
@@ -518,42 +646,78 @@ void LayoutAnalysis::analyseGroup(int position) {
     group_.clear();
 }
 
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
+    steps_.push_back(PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
+                                 static_cast<std::uint16_t>(line.size()), kind});
+    plainBytes_ = 0;
+}
+
+void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
+    addStep(kind, line);
+    prefixPending_ = false;
+}
+
+void LayoutAnalysis::addPlainLine(std::string_view line) {
+    if (prefixPending_ || plainBytes_ + line.size() > MaxPlainRunBytes)
+        addCopiedStep(StepKind::CopyAlone, line);
+    else
+        plainBytes_ += line.size();
+}
+
 void LayoutAnalysis::gatherLine(std::string_view line) {
-    const int code = lineCode(line);
-    if (code >= FirstPrefixCode && code <= LastPrefixCode) ++prefixLines_;
-    if (code >= FirstSectionCode && code <= LastSectionCode) ++sectionLines_;
-    switch (code) {
-        case TrackPositionCode: {
+    switch (lineClass(line)) {
+        case LineClass::Section:
+            ++sectionLines_;
+            addStep(StepKind::Section, line);
+            prefixPending_ = false;
+            break;
+        case LineClass::Prefix:
+            ++prefixLines_;
+            addStep(StepKind::Prefix, line);
+            prefixPending_ = true;
+            break;
+        case LineClass::Position: {
             const int p = positionValue(line);
-            lineValues_.push_back(p);
+            if (p == writtenPosition_) {
+                addStep(StepKind::Drop, line);
+            } else {
+                writtenPosition_ = p;
+                positions_.push_back(p);
+                addCopiedStep(StepKind::Position, line);
+            }
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
             currentPosition_ = p;
             if (!group_.empty()) analyseGroup(previousPosition);
             break;
         }
-        case SignalCode:
-        case SigCode: {
-            const bool counts = signalCounts(line);
-            lineValues_.push_back(counts ? 1 : 0);
-            if (counts) {
+        case LineClass::Signal:
+            if (signalCounts(line)) {
                 const int distance = signalDistance(lastSignalPosition_, currentPosition_);
                 distances_.push(distance);
                 spacingBytes_ += annotationSize({SignalSpacingKind, distance});
                 lastSignalPosition_ = currentPosition_;
+                addCopiedStep(StepKind::Signal, line);
+            } else {
+                addPlainLine(line);
             }
             break;
-        }
-        case RailStartCode:
-        case RailCode:
-        case RailEndCode:
-            gatherRailCommand(code, line);
+        case LineClass::RailCommand:
+            gatherRailCommand(lineCode(line), line);
+            addPlainLine(line);
             break;
-        case StaCode:
-        case StationCode:
+        case LineClass::Station:
             gatherStation(line);
+            addPlainLine(line);
             break;
-        default:
+        case LineClass::Dropped:
+            addStep(StepKind::Drop, line);
+            break;
+        case LineClass::LineEndFirst:
+            addCopiedStep(StepKind::CopyAlone, line);
+            break;
+        case LineClass::Other:
+            addPlainLine(line);
             break;
     }
 }
@@ -578,21 +742,19 @@ void LayoutAnalysis::buildSwitchTable() {
             switches_.push_back(onPaths[keys[i].second]);
 }
 
-bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, std::string_view line) {
-    const int code = lineCode(line);
-    if (code >= FirstSectionCode && code <= LastSectionCode) {
-        sectionInForce_ = code;
-        pendingSection_ = code;
-        return false;
-    }
-    if (code >= FirstPrefixCode && code <= LastPrefixCode) {
-        pendingSection_ = code - (FirstPrefixCode - FirstSectionCode);
-        return false;
-    }
-    switch (code) {
-        case TrackPositionCode: {
-            const int p = lineValues_[lineValueIndex_++];
-            if (p == currentPosition_) return false;
+bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line) {
+    switch (kind) {
+        case StepKind::Section:
+            sectionInForce_ = lineCode(line);
+            pendingSection_ = sectionInForce_;
+            return false;
+        case StepKind::Prefix:
+            pendingSection_ = lineCode(line) - (FirstPrefixCode - FirstSectionCode);
+            return false;
+        case StepKind::Drop:
+            return false;
+        case StepKind::Position: {
+            const int p = positions_[positionIndex_++];
             if (p < currentPosition_ && showRouteErrors_) {
                 const std::string detail = formatText("%d -> %d", currentPosition_, p);
                 ui_.showError(WrongDistanceOrderMessage, detail);
@@ -606,30 +768,37 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, std::string_view line
             writeStationTiming(output, p);
             return true;
         }
-        case SignalCode:
-        case SigCode:
-            if (lineValues_[lineValueIndex_++] != 0)
-                output.appendAnnotation({SignalSpacingKind, distances_.pop(0)});
+        case StepKind::Signal:
+            output.appendAnnotation({SignalSpacingKind, distances_.pop(0)});
             return true;
-        case CommentCode:
-        case DeveloperIdCode:
-            return false;
-        default:
+        case StepKind::CopyAlone:
             return true;
     }
+    return true;
 }
 
-void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
+inline void LayoutAnalysis::writePendingSection(LayoutOutput& output) {
     if (lastWrittenSection_ != pendingSection_) {
         output.appendSectionLine(pendingSection_);
         lastWrittenSection_ = pendingSection_;
     }
+}
+
+void LayoutAnalysis::copyPlainLines(LayoutOutput& output, std::string_view lines) {
+    writePendingSection(output);
+    output.copyRawLines(lines);
+    pendingSection_ = sectionInForce_;
+}
+
+void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
-    if (!line.empty() && !isLineEndByte(line[0]))
-        output.copyRawLine(line);
-    else
-        copyLineAfterLineEnd(output, line);
+    if (!isLineEndByte(line[0])) {
+        copyPlainLines(output, line);
+        return;
+    }
+    writePendingSection(output);
+    copyLineAfterLineEnd(output, line);
     pendingSection_ = sectionInForce_;
 }
 
@@ -642,21 +811,17 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
 }
 
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
-    if (stationPositions_.empty()) return;
-    const int s = stationPositions_.pop(0);
-    if (s == position && !stationPositions_.empty()) {
-        stationArrivals_.drop();
-        const float departure = stationDepartures_.pop(0.0f);
-        const int next = stationPositions_.pop(0);
-        const float arrival = stationArrivals_.pop(0.0f);
-        const int departureSeconds = timeValueToSeconds(departure);
-        output.appendAnnotation({StationTimingKind, departureSeconds, next,
-                                 timeValueToSeconds(arrival) - departureSeconds});
-        stationPositions_.push(next);
-        stationArrivals_.push(afterSixDecimalText(arrival));
-    } else {
-        stationPositions_.push(s);
-    }
+    // Nothing to write unless the next station lies here and another follows it.
+    if (stationPositions_.size() < 2 || stationPositions_.top() != position) return;
+    stationPositions_.drop();
+    stationArrivals_.drop();
+    const float departure = stationDepartures_.pop(0.0f);
+    const int next = stationPositions_.top();
+    const float arrival = stationArrivals_.pop(0.0f);
+    const int departureSeconds = timeValueToSeconds(departure);
+    output.appendAnnotation({StationTimingKind, departureSeconds, next,
+                             timeValueToSeconds(arrival) - departureSeconds});
+    stationArrivals_.push(afterSixDecimalText(arrival));
 }
 
 TextBuffer LayoutAnalysis::run() {
@@ -691,12 +856,24 @@ TextBuffer LayoutAnalysis::run() {
         stationPositions_.size() * annotationMaxSize(4);
     const std::size_t rawLength = lines_.text().size();
     LayoutOutput output(input_.takeText(), rawLength, room);
-    lines_ = ListingLineCursor(output.raw());
+    const std::string_view raw = output.raw().substr(0, rawLength);
     currentPosition_ = -1;
-    while (lines_.next(line)) {
-        if (writeBeforeLine(output, line)) copyLine(output, line);
-        reportProgress();
+    std::size_t at = 0;
+    auto copyPlainRun = [&](std::size_t length) {
+        if (length == 0) return;
+        const std::string_view run = raw.substr(at, length);
+        copyPlainLines(output, run);
+        reportRunProgress(at, run);
+        at += length;
+    };
+    for (const PassTwoStep& step : steps_) {
+        copyPlainRun(step.plainBytesBefore);
+        const std::string_view line = raw.substr(at, step.length);
+        if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
+        at += step.length;
+        reporter_.report(static_cast<long long>(at));
     }
+    copyPlainRun(plainBytes_);
     return listingBuffer(output.finish());
 }
 

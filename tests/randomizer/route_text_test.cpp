@@ -6,6 +6,8 @@
 #include <string>
 
 #include "foundation/text_buffer.h"
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
 
 namespace zendrik {
 namespace {
@@ -59,6 +61,45 @@ TEST(RouteText, TakesOverABufferAndItsLineEnd) {
     route.putText("\n\tb");
     EXPECT_EQ(route.text(), "a\r\nb");
     EXPECT_EQ(route.getLength(), 4);
+}
+
+// Handed on to a file piece by piece, a route comes out as the same text held whole, the line
+// ends at the piece boundaries included; past its limit nothing more goes to the file.
+TEST(RouteText, AHandedOnTextWritesTheSameFile) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("qeltemp.csv");
+    std::mt19937 random(11);
+    RouteText whole(16);
+    AtomicFileWriter file(path);
+    RouteText handed(16);
+    handed.passTo(file, std::size_t{1} << 30);
+    std::size_t written = 0;
+    // Past two pieces, with pieces ending on every kind of byte.
+    while (written < (std::size_t{5} << 19)) {
+        const std::string piece = randomPiece(random) + "\r\n" + std::string(random() % 200, 'x');
+        whole.putText(piece);
+        handed.putText(piece);
+        handed.passOn();
+        written += piece.size();
+        ASSERT_EQ(handed.lineEndState(), whole.lineEndState());
+        ASSERT_EQ(handed.totalLength(), whole.text().size());
+    }
+    EXPECT_LT(handed.text().size(), whole.text().size());
+    handed.passOnAll();
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(folder.read("qeltemp.csv"), whole.text());
+
+    AtomicFileWriter limited(folder.file("limited.csv"));
+    RouteText runaway(16);
+    runaway.passTo(limited, 1000);
+    for (int i = 0; i < 3000; ++i) {
+        runaway.putText(std::string(1000, 'r'));
+        runaway.passOn();
+    }
+    runaway.passOnAll();
+    EXPECT_EQ(runaway.totalLength(), std::size_t{3000} * 1000);
+    ASSERT_TRUE(limited.commit());
+    EXPECT_EQ(folder.read("limited.csv"), "");
 }
 
 }  // namespace

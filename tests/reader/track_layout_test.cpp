@@ -195,6 +195,29 @@ TEST_F(TrackLayout, ProgressRunsThroughItsRangeOncePerPass) {
         EXPECT_NE(progress.positions[i - 1], progress.positions[i]);
 }
 
+TEST_F(TrackLayout, SecondPassSendsTheProgressOfTheFirst) {
+    // Both passes send the progress after every line read. The second copies runs of lines
+    // it has nothing to do with in one piece; those runs here are short (a few lines between
+    // positions) and long (several hundredths of the listing), with lines of one length and
+    // of many.
+    Lines raw;
+    for (int i = 0; i < 40; ++i) {
+        raw.push_back("0 " + std::to_string(i * 10));
+        const int plainLines = i % 4 == 3 ? 60 : i % 3;
+        for (int j = 0; j < plainLines; ++j)
+            raw.push_back("81 " + std::string(static_cast<std::size_t>(1 + (i * j) % 9), 'x'));
+    }
+    TextBuffer listing = makeListing(raw);
+    RecordingProgressSink progress;
+    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
+    const std::vector<int>& sent = progress.positions;
+    ASSERT_EQ(sent.size() % 2, 0u);
+    const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
+              std::vector<int>(sent.begin() + half, sent.end()));
+    EXPECT_EQ(sent.back(), 100);
+}
+
 TEST_F(TrackLayout, SurvivesDamagedListings) {
     std::mt19937 random(99);
     for (int round = 0; round < 50; ++round) {
