@@ -433,6 +433,12 @@ constexpr bool sectionCodeBytesStand() {
 static_assert(!isLineEndByte(listingCodeByte(AnnotationCode)));
 static_assert(sectionCodeBytesStand());
 
+// Listing bytes per rail connection, per step of pass 2 and per position line, fewer than in
+// the routes seen: what the pass reserves its arrays by.
+constexpr std::size_t ListingBytesPerConnection = 24;
+constexpr std::size_t ListingBytesPerStep = 16;
+constexpr std::size_t ListingBytesPerPosition = 24;
+
 class LayoutAnalysis {
   public:
     LayoutAnalysis(TextBuffer& input, bool showRouteErrors, UserInterface& ui,
@@ -448,6 +454,13 @@ class LayoutAnalysis {
             if (isLevel(rails_[r].y)) level_ |= railBit(r);
         }
         active_ = railBit(0);
+        // Room for what most listings hold, reserved once: the arrays then never grow through a
+        // chain of doublings (each a fresh copy of the last), and room that is not filled costs
+        // no memory.
+        const auto length = static_cast<std::size_t>(listingLength_);
+        connections_.reserve(length / ListingBytesPerConnection);
+        steps_.reserve(length / ListingBytesPerStep);
+        positions_.reserve(length / ListingBytesPerPosition);
     }
 
     TextBuffer run();
