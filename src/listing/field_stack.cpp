@@ -211,12 +211,12 @@ bool ListingFields::nextUnusual(std::string_view& field) {
     return true;
 }
 
-int fieldInt(std::string_view text, int defaultValue) {
-    return text.empty() ? defaultValue : fieldToInt(text);
+int nonEmptyFieldInt(std::string_view text) {
+    return fieldToInt(text);
 }
 
-float fieldFloat(std::string_view text, float defaultValue) {
-    return text.empty() ? defaultValue : static_cast<float>(fieldToDouble(text));
+float nonEmptyFieldFloat(std::string_view text) {
+    return static_cast<float>(fieldToDouble(text));
 }
 
 bool isDecimalText(std::string_view text, int value) {
@@ -224,7 +224,7 @@ bool isDecimalText(std::string_view text, int value) {
     return field.printedAsRead && field.value == value;
 }
 
-IntField readIntField(std::string_view text, int defaultValue) {
+IntField readLongerIntField(std::string_view text, int defaultValue) {
     if (text.empty()) return {defaultValue, false};
     const ShortInt read = readShortInt(text);
     if (read.end != 0) {

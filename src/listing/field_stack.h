@@ -67,10 +67,28 @@ class ListingFields {
     std::size_t at_;
 };
 
+// The general readings of a non-empty field, for fieldInt and fieldFloat.
+int nonEmptyFieldInt(std::string_view text);
+float nonEmptyFieldFloat(std::string_view text);
+
+// The digit of a field that is one digit, the most frequent field of all (rails, flags, small
+// offsets), or -1 for any other field. Such a field reads, and prints back, as that digit.
+inline int singleDigitField(std::string_view text) {
+    if (text.size() != 1) return -1;
+    const int digit = static_cast<unsigned char>(text[0]) - '0';
+    return digit >= 0 && digit <= 9 ? digit : -1;
+}
+
 // A field read as popInt reads it: the default for an empty text.
-int fieldInt(std::string_view text, int defaultValue);
+inline int fieldInt(std::string_view text, int defaultValue) {
+    if (const int digit = singleDigitField(text); digit >= 0) return digit;
+    return text.empty() ? defaultValue : nonEmptyFieldInt(text);
+}
 // A field read as popFloat reads it: the default for an empty text.
-float fieldFloat(std::string_view text, float defaultValue);
+inline float fieldFloat(std::string_view text, float defaultValue) {
+    if (const int digit = singleDigitField(text); digit >= 0) return static_cast<float>(digit);
+    return text.empty() ? defaultValue : nonEmptyFieldFloat(text);
+}
 // Whether the text is what "%d" prints for the value.
 bool isDecimalText(std::string_view text, int value);
 // A field read as fieldInt reads it, and whether "%d" prints the value as that very text (so
@@ -79,7 +97,12 @@ struct IntField {
     int value;
     bool printedAsRead;
 };
-IntField readIntField(std::string_view text, int defaultValue);
+// readIntField for every text; a one-digit field is read inline.
+IntField readLongerIntField(std::string_view text, int defaultValue);
+inline IntField readIntField(std::string_view text, int defaultValue) {
+    if (const int digit = singleDigitField(text); digit >= 0) return {digit, true};
+    return readLongerIntField(text, defaultValue);
+}
 
 // The most characters "%d" prints for an int ("-2147483648").
 inline constexpr std::size_t DecimalTextMaxLength = 11;

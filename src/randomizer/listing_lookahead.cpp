@@ -8,6 +8,20 @@
 
 namespace zendrik {
 
+void CodesAhead::gather() {
+    if (gathered_) return;
+    gathered_ = true;
+    for (int i = listing_.position(); i < listing_.lineCount(); ++i) {
+        const int code = listing_.code(i);
+        if (code == TrackPositionCode) break;
+        if (code >= 0 && code < CommandCodeCount) codes_.set(static_cast<std::size_t>(code));
+    }
+}
+
+bool CodesAhead::hasRailCommand() {
+    return has(RailStartCode) || has(RailCode) || has(RailEndCode) || has(RailTypeCode);
+}
+
 // The rail lines are read field by field: most name another rail and are left after one field.
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
     ListingLines& listing = state.listing;

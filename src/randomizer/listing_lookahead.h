@@ -3,13 +3,42 @@
 // code (optionally removing every line of that code). The cursor of the listing never moves.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
+
 #include "foundation/token_stack.h"
+#include "listing/listing_lines.h"
+#include "model/command_codes.h"
 #include "randomizer/randomizer_state.h"
 
 namespace zendrik {
 
 // The first-value filter of findCommandAhead that accepts every line.
 inline constexpr int AnyFirstValue = -1;
+
+// The command codes of the lines from the cursor up to the next position line, gathered by one
+// pass when first asked. A lookahead for a code that none of those lines has finds nothing and
+// changes nothing, so a handler that looks ahead for several codes asks this first instead of
+// reading the lines once per code. Removing lines only takes codes away, so the answers stay
+// right while the lookaheads remove lines; the cursor must not move in between.
+class CodesAhead {
+  public:
+    explicit CodesAhead(const ListingLines& listing) : listing_(listing) {}
+
+    bool has(int code) {
+        gather();
+        return code >= 0 && code < CommandCodeCount && codes_.test(static_cast<std::size_t>(code));
+    }
+    // Whether a line for scanRailAhead (a railstart, rail, railend or rail type) is among them.
+    bool hasRailCommand();
+
+  private:
+    void gather();
+
+    const ListingLines& listing_;
+    std::bitset<CommandCodeCount> codes_;
+    bool gathered_ = false;
+};
 
 // Applies the rail commands (codes 52 to 55) for `rail` to `slot`: all of them, or only up to the
 // first one that is not a rail type. Returns the code of the last one applied, or -1.

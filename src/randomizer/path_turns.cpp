@@ -207,14 +207,18 @@ void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
     FieldStack& found = state.foundValues;
     found.clear();
+    // Most groups have none of the commands looked for below: one pass tells.
+    CodesAhead ahead(state.listing);
     if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) {
         const int from = state.paths.previousPathRail;
         const int to = state.paths.pathRail;
         state.turns.turnSlope = computeBlockTurn(
             state, state.currentPosition, from, state.paths.slots[static_cast<std::size_t>(from)].x,
             to, state.paths.slots[static_cast<std::size_t>(to)].x);
-        scanRailAhead(state, to, state.paths.slots[static_cast<std::size_t>(to)], true);
-        if (findCommandAhead(state, RailTypeCode, found, false, 0) && found.count() == 2) {
+        if (ahead.hasRailCommand())
+            scanRailAhead(state, to, state.paths.slots[static_cast<std::size_t>(to)], true);
+        if (ahead.has(RailTypeCode) && findCommandAhead(state, RailTypeCode, found, false, 0) &&
+            found.count() == 2) {
             found.popInt(0);
             state.paths.slots[0].railType = found.popInt(state.paths.slots[0].railType);
         }
@@ -224,10 +228,12 @@ void writeBlockGeometry(RandomizerState& state) {
     if (change != 0.0f || (state.turns.turnSlope != 0.0f && state.turns.turnActive)) {
         float turn = change;
         // The route's own turns and curves at this position are folded into the turn.
-        if (findCommandAhead(state, TurnCode, found, true, AnyFirstValue) && found.count() == 1)
+        if (ahead.has(TurnCode) && findCommandAhead(state, TurnCode, found, true, AnyFirstValue) &&
+            found.count() == 1)
             turn = turn + found.popFloat(0.0f);
         found.clear();
-        if (findCommandAhead(state, CurveCode, found, true, AnyFirstValue)) {
+        if (ahead.has(CurveCode) &&
+            findCommandAhead(state, CurveCode, found, true, AnyFirstValue)) {
             if (!found.empty()) {
                 const int radius = found.popInt(0);
                 if (state.turns.curveRadius != 0)
@@ -251,7 +257,8 @@ void writeBlockGeometry(RandomizerState& state) {
         state.turns.lastTurnSlope = state.turns.turnSlope;
     } else if (state.turns.turnSlope == 0.0f && state.turns.turnActive) {
         // Back in line: the running curve is restored unless the route sets a new one here.
-        if (!findCommandAhead(state, CurveCode, found, false, AnyFirstValue))
+        if (!ahead.has(CurveCode) ||
+            !findCommandAhead(state, CurveCode, found, false, AnyFirstValue))
             writeCurve(state, state.turns.curveRadius, state.turns.curveCant);
         found.clear();
         state.turns.turnActive = false;

@@ -60,9 +60,11 @@ void handleAnnotation(RandomizerState& state, std::string_view line) {
 }
 
 // Returns whether the line comes out as read: its position field is the "%d" form of the
-// position in force, which is the value pushed back. Otherwise the line's fields are loaded with
-// that value on top in place of the field.
-bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args) {
+// position in force, which is the value pushed back; when that field is all the line holds, it is
+// also put in onlyNumber. Otherwise the line's fields are loaded with that value on top in place
+// of the field.
+bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args,
+                    std::string_view& onlyNumber) {
     ListingFields fields(line);
     std::string_view text;
     const bool hasField = fields.next(text);
@@ -75,7 +77,11 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
         state.pendingPosition = -1;
     }
     insertBlockBoundary(state);
-    if (hasField && read.printedAsRead && read.value == state.currentPosition) return true;
+    if (hasField && read.printedAsRead && read.value == state.currentPosition) {
+        std::string_view more;
+        if (!fields.next(more)) onlyNumber = text;
+        return true;
+    }
     args.loadFields(line);
     args.popView();
     args.pushDecimal(state.currentPosition);
@@ -242,10 +248,12 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     state.writeThisLine = true;
     FieldStack& args = state.lineFields;
     bool asRead = isWrittenAsRead(state, line, code);
+    // A position line written as read that holds nothing but its number: the number's text.
+    std::string_view positionNumber;
     if (code == AnnotationCode) {
         handleAnnotation(state, line);
     } else if (code == TrackPositionCode) {
-        asRead = handlePosition(state, line, args);
+        asRead = handlePosition(state, line, args, positionNumber);
     } else if (!asRead) {
         args.loadFields(line);
         runHandler(state, args, code);
@@ -255,7 +263,9 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
     if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
     if (state.writeThisLine) {
-        if (asRead)
+        if (asRead && !positionNumber.empty())
+            writeNumberCommand(state.outputBuffer, code, positionNumber);
+        else if (asRead)
             writeListingCommand(state.outputBuffer, code, line);
         else
             writeRouteCommand(state.outputBuffer, code, args);

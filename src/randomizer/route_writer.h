@@ -69,5 +69,8 @@ int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and
 // writing them with writeRouteCommand, without the stack.
 int writeListingCommand(RouteText& output, int code, std::string_view line);
+// writeListingCommand for a listing line whose one field is `number`, a number's text as "%d"
+// prints it (nothing in it that the text's rule drops): the same text, without reading the line.
+int writeNumberCommand(RouteText& output, int code, std::string_view number);
 
 }  // namespace zendrik

@@ -258,6 +258,9 @@ TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
     for (const char* text : {"25", "-25", "-0", "00", "0", "1000000000", "-1000000000", "999999999",
                              "-999999999", "2147483647", "-2147483648", "12a", "1 "})
         texts.emplace_back(text);
+    // Every one-byte text: a lone digit is read inline, its neighbours ('/', ':') and every
+    // other byte the general way.
+    for (int byte = 0; byte < 256; ++byte) texts.emplace_back(1, static_cast<char>(byte));
     std::mt19937 random(17);
     for (int i = 0; i < 2000; ++i) texts.push_back(std::to_string(static_cast<int>(random())));
     // Texts as a field holds them: at most TokenMaxLength characters.

@@ -361,6 +361,33 @@ TEST_F(AlternativePathsHandlers, FindCommandAheadRemovesEveryLineOfItsCode) {
     EXPECT_EQ(s.listing.position(), 0);
 }
 
+TEST_F(AlternativePathsHandlers, CodesAheadAreThoseUpToTheNextPositionLine) {
+    const std::vector<Line> lines = {
+        {CurveCode, "300;20"}, {RailCode, "1;2"},     {TrackPositionCode, "25"},
+        {TurnCode, "0.1"},     {RailTypeCode, "1;2"},
+    };
+    RandomizerState& s = start(lines);
+    CodesAhead ahead(s.listing);
+    EXPECT_TRUE(ahead.has(CurveCode));
+    EXPECT_TRUE(ahead.hasRailCommand());
+    // Beyond the position line, and no code at all.
+    EXPECT_FALSE(ahead.has(TurnCode));
+    EXPECT_FALSE(ahead.has(RailTypeCode));
+    EXPECT_FALSE(ahead.has(TrackPositionCode));
+    EXPECT_FALSE(ahead.has(-22));
+    // Gathered once: a removed line may still be told as there, which costs only a lookahead
+    // that finds nothing.
+    TokenStack found;
+    EXPECT_TRUE(findCommandAhead(s, CurveCode, found, true, AnyFirstValue));
+    EXPECT_TRUE(ahead.has(CurveCode));
+    EXPECT_FALSE(findCommandAhead(s, CurveCode, found, true, AnyFirstValue));
+    // From a cursor on the position line the group is empty.
+    s.listing.setPosition(2);
+    CodesAhead atPosition(s.listing);
+    EXPECT_FALSE(atPosition.has(CurveCode));
+    EXPECT_FALSE(atPosition.hasRailCommand());
+}
+
 // ---- The path decision -----------------------------------------------------------------------
 
 class AlternativePathsDecision : public PathTest {};
