@@ -75,10 +75,6 @@ bool flushFile(HANDLE file, FileSteps& steps) {
     return steps.allow(FileStep::Flush) && FlushFileBuffers(file) != 0;
 }
 
-bool writeTemporary(HANDLE file, std::string_view bytes, FileSteps& steps) {
-    return writeChunks(file, bytes, steps) && flushFile(file, steps);
-}
-
 // A fresh temporary file beside the target, and its name; INVALID_HANDLE_VALUE when none could
 // be made.
 HANDLE createTemporary(const std::string& path, std::wstring& temporary) {
@@ -115,10 +111,6 @@ bool flushFile(int file, FileSteps& steps) {
     return steps.allow(FileStep::Flush) && ::fsync(file) == 0;
 }
 
-bool writeTemporary(int file, std::string_view bytes, FileSteps& steps) {
-    return writeChunks(file, bytes, steps) && flushFile(file, steps);
-}
-
 // A fresh temporary file beside the target, and its name; -1 when none could be made.
 int createTemporary(const std::string& path, std::string& temporary) {
     const unsigned long process = static_cast<unsigned long>(::getpid());
@@ -153,17 +145,9 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     return replaceFileAtomically(path, bytes, steps);
 }
 
-#ifdef _WIN32
-
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
-    std::wstring temporary;
-    HANDLE file = createTemporary(path, temporary);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = writeTemporary(file, bytes, steps);
-    ok = CloseHandle(file) != 0 && ok;
-    ok = ok && moveOverTarget(temporary, path, steps);
-    if (!ok) DeleteFileW(temporary.c_str());
-    return ok;
+    AtomicFileWriter file(path, steps);
+    return file.append(bytes) && file.commit();
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), steps_(systemSteps_) {
@@ -175,12 +159,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps)
     open();
 }
 
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!done_) discard();
+}
+
+#ifdef _WIN32
+
 void AtomicFileWriter::open() {
-    std::wstring temporary;
-    HANDLE file = createTemporary(path_, temporary);
+    HANDLE file = createTemporary(path_, temporary_);
     if (file == INVALID_HANDLE_VALUE) return;
     file_ = file;
-    temporary_ = narrowPath(temporary);
     created_ = true;
     ok_ = true;
 }
@@ -197,7 +185,7 @@ bool AtomicFileWriter::commit() {
     bool ok = flushFile(file, steps_);
     ok = CloseHandle(file) != 0 && ok;
     file_ = nullptr;
-    ok = ok && moveOverTarget(widePath(temporary_), path_, steps_);
+    ok = ok && moveOverTarget(temporary_, path_, steps_);
     if (!ok) {
         discard();
         return false;
@@ -209,13 +197,9 @@ bool AtomicFileWriter::commit() {
 void AtomicFileWriter::discard() {
     if (file_ != nullptr) CloseHandle(static_cast<HANDLE>(file_));
     file_ = nullptr;
-    if (created_) DeleteFileW(widePath(temporary_).c_str());
+    if (created_) DeleteFileW(temporary_.c_str());
     created_ = false;
     ok_ = false;
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-    if (!done_) discard();
 }
 
 bool renameToFreeName(const std::string& from, const std::string& to) {
@@ -224,32 +208,6 @@ bool renameToFreeName(const std::string& from, const std::string& to) {
 }
 
 #else
-
-bool replaceFileAtomically(const std::string& path, std::string_view bytes, FileSteps& steps) {
-    std::string temporary;
-    const int file = createTemporary(path, temporary);
-    if (file < 0) return false;
-    bool ok = writeTemporary(file, bytes, steps);
-    ok = ::close(file) == 0 && ok;
-    // rename replaces whatever is at the target's name, a symbolic link included, and never
-    // follows it.
-    ok = ok && steps.allow(FileStep::Rename) && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folderOf(path));
-    return true;
-}
-
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), steps_(systemSteps_) {
-    open();
-}
-
-AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps)
-    : path_(path), steps_(steps) {
-    open();
-}
 
 void AtomicFileWriter::open() {
     file_ = createTemporary(path_, temporary_);
@@ -268,6 +226,8 @@ bool AtomicFileWriter::commit() {
     bool ok = flushFile(file_, steps_);
     ok = ::close(file_) == 0 && ok;
     file_ = -1;
+    // rename replaces whatever is at the target's name, a symbolic link included, and never
+    // follows it.
     ok =
         ok && steps_.allow(FileStep::Rename) && std::rename(temporary_.c_str(), path_.c_str()) == 0;
     if (!ok) {
@@ -286,10 +246,6 @@ void AtomicFileWriter::discard() {
     if (created_) ::unlink(temporary_.c_str());
     created_ = false;
     ok_ = false;
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-    if (!done_) discard();
 }
 
 bool renameToFreeName(const std::string& from, const std::string& to) {

@@ -76,7 +76,11 @@ class AtomicFileWriter {
     void discard();
 
     std::string path_;
+#ifdef _WIN32
+    std::wstring temporary_;  // the system's own name, not converted back and forth
+#else
     std::string temporary_;
+#endif
     SystemFileSteps systemSteps_;
     FileSteps& steps_;
 #ifdef _WIN32
