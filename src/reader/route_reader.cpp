@@ -335,7 +335,9 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     }
     beginStage(progress, "Reading the route");
     TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
-    routeText = TextBuffer(0);
+    // The route text is done with: its storage goes now, not when the listing has been saved.
+    // (Assigning an empty buffer would keep the storage, as an empty string's move does.)
+    (void)routeText.takeText();
 
     beginStage(progress, "Analysing the track layout");
     analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);
