@@ -4,8 +4,10 @@
 // other text. Every result equals that of the general reading (the tests pin them side by side).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zendrik {
@@ -76,6 +78,34 @@ inline bool wholeNumberValue(std::string_view text, int& value) {
         number = number * 10 + static_cast<int>(digit);
     }
     value = signLength != 0 ? -number : number;
+    return true;
+}
+
+// The bytes eightByteDigitsValue reads: the most digits it reads at once.
+inline constexpr std::size_t DigitWordBytes = 8;
+
+// wholeNumberValue of a field of 1 to 8 bytes that ends at fieldEnd, read as the one 8-byte word
+// that ends there: the caller makes sure all eight bytes lie in its text. True, with the value,
+// only where every byte of the field is a digit; false leaves the field to wholeNumberValue.
+inline bool eightByteDigitsValue(const char* fieldEnd, std::size_t length, int& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr std::size_t WordBytes = DigitWordBytes;
+    if (length < 1 || length > WordBytes) return false;
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, fieldEnd - WordBytes, WordBytes);
+    // The field's first byte is the most significant digit; the bytes before it, the low ones
+    // of the word, read as leading zeros.
+    const std::uint64_t field = ~std::uint64_t{0} << ((WordBytes - length) * 8);
+    word = (word & field) | (Ones * '0' & ~field);
+    // A byte is a digit where both it and it plus 6 have the high half 3.
+    constexpr std::uint64_t HighHalves = Ones * 0xF0;
+    if (((word & HighHalves) | (((word + Ones * 6) & HighHalves) >> 4)) != Ones * 0x33)
+        return false;
+    // Digit pairs, then groups of four, then all eight, each step by one multiplication.
+    word = ((word & (Ones * 0x0F)) * (10 * 256 + 1)) >> 8;
+    word = ((word & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    value = static_cast<int>(((word & 0x0000FFFF0000FFFFu) * (10000 * 4294967296u + 1)) >> 32);
     return true;
 }
 

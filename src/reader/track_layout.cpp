@@ -71,15 +71,26 @@ int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
-// Field 1 of a position line, its position.
-int positionValue(std::string_view line) {
+// Field 1 of a position line of the listing that starts at listingStart, its position.
+int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
     // field cursor gives that field as it stands.
     constexpr std::size_t LineBytesBesideField = 4;
+    constexpr std::size_t LineBytesBeforeField = 2;
     const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
     if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
-        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n')
-        return truncatedTextValue(line.substr(2, fieldLength));
+        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n') {
+        // Most positions are a few digits, read at once from the word that ends with them
+        // where the listing holds eight bytes up to their end.
+        const std::size_t fieldEnd = static_cast<std::size_t>(line.data() - listingStart) +
+                                     LineBytesBeforeField + fieldLength;
+        int value = 0;
+        if (fieldEnd >= DigitWordBytes &&
+            eightByteDigitsValue(line.data() + LineBytesBeforeField + fieldLength, fieldLength,
+                                 value))
+            return value;
+        return truncatedTextValue(line.substr(LineBytesBeforeField, fieldLength));
+    }
     LayoutFieldCursor fields(line);
     std::string_view field;
     fields.next(field);
@@ -128,6 +139,9 @@ struct RailState {
     float x = 0.0f;
     float y = 0.0f;
     float lastDx = 0.0f;
+    // The offset key of x (see GroupEntry), kept with it: a rail that runs on without a command
+    // of its own is grouped by it at every position.
+    std::uint64_t xKey = 0;
 };
 
 using RailMask = std::uint16_t;
@@ -153,10 +167,6 @@ struct GroupEntry {
     int rail = 0;
     int kind = 0;
 };
-
-GroupEntry groupEntry(float x, int rail, int kind) {
-    return GroupEntry{sixDecimalTextKey(x), rail, kind};
-}
 
 // Orders entries by their offset keys. Most positions gather two or three entries, which an
 // insertion sort orders with less work than the general sort sets up.
@@ -450,6 +460,7 @@ class LayoutAnalysis {
           reporter_(progress, input.getLength()),
           listingLength_(std::max(input.getLength(), 1)) {
         for (int r = 0; r < RailCount; ++r) {
+            rails_[r].xKey = sixDecimalTextKey(rails_[r].x);
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
             if (isLevel(rails_[r].y)) level_ |= railBit(r);
         }
@@ -579,12 +590,14 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     if (fields.next(field) && !field.empty()) x = fieldAsFloat(field);
     float y = rail.y;
     if (fields.next(field) && !field.empty()) y = fieldAsFloat(field);
+    if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(rail.x))
+        rail.xKey = sixDecimalTextKey(x);
     rail.x = x;
     rail.y = y;
     const bool level = isLevel(y);
     level_ = level ? (level_ | bit) : (level_ & ~bit);
     const int kind = (code == RailCode && (active_ & bit) == 0) ? RailStartCode : code;
-    group_.push_back(groupEntry(x, n, kind));
+    group_.push_back(GroupEntry{rail.xKey, n, kind});
     active_ |= bit;
     seen_ |= bit;
     ended_ &= ~bit;
@@ -618,7 +631,7 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
 void LayoutAnalysis::analyseGroup(int position) {
     // Level rails that run on here without a command of their own (rail 0 always among them).
     forEachRail(active_ & ~seen_ & level_, [&](int r) {
-        group_.push_back(groupEntry(rails_[static_cast<std::size_t>(r)].x, r, RailCode));
+        group_.push_back(GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode});
     });
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
@@ -690,7 +703,7 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
             prefixPending_ = true;
             break;
         case LineClass::Position: {
-            const int p = positionValue(line);
+            const int p = positionValue(line, lines_.text().data());
             if (p == writtenPosition_) {
                 addStep(StepKind::Drop, line);
             } else {
@@ -773,11 +786,14 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
-                const RailConnection& entry = switches_[switchIndex_];
-                output.appendAnnotation({PathSwitchKind, entry.fromRail, entry.toRail});
-                ++switchIndex_;
-            }
+            // Held in locals: the writes of the annotations could otherwise change them.
+            const std::size_t switchCount = switches_.size();
+            const RailConnection* const switches = switches_.data();
+            std::size_t next = switchIndex_;
+            for (; next < switchCount && switches[next].position == p; ++next)
+                output.appendAnnotation(
+                    {PathSwitchKind, switches[next].fromRail, switches[next].toRail});
+            switchIndex_ = next;
             writeStationTiming(output, p);
             return true;
         }
@@ -869,19 +885,20 @@ TextBuffer LayoutAnalysis::run() {
         stationPositions_.size() * annotationMaxSize(4);
     const std::size_t rawLength = lines_.text().size();
     LayoutOutput output(input_.takeText(), rawLength, room);
-    const std::string_view raw = output.raw().substr(0, rawLength);
+    // The steps' lengths add up to the raw listing's, so every piece lies inside it.
+    const char* const raw = output.raw().data();
     currentPosition_ = -1;
     std::size_t at = 0;
     auto copyPlainRun = [&](std::size_t length) {
         if (length == 0) return;
-        const std::string_view run = raw.substr(at, length);
+        const std::string_view run(raw + at, length);
         copyPlainLines(output, run);
         reportRunProgress(at, run);
         at += length;
     };
     for (const PassTwoStep& step : steps_) {
         copyPlainRun(step.plainBytesBefore);
-        const std::string_view line = raw.substr(at, step.length);
+        const std::string_view line(raw + at, step.length);
         if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
@@ -966,36 +983,32 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
         bool returns = false;
     };
-    std::vector<Step> steps(static_cast<std::size_t>(count));
+    std::vector<Step> stepStore(static_cast<std::size_t>(count));
+    Step* const steps = stepStore.data();
+    const RailConnection* const at = connections.data();
 
-    // Backwards. `rising` holds indices whose positions strictly fall from its bottom to its
-    // top: after dropping those not above the position at i, its top is i's next group.
+    // Backwards. A connection's next group is the first index after it with a greater position:
+    // from the index after it, each index not above it leads on to its own next group, which
+    // skips every index in between (none of those is above it either). An index skipped once
+    // is never looked at again, so the sweep stays linear.
     ReturningIndices returningFrom;
     std::size_t returningCount = 0;
-    {
-        std::vector<int> rising;
-        int nextRailEnd = count;
-        for (int i = count - 1; i >= 0; --i) {
-            const RailConnection& c = connections[static_cast<std::size_t>(i)];
-            Step& step = steps[static_cast<std::size_t>(i)];
-            while (!rising.empty() &&
-                   connections[static_cast<std::size_t>(rising.back())].position <= c.position)
-                rising.pop_back();
-            step.nextGroup = rising.empty() ? count : rising.back();
-            rising.push_back(i);
-            if (c.toRail == RailEnded) nextRailEnd = i;
-            step.groupEnd = std::min(step.nextGroup, nextRailEnd);
-            if (!usable(c)) continue;
-            // Back at rail 0, or on to a group that offers a way back from the rail taken.
-            const int next = step.nextGroup;
-            step.returns = c.toRail == 0 ||
-                           (next < count &&
-                            returningFrom.anyIn(c.toRail, next,
-                                                steps[static_cast<std::size_t>(next)].groupEnd));
-            if (step.returns) {
-                returningFrom.add(c.fromRail, i);
-                ++returningCount;
-            }
+    int nextRailEnd = count;
+    for (int i = count - 1; i >= 0; --i) {
+        const RailConnection& c = at[i];
+        Step& step = steps[i];
+        int next = i + 1;
+        while (next < count && at[next].position <= c.position) next = steps[next].nextGroup;
+        step.nextGroup = next;
+        if (c.toRail == RailEnded) nextRailEnd = i;
+        step.groupEnd = std::min(next, nextRailEnd);
+        if (!usable(c)) continue;
+        // Back at rail 0, or on to a group that offers a way back from the rail taken.
+        step.returns = c.toRail == 0 ||
+                       (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
+        if (step.returns) {
+            returningFrom.add(c.fromRail, i);
+            ++returningCount;
         }
     }
 
@@ -1005,16 +1018,15 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
     steps[0].arrivingRails = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
-        const Step& step = steps[static_cast<std::size_t>(i)];
+        const Step& step = steps[i];
         forEachRail(step.arrivingRails, [&](int rail) {
             int& until = reachedUntil[static_cast<std::size_t>(rail)];
             until = std::max(until, step.groupEnd);
         });
-        const RailConnection& c = connections[static_cast<std::size_t>(i)];
+        const RailConnection& c = at[i];
         if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         if (step.returns) results.push_back(c);
-        if (step.nextGroup < count)
-            steps[static_cast<std::size_t>(step.nextGroup)].arrivingRails |= railBit(c.toRail);
+        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(c.toRail);
     }
     return results;
 }
