@@ -119,6 +119,13 @@ inline constexpr double ShortDecimalPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4, 
 // -0.0, as there).
 inline bool shortDecimalValue(std::string_view text, double& value) {
     constexpr std::size_t MaxDigits = 15;
+    if (text.size() == 1) {
+        // The commonest field of all, one digit, is its own value.
+        const unsigned digit = static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        value = static_cast<double>(digit);
+        return true;
+    }
     const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     if (text.size() - signLength > MaxDigits + 1) return false;
     std::uint64_t digits = 0;

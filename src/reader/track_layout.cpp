@@ -500,7 +500,6 @@ class LayoutAnalysis {
     // small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     void writeStationTiming(LayoutOutput& output, int position);
-    void reportProgress();
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
     long long progressValue(std::size_t position) const;
@@ -550,10 +549,6 @@ class LayoutAnalysis {
     int pendingSection_ = NoSection;
     int lastWrittenSection_ = NoSection;
 };
-
-void LayoutAnalysis::reportProgress() {
-    reporter_.report(static_cast<long long>(lines_.position()));
-}
 
 long long LayoutAnalysis::progressValue(std::size_t position) const {
     return static_cast<long long>(static_cast<double>(position) * 100.0 /
@@ -636,27 +631,47 @@ void LayoutAnalysis::analyseGroup(int position) {
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
     // is recorded once however many commands gave it.
-    sortByOffset(group_);
     std::array<RailMask, RailCount> targets{};
     RailMask sources = 0;
-    for (std::size_t begin = 0; begin < group_.size();) {
-        std::size_t end = begin;
+    const auto addEntry = [this](const GroupEntry& entry, RailMask& from, RailMask& to) {
+        const RailMask bit = railBit(entry.rail);
+        if ((level_ & bit) == 0) return;
+        if (entry.kind != RailStartCode) from |= bit;
+        if (entry.kind != RailEndCode) to |= bit;
+    };
+    const auto connect = [&](RailMask from, RailMask to) {
+        if (to == 0) return;
+        forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
+        sources |= from;
+    };
+    if (group_.size() <= 2) {
+        // Most positions: one rail command beside rail 0 running on. Two entries need no sort.
         RailMask from = 0;
         RailMask to = 0;
-        while (end < group_.size() && group_[end].xKey == group_[begin].xKey) {
-            const GroupEntry& entry = group_[end];
-            const RailMask bit = railBit(entry.rail);
-            if ((level_ & bit) != 0) {
-                if (entry.kind != RailStartCode) from |= bit;
-                if (entry.kind != RailEndCode) to |= bit;
+        addEntry(group_[0], from, to);
+        if (group_.size() == 2) {
+            RailMask secondFrom = 0;
+            RailMask secondTo = 0;
+            addEntry(group_[1], secondFrom, secondTo);
+            if (group_[0].xKey == group_[1].xKey) {
+                from |= secondFrom;
+                to |= secondTo;
+            } else {
+                connect(secondFrom, secondTo);
             }
-            ++end;
         }
-        if (to != 0) {
-            forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
-            sources |= from;
+        connect(from, to);
+    } else {
+        sortByOffset(group_);
+        for (std::size_t begin = 0; begin < group_.size();) {
+            std::size_t end = begin;
+            RailMask from = 0;
+            RailMask to = 0;
+            for (; end < group_.size() && group_[end].xKey == group_[begin].xKey; ++end)
+                addEntry(group_[end], from, to);
+            connect(from, to);
+            begin = end;
         }
-        begin = end;
     }
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
@@ -857,9 +872,11 @@ TextBuffer LayoutAnalysis::run() {
     std::string_view line;
 
     // Pass 1: gathering.
-    while (lines_.next(line)) {
+    // A local cursor, whose place the compiler can keep in registers through the loop.
+    LayoutLineCursor lines = lines_;
+    while (lines.next(line)) {
         gatherLine(line);
-        reportProgress();
+        reporter_.report(static_cast<long long>(lines.position()));
     }
 
     // Between the passes: the distances from the first counted signal on, the connections and
