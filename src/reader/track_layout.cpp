@@ -502,6 +502,7 @@ class LayoutAnalysis {
     void writeStationTiming(LayoutOutput& output, int position);
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
+    [[gnu::noinline]] void reportLongRunProgress(std::size_t runStart, std::string_view run);
     long long progressValue(std::size_t position) const;
 
     bool showRouteErrors_;
@@ -555,14 +556,23 @@ long long LayoutAnalysis::progressValue(std::size_t position) const {
                                   static_cast<double>(listingLength_));
 }
 
-void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_view run) {
+inline void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_view run) {
     // The progress sent is position × 100 ÷ length truncated, and only when it changes. When
     // the values at the run's start and end differ by at most one, the line ends inside the
     // run send nothing the report at its end does not; only a longer run is read line by line.
     // A run of less than half a hundredth of the listing is well short of that.
     const std::size_t runEnd = runStart + run.size();
     const bool shortRun = run.size() * 200 < static_cast<std::size_t>(listingLength_);
-    if (shortRun || progressValue(runEnd) - progressValue(runStart) <= 1) {
+    if (shortRun) {
+        reporter_.report(static_cast<long long>(runEnd));
+        return;
+    }
+    reportLongRunProgress(runStart, run);
+}
+
+void LayoutAnalysis::reportLongRunProgress(std::size_t runStart, std::string_view run) {
+    const std::size_t runEnd = runStart + run.size();
+    if (progressValue(runEnd) - progressValue(runStart) <= 1) {
         reporter_.report(static_cast<long long>(runEnd));
         return;
     }
@@ -998,6 +1008,7 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         int nextGroup = 0;
         int groupEnd = 0;
         RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
+        bool usable = false;
         bool returns = false;
     };
     std::vector<Step> stepStore(static_cast<std::size_t>(count));
@@ -1020,11 +1031,13 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         if (c.toRail == RailEnded) nextRailEnd = i;
         step.groupEnd = std::min(next, nextRailEnd);
         if (!usable(c)) continue;
+        step.usable = true;
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
         step.returns = c.toRail == 0 ||
                        (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
         if (step.returns) {
-            returningFrom.add(c.fromRail, i);
+            // Only rails other than 0 are ever asked about: a way onto rail 0 returns at once.
+            if (c.fromRail != 0) returningFrom.add(c.fromRail, i);
             ++returningCount;
         }
     }
@@ -1041,7 +1054,7 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
             until = std::max(until, step.groupEnd);
         });
         const RailConnection& c = at[i];
-        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        if (!step.usable || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         if (step.returns) results.push_back(c);
         if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(c.toRail);
     }
