@@ -126,6 +126,16 @@ inline bool shortDecimalValue(std::string_view text, double& value) {
         value = static_cast<double>(digit);
         return true;
     }
+    constexpr std::size_t DigitPointDigit = 3;
+    if (text.size() == DigitPointDigit && text[1] == '.') {
+        // The next commonest, a digit, a point and a digit: its two digits over ten, as below.
+        const unsigned whole = static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0');
+        const unsigned tenths = static_cast<unsigned char>(text[2]) - static_cast<unsigned>('0');
+        if (whole <= 9 && tenths <= 9) {
+            value = static_cast<double>(whole * 10 + tenths) / ShortDecimalPowersOfTen[1];
+            return true;
+        }
+    }
     const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     if (text.size() - signLength > MaxDigits + 1) return false;
     std::uint64_t digits = 0;
