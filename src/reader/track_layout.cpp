@@ -313,6 +313,28 @@ static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::
 // step of its own.
 constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
 
+// The field of a rail 0..15: its length byte and one or two digits. All three bytes of the
+// table entry are written, the field's own and one that what follows it writes over.
+struct RailField {
+    std::array<char, 3> bytes{};
+    std::size_t length = 0;
+};
+constexpr std::array<RailField, RailCount> RailFields = [] {
+    std::array<RailField, RailCount> fields{};
+    for (int rail = 0; rail < RailCount; ++rail) {
+        RailField& field = fields[static_cast<std::size_t>(rail)];
+        if (rail < 10) {
+            field.bytes = {static_cast<char>(32 + 1), static_cast<char>('0' + rail), '\r'};
+            field.length = 2;
+        } else {
+            field.bytes = {static_cast<char>(32 + 2), static_cast<char>('0' + rail / 10),
+                           static_cast<char>('0' + rail % 10)};
+            field.length = 3;
+        }
+    }
+    return fields;
+}();
+
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
 // from the buffer's start: it never reaches the line being read, so the raw and the analysed
@@ -365,6 +387,19 @@ class LayoutOutput {
         for (const int value : values) out = putNumberField(out, value);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
+    // The PathSwitch annotation of a connection between rails 0..15, the bytes appendAnnotation
+    // writes for it, with each rail's field taken whole from a table.
+    void appendPathSwitch(int fromRail, int toRail) {
+        static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+        movePending();
+        char* out = buffer_.data() + end_;
+        *out++ = listingCodeByte(AnnotationCode);
+        *out++ = static_cast<char>(32 + 1);
+        *out++ = static_cast<char>('0' + PathSwitchKind);
+        out = putRailField(out, fromRail);
+        out = putRailField(out, toRail);
+        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+    }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
         movePending();
@@ -404,6 +439,11 @@ class LayoutOutput {
             out += length;
         }
         return out;
+    }
+    static char* putRailField(char* out, int rail) {
+        const RailField& field = RailFields[static_cast<std::size_t>(rail)];
+        std::memcpy(out, field.bytes.data(), field.bytes.size());
+        return out + field.length;
     }
     static char* putLineEnd(char* out) {
         *out++ = '\r';
@@ -816,8 +856,7 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
             const RailConnection* const switches = switches_.data();
             std::size_t next = switchIndex_;
             for (; next < switchCount && switches[next].position == p; ++next)
-                output.appendAnnotation(
-                    {PathSwitchKind, switches[next].fromRail, switches[next].toRail});
+                output.appendPathSwitch(switches[next].fromRail, switches[next].toRail);
             switchIndex_ = next;
             writeStationTiming(output, p);
             return true;
