@@ -112,11 +112,9 @@ bool isRailOffsetCode(int code) {
 }
 
 // The offset a rail command gives, with the lookahead's default.
-float railOffset(const RandomizerState& state, int line, float current) {
-    ListingFields fields(state.listing.line(line));
-    std::string_view field;
-    fields.next(field);  // the rail
-    return fields.next(field) ? fieldFloat(field, current) : current;
+float railOffset(RandomizerState& state, int line, float current) {
+    LeadingValues& values = state.leadingValues.of(state.listing, line);
+    return values.has(1) ? values.secondOr(current) : current;
 }
 
 // The lookahead by the index, with the same result as reading the lines: the old rail's first
@@ -176,27 +174,24 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
         }
         const int code = listing.code(i);
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
-        // Read field by field: most lines are left after their first field.
-        ListingFields fields(listing.line(i));
-        std::string_view field;
-        const bool hasField = fields.next(field);
+        LeadingValues& values = state.leadingValues.of(listing, i);
         if (code == TrackPositionCode) {
-            position =
-                hasField ? fieldInt(field, static_cast<int>(position)) : static_cast<int>(position);
+            position = values.has(0) ? values.firstOr(static_cast<int>(position))
+                                     : static_cast<int>(position);
             if (position % BlockLength != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
             if (position > nextBoundary) break;
             continue;
         }
-        if (!hasField) continue;
-        const int rail = fieldInt(field, 0);
-        if ((rail != fromRail && rail != toRail) || !fields.next(field)) continue;
+        if (!values.has(0)) continue;
+        const int rail = values.firstOr(0);
+        if ((rail != fromRail && rail != toRail) || !values.has(1)) continue;
         if (stage == 0 && rail == fromRail) {
-            xFrom = fieldFloat(field, xFrom);
+            xFrom = values.secondOr(xFrom);
             if (fromRail == toRail) xTo = xFrom;
             stage = 1;
         } else if (stage == 2 && rail == toRail) {
-            xTo = fieldFloat(field, xTo);
+            xTo = values.secondOr(xTo);
             stage = 3;
         }
     }
