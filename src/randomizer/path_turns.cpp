@@ -200,11 +200,21 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
 
 void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
+    const bool sidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
+    if (!sidePath) {
+        // Off the side paths the slopes stay as they are: unless a turn is written or ended
+        // below, nothing is read ahead and nothing written.
+        const float change = state.turns.turnSlope - state.turns.lastTurnSlope;
+        const bool turning =
+            change != 0.0f || (state.turns.turnSlope != 0.0f && state.turns.turnActive);
+        const bool backInLine = state.turns.turnSlope == 0.0f && state.turns.turnActive;
+        if (!turning && !backInLine) return;
+    }
     FieldStack& found = state.foundValues;
     found.clear();
     // Most groups have none of the commands looked for below: one pass tells.
     CodesAhead ahead(state.listing);
-    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) {
+    if (sidePath) {
         const int from = state.paths.previousPathRail;
         const int to = state.paths.pathRail;
         state.turns.turnSlope = computeBlockTurn(
