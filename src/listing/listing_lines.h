@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 
@@ -32,9 +33,10 @@ class ListingLines {
         return std::string_view(text_).substr(start, end - start);
     }
     // The listing code of the line: its first byte minus 32 (an empty line gives -22).
-    int code(int index) const {
-        return static_cast<unsigned char>(codes_[static_cast<std::size_t>(index)]) - 32;
-    }
+    int code(int index) const { return listingCode(codes_[static_cast<std::size_t>(index)]); }
+    // The code byte of every line (a line feed once the line is blanked), as listingCode reads
+    // it, for scans over many lines; the view lasts as long as the listing.
+    std::string_view codeBytes() const { return codes_; }
     // Pushes every field of the line, first on top.
     void readFields(int index, TokenStack& stack);
     void readFields(std::string_view line, TokenStack& stack);

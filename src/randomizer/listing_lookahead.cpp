@@ -11,8 +11,10 @@ namespace zendrik {
 void CodesAhead::gather() {
     if (gathered_) return;
     gathered_ = true;
-    for (int i = listing_.position(); i < listing_.lineCount(); ++i) {
-        const int code = listing_.code(i);
+    const int end = listing_.lineCount();
+    const std::string_view codes = listing_.codeBytes();
+    for (int i = listing_.position(); i < end; ++i) {
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code == TrackPositionCode) break;
         if (code >= 0 && code < CommandCodeCount) codes_.set(static_cast<std::size_t>(code));
     }
@@ -25,8 +27,10 @@ bool CodesAhead::hasRailCommand() {
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
     const ListingLines& listing = state.listing;
     int result = -1;
-    for (int i = listing.position(); i < listing.lineCount(); ++i) {
-        const int code = listing.code(i);
+    const int end = listing.lineCount();
+    const std::string_view codes = listing.codeBytes();
+    for (int i = listing.position(); i < end; ++i) {
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code == TrackPositionCode) break;
         if (code < RailStartCode || code > RailTypeCode) continue;
         LeadingValues& values = state.leadingValues.of(listing, i);
@@ -53,7 +57,8 @@ bool findCommandAhead(RandomizerState& state, int code, FieldStack& output, bool
     FieldStack& collected = state.lookaheadValues;
     collected.clear();
     bool found = false;
-    for (int i = listing.position(); i < listing.lineCount(); ++i) {
+    const int end = listing.lineCount();
+    for (int i = listing.position(); i < end; ++i) {
         const int lineCode = listing.code(i);
         if (lineCode == TrackPositionCode) break;
         if (lineCode != code) continue;

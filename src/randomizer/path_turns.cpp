@@ -163,8 +163,12 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     std::int64_t position = boundary;
     const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
     const int first = listing.position();
-    for (int i = first; i < listing.lineCount() && stage < 3; ++i) {
-        if (indexable && i - first == PlainScanLines) {
+    const int end = listing.lineCount();
+    const std::string_view codes = listing.codeBytes();
+    // Where a long lookahead turns to the index (never for rails it does not hold).
+    const int indexFrom = indexable ? first + PlainScanLines : -1;
+    for (int i = first; i < end && stage < 3; ++i) {
+        if (i == indexFrom) {
             // A long way to the next boundary: once that has happened a few times, the index
             // answers from now on.
             if (++state.turns.longBlockTurnScans >= LongScansBeforeIndex) {
@@ -172,7 +176,7 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
                 return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
             }
         }
-        const int code = listing.code(i);
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
         LeadingValues& values = state.leadingValues.of(listing, i);
         if (code == TrackPositionCode) {
