@@ -61,6 +61,15 @@ struct Step {
     std::uint8_t closingStops = 0;
 };
 
+// The fixed step sequences an attempt may run instead of the generic loop (see attemptFrom).
+enum class SequenceKind : std::uint8_t {
+    Steps,
+    NumberBetweenOnes,
+    BlankThenText,
+    BracketedText,
+    TextThenOne
+};
+
 struct CompiledPattern {
     std::array<unsigned char, PatternEntrySize> bytes{};  // zero-padded
     int length = 0;
@@ -74,6 +83,10 @@ struct CompiledPattern {
     int keywordLength = 0;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
+    // The step an attempt starts at (right after the keyword, when there is one), and how the
+    // steps from there on run.
+    int attemptStep = 0;
+    SequenceKind sequence = SequenceKind::Steps;
 };
 
 // Bits of the entries 0..91.
@@ -435,6 +448,37 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
     }
 }
 
+// The step sequences that most commands end in, from where their attempt starts (after the
+// keyword, or at the first element): a position, the commands of the comma dialect, and those
+// of the sectioned dialect with their bracket.
+template <StepKind... Kinds>
+struct StepSequence {
+    static constexpr std::array<StepKind, sizeof...(Kinds)> kinds{Kinds...};
+};
+using NumberBetweenOnes = StepSequence<StepKind::OneOf, StepKind::Number, StepKind::OneOf>;
+using BlankThenText =
+    StepSequence<StepKind::OneOf, StepKind::Blanks, StepKind::FreeText, StepKind::OneOf>;
+using BracketedText =
+    StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::FreeText, StepKind::OneOf>;
+using TextThenOne = StepSequence<StepKind::FreeText, StepKind::OneOf>;
+
+template <class Sequence>
+bool hasSequence(const CompiledPattern& p, int step) {
+    if (p.stepCount - step != static_cast<int>(Sequence::kinds.size())) return false;
+    for (std::size_t i = 0; i < Sequence::kinds.size(); ++i)
+        if (p.steps[static_cast<std::size_t>(step) + i].kind != Sequence::kinds[i]) return false;
+    return true;
+}
+
+// Which of the sequences above an entry's attempt runs.
+SequenceKind sequenceOf(const CompiledPattern& p, int step) {
+    if (hasSequence<NumberBetweenOnes>(p, step)) return SequenceKind::NumberBetweenOnes;
+    if (hasSequence<BlankThenText>(p, step)) return SequenceKind::BlankThenText;
+    if (hasSequence<BracketedText>(p, step)) return SequenceKind::BracketedText;
+    if (hasSequence<TextThenOne>(p, step)) return SequenceKind::TextThenOne;
+    return SequenceKind::Steps;
+}
+
 // Notes in the keyword tree an entry whose keyword a blank run and an element that takes one
 // character follow.
 void noteBracket(CompiledTable& compiled, const CompiledPattern& p, int i) {
@@ -471,7 +515,11 @@ CompiledTable compileTable(const PatternTable& table) {
             compiled.keywords.add(&p.bytes[static_cast<std::size_t>(p.keywordStart)],
                                   p.keywordLength, i);
             noteBracket(compiled, p, i);
+            const int keywordEnd = p.keywordStart + p.keywordLength;
+            if (keywordEnd < p.length)
+                p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
+        p.sequence = sequenceOf(p, p.attemptStep);
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
@@ -618,14 +666,6 @@ class Captures {
     std::size_t count_ = 0;
 };
 
-// Where an attempt stands: the position of the next character (-1 for the NUL in front of the
-// text), the folded character consumed last, the separators a free text must still take.
-struct AttemptState {
-    int position;
-    int prev;
-    int count = 0;
-};
-
 // The character at a position (0 or more), as TextBuffer::readChar gives it: the end marker at
 // the end of the text.
 [[gnu::always_inline]] inline int characterAt(const unsigned char* data, int length, int at) {
@@ -638,113 +678,190 @@ struct AttemptState {
     return at < length ? at + 1 : length;
 }
 
+// What a step did: failed, took the pattern's last element (the entry matched), or left the
+// attempt to the next step.
+enum class StepOutcome : std::uint8_t { Fail, Matched, Next };
+
+// Where an attempt stands while its steps run: the position of the next character, the folded
+// character consumed last, the separators a free text must still take.
+struct StepState {
+    int position;
+    int prev;
+    int count;
+};
+
+// One compiled step over the text's bytes, from a position of 0 or more. The generic loop and the
+// fixed step sequences below both run the steps through this, so they cannot differ.
+template <StepKind Kind>
+[[gnu::always_inline]] inline StepOutcome runStep(const CompiledPattern& p, const Step& s,
+                                                  const CompiledTable& table,
+                                                  const unsigned char* data, int length,
+                                                  StepState& st, Captures& captures) {
+    if constexpr (Kind == StepKind::OneOf) {
+        const int c = foldCase(characterAt(data, length, st.position));
+        if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return StepOutcome::Fail;
+        st.prev = c;
+        st.position = nextPosition(length, st.position);
+        if (s.last) return StepOutcome::Matched;
+        captures.separator();
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Literal) {
+        // Plain bytes are never the end marker: the whole run lies in the text.
+        if (length - st.position < s.literalLength) return StepOutcome::Fail;
+        const unsigned char* expected = &p.bytes[s.literalStart];
+        for (int j = 0; j < s.literalLength; ++j)
+            if (foldCase(data[st.position + j]) != expected[j]) return StepOutcome::Fail;
+        st.position += s.literalLength;
+        st.prev = expected[s.literalLength - 1];
+        // Every byte of the run but a final last one adds a separator; they collapse.
+        captures.separator();
+        return s.last ? StepOutcome::Matched : StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Blanks) {
+        int c = characterAt(data, length, st.position);
+        if (c != EndMarker && isBlankOrLineEnd(c)) {
+            captures.separator();
+            do {
+                st.prev = c;
+                st.position = nextPosition(length, st.position);
+                c = characterAt(data, length, st.position);
+            } while (c != EndMarker && isBlankOrLineEnd(c));
+        }
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Number) {
+        // Number characters are no letters, so folding changes none of them.
+        if (isNumberCharacter(characterAt(data, length, st.position))) {
+            const int from = st.position;
+            int position = from;
+            // The NUL after the text's last byte ends the run there.
+            do ++position;
+            while (isNumberCharacter(data[position]));
+            st.position = position;
+            st.prev = data[position - 1];
+            captures.span(from, position);
+        } else if (!isNumberCharacter(st.prev)) {
+            return StepOutcome::Fail;
+        }
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::FreeText) {
+        const unsigned char next = s.element;
+        const ByteFlags& closing = table.closingStops[s.closingStops];
+        int position = st.position;
+        int prev = st.prev;
+        int count = st.count;
+        const int from = position;
+        for (;;) {
+            // The bytes up to the next one the run must look at are simply captured. A NUL, a
+            // line end, follows the text's last byte (TextBuffer keeps them in a std::string),
+            // so the run never passes the end.
+            const ByteFlags& stops = count > 0 ? table.countingStops : closing;
+            const unsigned char* const runStart = data + position;
+            const unsigned char* run = runStart;
+            while (!stops[*run]) ++run;
+            if (run != runStart) {
+                prev = foldCase(run[-1]);
+                position = static_cast<int>(run - data);
+            }
+            const int c = foldCase(characterAt(data, length, position));
+            if (!s.greedy && count <= 0 && (c == next || (c == '@' && next == el::CloseBracket)))
+                break;
+            if (isLineEnd(c)) {
+                // A line end right after captured text holds like the closing byte.
+                if (isLineEnd(prev)) return StepOutcome::Fail;
+                break;
+            }
+            // A separator the run must still take: captured and counted. The separators are
+            // counted in the text, whether or not the argument string still has room for
+            // them; once none remain to be taken, counting changes nothing.
+            --count;
+            prev = c;
+            ++position;
+        }
+        if (position != from) captures.span(from, position);
+        st.position = position;
+        st.prev = prev;
+        st.count = count;
+        return StepOutcome::Next;
+    } else {
+        st.count = s.element;
+        return StepOutcome::Next;
+    }
+}
+
 // One attempt at the entry's compiled steps from `step` on, straight over the text's bytes, from
 // a position of 0 or more; the same outcome as attemptEntryStepwise. On success the state's
 // position is one past the last character the final element took, and the captures hold what
 // goes into the arguments.
 bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const unsigned char* data,
-                  int length, int step, AttemptState& state, Captures& captures) {
-    int position = state.position;
-    int prev = state.prev;
-    int count = state.count;
+                  int length, int step, StepState& st, Captures& captures) {
     for (; step < p.stepCount; ++step) {
         const Step& s = p.steps[static_cast<std::size_t>(step)];
+        StepOutcome outcome = StepOutcome::Next;
         switch (s.kind) {
-            case StepKind::OneOf: {
-                const int c = foldCase(characterAt(data, length, position));
-                if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return false;
-                prev = c;
-                position = nextPosition(length, position);
-                if (s.last) {
-                    state.position = position;
-                    return true;
-                }
-                captures.separator();
+            case StepKind::OneOf:
+                outcome = runStep<StepKind::OneOf>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Literal: {
-                // Plain bytes are never the end marker: the whole run lies in the text.
-                if (length - position < s.literalLength) return false;
-                const unsigned char* expected = &p.bytes[s.literalStart];
-                for (int j = 0; j < s.literalLength; ++j)
-                    if (foldCase(data[position + j]) != expected[j]) return false;
-                position += s.literalLength;
-                prev = expected[s.literalLength - 1];
-                // Every byte of the run but a final last one adds a separator; they collapse.
-                captures.separator();
-                if (s.last) {
-                    state.position = position;
-                    return true;
-                }
+            case StepKind::Literal:
+                outcome = runStep<StepKind::Literal>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Blanks: {
-                int c = characterAt(data, length, position);
-                if (c != EndMarker && isBlankOrLineEnd(c)) {
-                    captures.separator();
-                    do {
-                        prev = c;
-                        position = nextPosition(length, position);
-                        c = characterAt(data, length, position);
-                    } while (c != EndMarker && isBlankOrLineEnd(c));
-                }
+            case StepKind::Blanks:
+                outcome = runStep<StepKind::Blanks>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Number: {
-                // Number characters are no letters, so folding changes none of them.
-                if (isNumberCharacter(characterAt(data, length, position))) {
-                    const int from = position;
-                    // The NUL after the text's last byte ends the run there.
-                    do ++position;
-                    while (isNumberCharacter(data[position]));
-                    prev = data[position - 1];
-                    captures.span(from, position);
-                } else if (!isNumberCharacter(prev)) {
-                    return false;
-                }
+            case StepKind::Number:
+                outcome = runStep<StepKind::Number>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::FreeText: {
-                const unsigned char next = s.element;
-                const ByteFlags& closing = table.closingStops[s.closingStops];
-                const int from = position;
-                for (;;) {
-                    // The bytes up to the next one the run must look at are simply captured. A
-                    // NUL, a line end, follows the text's last byte (TextBuffer keeps them in a
-                    // std::string), so the run never passes the end.
-                    const ByteFlags& stops = count > 0 ? table.countingStops : closing;
-                    const unsigned char* const runStart = data + position;
-                    const unsigned char* run = runStart;
-                    while (!stops[*run]) ++run;
-                    if (run != runStart) {
-                        prev = foldCase(run[-1]);
-                        position = static_cast<int>(run - data);
-                    }
-                    const int c = foldCase(characterAt(data, length, position));
-                    if (!s.greedy && count <= 0 &&
-                        (c == next || (c == '@' && next == el::CloseBracket)))
-                        break;
-                    if (isLineEnd(c)) {
-                        // A line end right after captured text holds like the closing byte.
-                        if (isLineEnd(prev)) return false;
-                        break;
-                    }
-                    // A separator the run must still take: captured and counted. The separators
-                    // are counted in the text, whether or not the argument string still has
-                    // room for them; once none remain to be taken, counting changes nothing.
-                    --count;
-                    prev = c;
-                    ++position;
-                }
-                if (position != from) captures.span(from, position);
+            case StepKind::FreeText:
+                outcome = runStep<StepKind::FreeText>(p, s, table, data, length, st, captures);
                 break;
-            }
             case StepKind::Count:
-                count = s.element;
+                outcome = runStep<StepKind::Count>(p, s, table, data, length, st, captures);
                 break;
         }
+        if (outcome != StepOutcome::Next) return outcome == StepOutcome::Matched;
     }
     return false;
+}
+
+// A fixed run of steps, the kinds known when compiled: the same steps as attemptSteps takes
+// for an entry whose steps from `step` on are exactly these, without the loop and the dispatch.
+template <StepKind... Kinds>
+[[gnu::always_inline]] inline bool runSequence(const CompiledPattern& p, const CompiledTable& table,
+                                               const unsigned char* data, int length, int step,
+                                               StepState& st, Captures& captures) {
+    const Step* s = &p.steps[static_cast<std::size_t>(step)];
+    StepOutcome outcome = StepOutcome::Next;
+    ((outcome = runStep<Kinds>(p, *s++, table, data, length, st, captures),
+      outcome == StepOutcome::Next) &&
+     ...);
+    return outcome == StepOutcome::Matched;
+}
+
+template <StepKind... Kinds>
+[[gnu::always_inline]] inline bool runSequenceOf(StepSequence<Kinds...> /*unused*/,
+                                                 const CompiledPattern& p,
+                                                 const CompiledTable& table,
+                                                 const unsigned char* data, int length, int step,
+                                                 StepState& st, Captures& captures) {
+    return runSequence<Kinds...>(p, table, data, length, step, st, captures);
+}
+
+// The attempt at an entry from its start step, the way its sequence was compiled.
+[[gnu::always_inline]] inline bool attemptFrom(const CompiledPattern& p, const CompiledTable& table,
+                                               const unsigned char* data, int length, StepState& st,
+                                               Captures& captures) {
+    const int step = p.attemptStep;
+    switch (p.sequence) {
+        case SequenceKind::NumberBetweenOnes:
+            return runSequenceOf(NumberBetweenOnes{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BlankThenText:
+            return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BracketedText:
+            return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
+        case SequenceKind::TextThenOne:
+            return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
+        case SequenceKind::Steps:
+            break;
+    }
+    return attemptSteps(p, table, data, length, step, st, captures);
 }
 
 TextCursor cursorOn(const TextBuffer& text) {
@@ -875,8 +992,7 @@ struct AttemptStart {
             const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            AttemptState state{at.start, 0};
-            int step = 0;
+            StepState state{at.start, 0, 0};
             if (entry.keywordStart != 0) {
                 // The keyword stands there, so the attempt starts right after it: the first
                 // element took the first character, a blank run between took the blanks, the
@@ -891,10 +1007,9 @@ struct AttemptStart {
                     captures.clear();
                     return i;
                 }
-                step = entry.stepAt[static_cast<std::size_t>(keywordEnd)];
             }
             captures.clear();
-            if (attemptSteps(entry, table, data, length, step, state, captures)) {
+            if (attemptFrom(entry, table, data, length, state, captures)) {
                 finishMatch(text, state.position);
                 return i;
             }
