@@ -967,11 +967,10 @@ struct AttemptStart {
 }
 
 // The attempts at the entries of `possible`, in order; the text's position moves only on a
-// match, and the captures then hold what goes into its arguments. Kept out of line: most calls
-// are ruled out before they get here.
-[[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
-                                     EntrySet possible, const AttemptStart& at,
-                                     Captures& captures) {
+// match, and the captures then hold what goes into its arguments.
+[[gnu::always_inline]] inline int attemptEntriesInline(TextBuffer& text, const CompiledTable& table,
+                                                       EntrySet possible, const AttemptStart& at,
+                                                       Captures& captures) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const int length = text.getLength();
     // Of the entries with a keyword, only those whose keyword stands where it must.
@@ -1018,9 +1017,19 @@ struct AttemptStart {
     return NoMatch;
 }
 
+// The same, kept out of line for matchCommand, most of whose calls are ruled out before they get
+// here. The range matchers' callers have ruled out most starts already, so they take the attempts
+// inline.
+[[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
+                                     EntrySet possible, const AttemptStart& at,
+                                     Captures& captures) {
+    return attemptEntriesInline(text, table, possible, at, captures);
+}
+
 // The attempts at the text's character just read (at a position of 1 or more, the buffer
 // reading) of the entries in `possible`, every one of which gets past that first character.
 // The text's position moves only on a match, and the captures then hold its arguments.
+template <bool AttemptsInline>
 [[gnu::always_inline]] inline int matchAmong(TextBuffer& text, const CompiledTable& table,
                                              EntrySet possible, Captures& captures) {
     AttemptStart at;
@@ -1028,7 +1037,10 @@ struct AttemptStart {
     possible = narrowCandidates(table, reinterpret_cast<const unsigned char*>(text.data()),
                                 text.getLength(), possible, at);
     if (isEmpty(possible)) return NoMatch;
-    return attemptEntries(text, table, possible, at, captures);
+    if constexpr (AttemptsInline)
+        return attemptEntriesInline(text, table, possible, at, captures);
+    else
+        return attemptEntries(text, table, possible, at, captures);
 }
 
 const unsigned char* bytesOf(const TextBuffer& text) {
@@ -1056,7 +1068,7 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
                               rangeSet(clampIndex(first), clampIndex(last));
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong(text, table, possible, captures);
+    const int code = matchAmong<false>(text, table, possible, captures);
     if (code != NoMatch) captures.appendTo(arguments, bytesOf(text));
     return code;
 }
@@ -1108,7 +1120,7 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong(text, compiledTable(table_), possible, captures);
+    const int code = matchAmong<true>(text, compiledTable(table_), possible, captures);
     if (code != NoMatch) captures.giveTo(arguments, bytesOf(text));
     return code;
 }
