@@ -12,6 +12,7 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_writer.h"
 #include "matcher/pattern_matcher.h"
 #include "model/command_codes.h"
 #include "platform/files.h"
@@ -203,9 +204,9 @@ const WalkMatchers& walkMatchers() {
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
     // A listing takes about one and a half bytes per route byte. Room that is reserved but never
     // written costs no memory, while growing the listing would copy it and hold both copies.
-    std::string listing;
-    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
-                    ListingBytesPerRouteByte);
+    ListingWriter listing(
+        static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+        ListingBytesPerRouteByte);
     routeText.setReading(true);
     // What a match captured, and the arguments a conversion rewrites.
     MatchedArguments matched;
@@ -310,7 +311,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             routeText.setPosition(chPosition + 1, SeekOrigin::Start);
         reporter.report(routeText.getPosition());
     }
-    return listingBuffer(std::move(listing));
+    return listingBuffer(std::move(listing).take());
 }
 
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
