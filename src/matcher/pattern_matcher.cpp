@@ -829,9 +829,10 @@ template <StepKind... Kinds>
                                                StepState& st, Captures& captures) {
     const Step* s = &p.steps[static_cast<std::size_t>(step)];
     StepOutcome outcome = StepOutcome::Next;
-    ((outcome = runStep<Kinds>(p, *s++, table, data, length, st, captures),
-      outcome == StepOutcome::Next) &&
-     ...);
+    // Each step in turn, up to the first that does not leave the attempt to the next one.
+    static_cast<void>(((outcome = runStep<Kinds>(p, *s++, table, data, length, st, captures),
+                        outcome == StepOutcome::Next) &&
+                       ...));
     return outcome == StepOutcome::Matched;
 }
 
@@ -968,11 +969,10 @@ struct AttemptStart {
 
 // The attempts at the entries of `possible`, in order; the text's position moves only on a
 // match, and the captures then hold what goes into its arguments.
-[[gnu::always_inline]] inline int attemptEntriesInline(TextBuffer& text, const CompiledTable& table,
+[[gnu::always_inline]] inline int attemptEntriesInline(const unsigned char* data, int length,
+                                                       int& end, const CompiledTable& table,
                                                        EntrySet possible, const AttemptStart& at,
                                                        Captures& captures) {
-    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    const int length = text.getLength();
     // Of the entries with a keyword, only those whose keyword stands where it must.
     if (table.keywordsUsable) {
         EntrySet fits = table.withoutKeyword;
@@ -1002,14 +1002,14 @@ struct AttemptStart {
                 state.position = offset + entry.keywordLength;
                 state.prev = entry.bytes[static_cast<std::size_t>(keywordEnd - 1)];
                 if (keywordEnd == entry.length) {
-                    finishMatch(text, state.position);
+                    end = state.position;
                     captures.clear();
                     return i;
                 }
             }
             captures.clear();
             if (attemptFrom(entry, table, data, length, state, captures)) {
-                finishMatch(text, state.position);
+                end = state.position;
                 return i;
             }
         }
@@ -1020,27 +1020,41 @@ struct AttemptStart {
 // The same, kept out of line for matchCommand, most of whose calls are ruled out before they get
 // here. The range matchers' callers have ruled out most starts already, so they take the attempts
 // inline.
-[[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
-                                     EntrySet possible, const AttemptStart& at,
-                                     Captures& captures) {
-    return attemptEntriesInline(text, table, possible, at, captures);
+[[gnu::noinline]] int attemptEntries(const unsigned char* data, int length, int& end,
+                                     const CompiledTable& table, EntrySet possible,
+                                     const AttemptStart& at, Captures& captures) {
+    return attemptEntriesInline(data, length, end, table, possible, at, captures);
 }
 
-// The attempts at the text's character just read (at a position of 1 or more, the buffer
-// reading) of the entries in `possible`, every one of which gets past that first character.
-// The text's position moves only on a match, and the captures then hold its arguments.
+// The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
+// of which gets past that first character. On a match `end` is one past the last character the
+// final element took, and the captures hold its arguments.
 template <bool AttemptsInline>
-[[gnu::always_inline]] inline int matchAmong(TextBuffer& text, const CompiledTable& table,
+[[gnu::always_inline]] inline int matchAmong(const unsigned char* data, int length, int start,
+                                             int& end, const CompiledTable& table,
                                              EntrySet possible, Captures& captures) {
     AttemptStart at;
-    at.start = text.getPosition() - 1;
-    possible = narrowCandidates(table, reinterpret_cast<const unsigned char*>(text.data()),
-                                text.getLength(), possible, at);
+    at.start = start;
+    possible = narrowCandidates(table, data, length, possible, at);
     if (isEmpty(possible)) return NoMatch;
     if constexpr (AttemptsInline)
-        return attemptEntriesInline(text, table, possible, at, captures);
+        return attemptEntriesInline(data, length, end, table, possible, at, captures);
     else
-        return attemptEntries(text, table, possible, at, captures);
+        return attemptEntries(data, length, end, table, possible, at, captures);
+}
+
+// The plain way from the character at `start` (-1 for the NUL in front of the text): every
+// entry first..last tried one element step per character. On a match the cursor is one past the
+// last character read.
+int tryEveryEntry(const CompiledTable& table, TextCursor& cursor, int start, std::string& arguments,
+                  int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        if (i < 0 || i >= CommandCodeCount) continue;
+        const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
+        if (p.length == 0) continue;
+        if (attemptEntryStepwise(p, cursor, start, arguments)) return i;
+    }
+    return NoMatch;
 }
 
 const unsigned char* bytesOf(const TextBuffer& text) {
@@ -1068,8 +1082,13 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
                               rangeSet(clampIndex(first), clampIndex(last));
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong<false>(text, table, possible, captures);
-    if (code != NoMatch) captures.appendTo(arguments, bytesOf(text));
+    int end = 0;
+    const int code = matchAmong<false>(bytesOf(text), text.getLength(), text.getPosition() - 1, end,
+                                       table, possible, captures);
+    if (code != NoMatch) {
+        captures.appendTo(arguments, bytesOf(text));
+        finishMatch(text, end);
+    }
     return code;
 }
 
@@ -1116,12 +1135,35 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
         arguments.text = arguments.storage;
         return code;
     }
-    const auto& words = candidates_[static_cast<std::size_t>(firstCharacter(text))];
+    int resume = 0;
+    const int code =
+        matchAt(bytesOf(text), text.getLength(), text.getPosition() - 1, resume, arguments);
+    if (code != NoMatch) text.setPosition(resume, SeekOrigin::Start);
+    return code;
+}
+
+int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int& resume,
+                          MatchedArguments& arguments) const {
+    const CompiledTable& table = compiledTable(table_);
+    if (start < 0) {
+        TextCursor cursor{bytes, length, start, true};
+        const int code = tryEveryEntry(table, cursor, start, arguments.storage, first_, last_);
+        arguments.text = arguments.storage;
+        if (code != NoMatch) resume = cursor.position - 1;
+        return code;
+    }
+    int end = 0;
+    const auto& words =
+        candidates_[static_cast<std::size_t>(foldCase(characterAt(bytes, length, start)))];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong<true>(text, compiledTable(table_), possible, captures);
-    if (code != NoMatch) captures.giveTo(arguments, bytesOf(text));
+    const int code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    if (code != NoMatch) {
+        captures.giveTo(arguments, bytes);
+        // The caller's next read is of the last character the final element examined.
+        resume = end - 1;
+    }
     return code;
 }
 
@@ -1150,17 +1192,12 @@ int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable which, std::stri
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
     TextCursor cursor = cursorOn(text);
-    for (int i = first; i <= last; ++i) {
-        if (i < 0 || i >= CommandCodeCount) continue;
-        const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
-        if (p.length == 0) continue;
-        if (attemptEntryStepwise(p, cursor, start, arguments)) {
-            finishMatch(text, cursor.position);
-            return i;
-        }
-    }
-    text.setPosition(entryPosition, SeekOrigin::Start);
-    return NoMatch;
+    const int code = tryEveryEntry(table, cursor, start, arguments, first, last);
+    if (code != NoMatch)
+        finishMatch(text, cursor.position);
+    else
+        text.setPosition(entryPosition, SeekOrigin::Start);
+    return code;
 }
 
 }  // namespace zendrik

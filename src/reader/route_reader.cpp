@@ -227,9 +227,19 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         return position + 1 < length ? bytes[position + 1] : 0xFF;
     };
 
-    routeText.setPosition(-1, SeekOrigin::Start);
+    // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
+    // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
+    int position = -1;
+    // A match leaves the position at the last character it examined, the next one to read.
+    const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
+                                                                int start) {
+        int resume = 0;
+        const int code = matcher.matchAt(bytes, length, start, resume, matched);
+        if (code != NoMatch) position = resume;
+        return code;
+    };
     for (;;) {
-        int chPosition = routeText.getPosition();
+        int chPosition = position;
         if (inComment) {
             // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the
             // walk): go straight there.
@@ -240,12 +250,18 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
                 ++at;
             }
             if (at > chPosition) {
-                routeText.setPosition(at, SeekOrigin::Start);
+                position = at;
                 chPosition = at;
             }
         }
-        const int ch = routeText.readChar();
-        if (ch == EndOfText) break;
+        int ch = 0;
+        if (position < 0) {
+            position = 0;
+        } else {
+            if (position >= length) break;
+            ch = bytes[position++];
+            if (ch == 0xFF) break;
+        }
 
         if (inComment) {
             if (ch == '\r' || (ch == ',' && commaEndsComment)) {
@@ -269,7 +285,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.sectionHeader.match(routeText, matched);
+                const int code = matchHere(matchers.sectionHeader, chPosition);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -277,7 +293,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.pointCommand.match(routeText, matched);
+                const int code = matchHere(matchers.pointCommand, chPosition);
                 if (code == PoleDefinitionCode) {
                     arguments.assign(matched.text);
                     convertPole(arguments, stack);
@@ -289,11 +305,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchers.csvLine.match(routeText, matched);
+                code = matchHere(matchers.csvLine, chPosition);
             if (code != NoMatch) {
                 appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchers.rwCommand.match(routeText, matched);
+                code = matchHere(matchers.rwCommand, chPosition);
                 if (isConvertedFromSectioned(code)) {
                     arguments.assign(matched.text);
                     code = convertFromSectioned(code, arguments, stack, converted);
@@ -307,10 +323,10 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         }
         // Every command ends beyond the character it started at; should one not, the walk still
         // moves on rather than read the same place again.
-        if (routeText.getPosition() <= chPosition)
-            routeText.setPosition(chPosition + 1, SeekOrigin::Start);
-        reporter.report(routeText.getPosition());
+        if (position <= chPosition) position = chPosition + 1;
+        reporter.report(position);
     }
+    routeText.setPosition(position, SeekOrigin::Start);
     return listingBuffer(std::move(listing).take());
 }
 
