@@ -87,6 +87,9 @@ struct CompiledPattern {
     // steps from there on run.
     int attemptStep = 0;
     SequenceKind sequence = SequenceKind::Steps;
+    // A number between two elements that take one character each, and nothing else: once the
+    // candidates are narrowed by the number run and the character after it, the entry matches.
+    bool matchedByNumberRun = false;
 };
 
 // Bits of the entries 0..91.
@@ -100,6 +103,7 @@ struct EntrySet {
         else
             high |= std::uint64_t{1} << (i - 64);
     }
+    bool contains(int i) const { return ((i < 64 ? low >> i : high >> (i - 64)) & 1u) != 0; }
 };
 
 EntrySet operator&(const EntrySet& a, const EntrySet& b) {
@@ -520,6 +524,9 @@ CompiledTable compileTable(const PatternTable& table) {
                 p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
         p.sequence = sequenceOf(p, p.attemptStep);
+        p.matchedByNumberRun = p.keywordStart == 0 &&
+                               p.sequence == SequenceKind::NumberBetweenOnes &&
+                               compiled.numberThenOne.contains(i);
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
@@ -933,6 +940,9 @@ int clampIndex(int i) {
 struct AttemptStart {
     int start = 0;
     std::array<int, 3> keywordOffsets{};
+    // Where the run of number characters from keywordOffsets[1] on ends, once narrowCandidates
+    // has looked at it.
+    int numberEnd = 0;
 };
 
 // The entries of `possible` (every one of which gets past the first character) that the
@@ -960,6 +970,7 @@ struct AttemptStart {
         // number character, follows the last one.
         int offset = at.keywordOffsets[1];
         while (isNumberCharacter(data[offset])) ++offset;
+        at.numberEnd = offset;
         const int afterRun = foldCase(characterAt(data, length, offset));
         const EntrySet others{~table.numberThenOne.low, ~table.numberThenOne.high};
         possible = possible & (others | table.afterNumber[static_cast<std::size_t>(afterRun)]);
@@ -991,6 +1002,16 @@ struct AttemptStart {
             const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+            if (entry.matchedByNumberRun) {
+                // Its first element took the first character (or it would be no candidate), its
+                // number the run of number characters from the second on (or followers would
+                // have ruled it out), its last element the character after the run (or
+                // narrowCandidates would have).
+                captures.clear();
+                captures.span(at.keywordOffsets[1], at.numberEnd);
+                end = nextPosition(length, at.numberEnd);
+                return i;
+            }
             StepState state{at.start, 0, 0};
             if (entry.keywordStart != 0) {
                 // The keyword stands there, so the attempt starts right after it: the first
