@@ -281,6 +281,18 @@ void appendListingLine(std::string& listing, int code, std::string_view argument
     appendLineByteByByte(listing, code, arguments);
 }
 
+namespace {
+
+// Kept out of line, so that the direct way, which nearly every line takes, saves and restores
+// no more than it uses.
+[[gnu::noinline]] void appendLineThroughText(ListingWriter& listing, int code,
+                                             std::string_view arguments) {
+    listing.appendThrough(
+        [code, arguments](std::string& text) { appendLineByteByByte(text, code, arguments); });
+}
+
+}  // namespace
+
 void appendListingLine(ListingWriter& listing, int code, std::string_view arguments) {
     if (code == NoMatch) return;
     const char codeByte = listingCodeByte(code);
@@ -291,8 +303,7 @@ void appendListingLine(ListingWriter& listing, int code, std::string_view argume
             return;
         }
     }
-    listing.appendThrough(
-        [code, arguments](std::string& text) { appendLineByteByByte(text, code, arguments); });
+    appendLineThroughText(listing, code, arguments);
 }
 
 void appendListingLine(ListingWriter& listing, int code) {
