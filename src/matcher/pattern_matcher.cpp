@@ -128,7 +128,7 @@ struct ByteSet {
 // would stand gives, in one pass, every entry whose keyword the text starts with.
 class KeywordTrie {
   public:
-    static constexpr int MaxByteClasses = 48;
+    static constexpr std::size_t MaxByteClasses = 48;
 
     void add(const unsigned char* keyword, int length, int entry) {
         if (nodes_.empty()) nodes_.emplace_back();
@@ -136,7 +136,7 @@ class KeywordTrie {
         for (int j = 0; j < length; ++j) {
             std::uint8_t& byteClass = classes_[keyword[j]];
             if (byteClass == 0) {
-                if (classCount_ + 1 >= MaxByteClasses) {
+                if (static_cast<std::size_t>(classCount_) + 1 >= MaxByteClasses) {
                     usable_ = false;
                     return;
                 }
@@ -186,6 +186,18 @@ class KeywordTrie {
             for (const std::uint16_t child : node.children)
                 if (child != 0) nodes_[child].upTo = node.upTo | nodes_[child].ends;
         }
+        // The walk's table: per node a row of its children by byte class, each child given by
+        // where its own row starts. No node has a child of class 0 (no byte's class), so the
+        // walk stops there on its own.
+        if (nodes_.size() * MaxByteClasses > MaxRowStart) {
+            usable_ = false;
+            return;
+        }
+        rows_.assign(nodes_.size() * MaxByteClasses, 0);
+        for (std::size_t n = 0; n < nodes_.size(); ++n)
+            for (std::size_t c = 0; c < MaxByteClasses; ++c)
+                rows_[n * MaxByteClasses + c] =
+                    static_cast<std::uint16_t>(nodes_[n].children[c] * MaxByteClasses);
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
@@ -201,8 +213,7 @@ class KeywordTrie {
     };
     // The text ends in a NUL, which is in no keyword.
     Fit fitting(const unsigned char* at) const {
-        const std::uint16_t node = walk(at);
-        const Node& end = nodes_[node];
+        const Node& end = nodes_[walk(at)];
         return Fit{end.upTo, end.bracketed, end.bracket, at};
     }
     // Only the entries of the fit.
@@ -211,17 +222,18 @@ class KeywordTrie {
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
     // ends.
-    std::uint16_t walk(const unsigned char*& at) const {
-        std::uint16_t node = 0;
+    std::size_t walk(const unsigned char*& at) const {
+        std::size_t row = 0;
         for (;; ++at) {
-            const std::uint8_t byteClass = textClasses_[*at];
-            if (byteClass == 0) break;
-            const std::uint16_t child = nodes_[node].children[byteClass];
+            const std::uint16_t child = rows_[row + textClasses_[*at]];
             if (child == 0) break;
-            node = child;
+            row = child;
         }
-        return node;
+        return row / MaxByteClasses;
     }
+
+    // Where the last row may start, as rows_ holds it.
+    static constexpr std::size_t MaxRowStart = 0xFFFF;
 
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
@@ -237,6 +249,7 @@ class KeywordTrie {
     bool usable_ = true;
     bool bracketsKept_ = false;
     std::vector<Node> nodes_;
+    std::vector<std::uint16_t> rows_;  // see finish
 };
 
 struct CompiledTable {
