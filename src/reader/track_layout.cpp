@@ -354,7 +354,7 @@ class LayoutOutput {
             buffer_.reserve(total);
             buffer_.resize(room);
             buffer_.append(raw, 0, rawLength);
-            raw = std::string();
+            std::string().swap(raw);  // its memory goes now (assigning would keep it)
         }
     }
 
