@@ -39,6 +39,13 @@ TEST_F(ComputedCommandsTest, ResultsOfDeterministicCommands) {
         {"#time<7,59,75>", "8.0015"},
         {"#time<23,60,0>", "0.0000"},
         {"#time<9,5,3>", "9.0503"},
+        {"#time<25,0,0>", "1.0000"},
+        {"#time<-5,-3,-7>", "-5.-3-7"},  // the zeros pad after the sign, within the width
+        {"#div<2,3>", "0.666667"},       // six decimals, rounded to the nearest
+        {"#add<0.0000025,0>", "0.000003"},
+        {"#mul<0.0000005,1>", "0"},  // just below half of the last decimal: rounded down
+        {"#mul<-1,0>", "-0"},        // the sign of a negative zero is kept
+        {"#mul<1e20,1e20>", "10000000000000000303786028427003666890752"},  // every digit exact
         {"#greater<2,1>", "1"},
         {"#greater<1,2>", "0"},
         {"#less<1,2>", "1"},
