@@ -76,7 +76,7 @@ int computedArgumentCount(int command) {
 std::string numberText(double value) {
     // What "%f" prints, without printf: six decimals, correctly rounded. Infinities and NaN, and
     // anything the buffer cannot hold, go to printf itself.
-    std::array<char, FixedNumberTextSize> digits{};
+    std::array<char, FixedNumberTextSize> digits;
     const auto written = std::isfinite(value)
                              ? std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                              std::chars_format::fixed, FixedDecimals)
@@ -112,7 +112,7 @@ int roundHalfUp(double x) {
 
 // Appends a number as "%0*d" prints it with the given width: zeros after the sign up to the width.
 void appendPadded(std::string& text, int value, std::size_t width) {
-    std::array<char, IntTextSize> digits{};
+    std::array<char, IntTextSize> digits;
     char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     const bool negative = value < 0;
     const auto length = static_cast<std::size_t>(end - digits.data());
@@ -248,8 +248,16 @@ bool evaluate(TemplateEnvironment& env, int command,
 
 // Computes the text; false when a command in it failed, which drops the rest of the text.
 bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize) {
-    dest.clear();
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
+    // Most arguments hold no command: such a text is copied as far as the limit leaves room.
+    const std::string_view rest = source.text.substr(std::min(source.at, source.text.size()));
+    if (std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
+        const std::size_t taken = std::min(rest.size(), limit);
+        dest.assign(rest.substr(0, taken));
+        source.at += taken;
+        return true;
+    }
+    dest.clear();
     std::array<std::string, MaxComputedArguments> args;
     std::string result;
     while (dest.size() < limit) {
