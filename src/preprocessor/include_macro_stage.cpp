@@ -27,6 +27,15 @@ namespace {
 // The characters this stage acts on; everything else is copied as it stands.
 constexpr PlainRunStops IncludeStageStops("#$");
 
+// Every command name, as candidates for matching.
+constexpr std::uint64_t AllCommands = (std::uint64_t{1} << CommandCount) - 1;
+
+// The commands this stage carries out; the others are left for the template stage.
+constexpr bool actsOn(int command) {
+    return command == IncludeCommand || command == NotesCommand || command == DefineMacroCommand ||
+           command == MacroCommand;
+}
+
 struct PassResult {
     bool error = false;
     bool morePasses = false;
@@ -63,12 +72,11 @@ class IncludeMacroPass {
             const int position = input_.getPosition();
             const std::string_view text = input_.text();
             if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
-                const std::size_t end =
-                    IncludeStageStops.copy(text, static_cast<std::size_t>(position), output_);
-                if (end > static_cast<std::size_t>(position)) {
+                const auto from = static_cast<std::size_t>(position);
+                const std::size_t end = plainPieceEnd(text, from, length);
+                if (end > from) {
+                    output_.putText(text.substr(from, end - from));
                     input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
-                    reportRunProgress(progress_, position + 1, static_cast<std::int64_t>(end),
-                                      length);
                     continue;
                 }
             }
@@ -89,6 +97,31 @@ class IncludeMacroPass {
     }
 
   private:
+    // The end of the text from `from` on that this pass writes back as it stands: plain runs, and
+    // between them commands left for the template stage whose names are in their table form,
+    // which the pass writes back as "#" and the name. Reports the progress that reading it one
+    // character and command at a time would have.
+    std::size_t plainPieceEnd(std::string_view text, std::size_t from, std::int64_t length) {
+        std::size_t end = IncludeStageStops.findEnd(text, from);
+        if (end > from)
+            reportRunProgress(progress_, static_cast<std::int64_t>(from) + 1,
+                              static_cast<std::int64_t>(end), length);
+        while (end < text.size() && text[end] == '#') {
+            const std::string_view rest = text.substr(end + 1);
+            const int command = matchCommandNameAt(rest, AllCommands).command;
+            if (command < 0 || actsOn(command)) break;
+            const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
+            if (!rest.starts_with(name)) break;
+            const std::size_t after = end + 1 + name.size();
+            progress_.report(static_cast<int>(static_cast<std::int64_t>(after) * 100 / length));
+            end = IncludeStageStops.findEnd(text, after);
+            if (end > after)
+                reportRunProgress(progress_, static_cast<std::int64_t>(after) + 1,
+                                  static_cast<std::int64_t>(end), length);
+        }
+        return end;
+    }
+
     void handleCommand() {
         const int command = matchCommandName(input_, -1, true);
         switch (command) {
@@ -236,36 +269,34 @@ bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
     const std::string_view text = input.text();
     const auto length = static_cast<std::int64_t>(text.size());
     input.setReading(true);
-    input.setPosition(0, SeekOrigin::Start);
     std::string arguments;
-    for (;;) {
-        const int position = input.getPosition();
-        if (static_cast<std::size_t>(position) >= text.size()) break;
-        const std::size_t end = IncludeStageStops.findEnd(text, static_cast<std::size_t>(position));
-        if (end > static_cast<std::size_t>(position)) {
-            input.setPosition(static_cast<int>(end), SeekOrigin::Start);
-            reportRunProgress(progress, position + 1, static_cast<std::int64_t>(end), length);
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t end = IncludeStageStops.findEnd(text, position);
+        if (end > position) {
+            reportRunProgress(progress, static_cast<std::int64_t>(position) + 1,
+                              static_cast<std::int64_t>(end), length);
+            position = end;
             continue;
         }
-        const int c = input.readChar();
+        const char c = text[position++];
         if (c == '#') {
-            const int command = matchCommandName(input, -1, true);
-            if (command == IncludeCommand || command == NotesCommand ||
-                command == DefineMacroCommand || command == MacroCommand)
-                return false;
-            if (command >= 0) {
-                const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
-                if (text.substr(static_cast<std::size_t>(position) + 1, name.size()) != name)
+            const std::string_view rest = text.substr(position);
+            const CommandNameMatch match = matchCommandNameAt(rest, AllCommands);
+            if (match.command >= 0) {
+                if (actsOn(match.command)) return false;
+                if (!rest.starts_with(CommandNames[static_cast<std::size_t>(match.command)]))
                     return false;
+                position += match.read;
             }
         } else if (c == '$') {
+            input.setPosition(static_cast<int>(position), SeekOrigin::Start);
             if (matchCommand(input, DialectTable::Rw, arguments, RndCode, SubCode) != NoMatch)
                 return false;
         } else {
             return false;  // a 0xFF, read as the end of the text
         }
-        progress.report(
-            static_cast<int>(static_cast<std::int64_t>(input.getPosition()) * 100 / length));
+        progress.report(static_cast<int>(static_cast<std::int64_t>(position) * 100 / length));
     }
     return true;
 }
