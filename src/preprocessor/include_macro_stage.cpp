@@ -73,10 +73,11 @@ class IncludeMacroPass {
             const std::string_view text = input_.text();
             if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
                 const auto from = static_cast<std::size_t>(position);
-                const std::size_t end = plainPieceEnd(text, from, length);
-                if (end > from) {
-                    output_.putText(text.substr(from, end - from));
-                    input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
+                const PlainRun piece = plainPiece(text, from, length);
+                if (piece.end > from) {
+                    PlainRun::write(text.substr(from, piece.end - from),
+                                    piece.noBreaksAfterLineEnds, output_);
+                    input_.setPosition(static_cast<int>(piece.end), SeekOrigin::Start);
                     continue;
                 }
             }
@@ -97,29 +98,32 @@ class IncludeMacroPass {
     }
 
   private:
-    // The end of the text from `from` on that this pass writes back as it stands: plain runs, and
-    // between them commands left for the template stage whose names are in their table form,
-    // which the pass writes back as "#" and the name. Reports the progress that reading it one
-    // character and command at a time would have.
-    std::size_t plainPieceEnd(std::string_view text, std::size_t from, std::int64_t length) {
-        std::size_t end = IncludeStageStops.findEnd(text, from);
-        if (end > from)
+    // The piece of the text from `from` on that this pass writes back as it stands: plain runs,
+    // and between them commands left for the template stage whose names are in their table
+    // form, which the pass writes back as "#" and the name. Reports the progress that reading it
+    // one character and command at a time would have.
+    PlainRun plainPiece(std::string_view text, std::size_t from, std::int64_t length) {
+        PlainRun piece = IncludeStageStops.scan(text, from);
+        if (piece.end > from)
             reportRunProgress(progress_, static_cast<std::int64_t>(from) + 1,
-                              static_cast<std::int64_t>(end), length);
-        while (end < text.size() && text[end] == '#') {
-            const std::string_view rest = text.substr(end + 1);
+                              static_cast<std::int64_t>(piece.end), length);
+        while (piece.end < text.size() && text[piece.end] == '#') {
+            const std::string_view rest = text.substr(piece.end + 1);
             const int command = matchCommandNameAt(rest, AllCommands).command;
             if (command < 0 || actsOn(command)) break;
             const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
             if (!rest.starts_with(name)) break;
-            const std::size_t after = end + 1 + name.size();
+            // The name holds no line end or tab, so no CR LF runs across it.
+            const std::size_t after = piece.end + 1 + name.size();
             progress_.report(static_cast<int>(static_cast<std::int64_t>(after) * 100 / length));
-            end = IncludeStageStops.findEnd(text, after);
-            if (end > after)
+            const PlainRun run = IncludeStageStops.scan(text, after);
+            if (run.end > after)
                 reportRunProgress(progress_, static_cast<std::int64_t>(after) + 1,
-                                  static_cast<std::int64_t>(end), length);
+                                  static_cast<std::int64_t>(run.end), length);
+            piece.end = run.end;
+            piece.noBreaksAfterLineEnds = piece.noBreaksAfterLineEnds && run.noBreaksAfterLineEnds;
         }
-        return end;
+        return piece;
     }
 
     void handleCommand() {

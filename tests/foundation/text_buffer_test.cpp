@@ -204,5 +204,29 @@ TEST(TextBuffer, PutTextWritesWhatPutCharWould) {
     }
 }
 
+// A text with no CR LF followed by a CR, LF or tab still meets the last two characters written
+// at its start: there a CR LF may be made and characters dropped after it.
+TEST(TextBuffer, PutTextWithoutBreaksAfterLineEndsWritesWhatPutCharWould) {
+    const char* starts[] = {"", "x", "\r", "\r\n", "x\r"};
+    const char* texts[] = {"a",      "\n",    "\t",        "\r",      "\nb",
+                           "\n\t",   "\n\r",  "\r\nb",     "\t\tb",   "a\r\nb",
+                           "ab\r\n", "\n\nx", "\r\n\x01x", "\t\r\na", "b\r\nc\r\n"};
+    for (const char* start : starts) {
+        for (const char* text : texts) {
+            TextBuffer whole(16);
+            TextBuffer byChar(16);
+            whole.putText(start);
+            byChar.putText(start);
+            whole.putTextWithoutBreaksAfterLineEnds(text);
+            for (const char* c = text; *c != '\0'; ++c) byChar.putChar(*c);
+            for (TextBuffer* buffer : {&whole, &byChar}) {
+                buffer->putChar('\n');
+                buffer->putChar('\r');
+            }
+            EXPECT_EQ(whole.text(), byChar.text()) << "start " << start << " text " << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zendrik
