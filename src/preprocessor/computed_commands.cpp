@@ -246,12 +246,17 @@ bool evaluate(TemplateEnvironment& env, int command,
     }
 }
 
-// Computes the text; false when a command in it failed, which drops the rest of the text.
-bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize) {
+// No command read before the text: computing starts with the text itself.
+constexpr int NoCommandRead = -2;
+
+// Computes the text; false when a command in it failed, which drops the rest of the text. With
+// commandRead, the text begins after the name of that command, which was read before it.
+bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize,
+                 int commandRead = NoCommandRead) {
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
     // Most arguments hold no command: such a text is copied as far as the limit leaves room.
     const std::string_view rest = source.text.substr(std::min(source.at, source.text.size()));
-    if (std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
+    if (commandRead == NoCommandRead && std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
         const std::size_t taken = std::min(rest.size(), limit);
         dest.assign(rest.substr(0, taken));
         source.at += taken;
@@ -261,21 +266,26 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
     std::array<std::string, MaxComputedArguments> args;
     std::string result;
     while (dest.size() < limit) {
-        skipConsumed(source);
-        if (atEnd(source)) break;
-        if (source.text[source.at] != '#') {
-            // Ordinary characters up to the next "#", consumed mark or zero are copied in one
-            // piece, as far as the limit leaves room.
-            const std::size_t from = source.at;
-            const std::size_t stop = std::min(source.text.size(), from + (limit - dest.size()));
-            std::size_t to = from + 1;
-            while (to < stop && !endsOrdinaryRun(source.text[to])) ++to;
-            dest.append(source.text.substr(from, to - from));
-            source.at = to;
-            continue;
+        int command = commandRead;
+        if (command != NoCommandRead) {
+            commandRead = NoCommandRead;
+        } else {
+            skipConsumed(source);
+            if (atEnd(source)) break;
+            if (source.text[source.at] != '#') {
+                // Ordinary characters up to the next "#", consumed mark or zero are copied in one
+                // piece, as far as the limit leaves room.
+                const std::size_t from = source.at;
+                const std::size_t stop = std::min(source.text.size(), from + (limit - dest.size()));
+                std::size_t to = from + 1;
+                while (to < stop && !endsOrdinaryRun(source.text[to])) ++to;
+                dest.append(source.text.substr(from, to - from));
+                source.at = to;
+                continue;
+            }
+            ++source.at;
+            command = matchCommandNameInText(source);
         }
-        ++source.at;
-        const int command = matchCommandNameInText(source);
         const int count = computedArgumentCount(command);
         if (count < 0) continue;  // not a computed command: its "#" and name yield nothing
         for (auto& arg : args) arg.clear();
@@ -295,6 +305,12 @@ void computeText(TemplateEnvironment& env, std::string& dest, std::string_view s
                  int maxSize) {
     ComputeSource cursor{source, 0};
     computeInto(env, dest, cursor, maxSize);
+}
+
+void computeCommandText(TemplateEnvironment& env, std::string& dest, int command,
+                        std::string_view afterName, int maxSize) {
+    ComputeSource cursor{afterName, 0};
+    computeInto(env, dest, cursor, maxSize, command);
 }
 
 int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest) {

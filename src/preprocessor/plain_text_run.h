@@ -35,6 +35,12 @@ class PlainRunStops {
             stops_[i] = static_cast<unsigned char>(stops[i]);
     }
 
+    // Whether the character ends a run (so that a run starting there is empty).
+    constexpr bool endsRunAt(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == stops_[0] || byte == stops_[1] || byte == stops_[2] || byte == stops_[3];
+    }
+
     // Index of the first character at or after from that ends a run, or text.size().
     std::size_t findEnd(std::string_view text, std::size_t from) const;
 

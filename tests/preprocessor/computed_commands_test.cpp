@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/named_tables.h"
+#include "preprocessor/command_table.h"
 #include "preprocessor_fixture.h"
 
 namespace zendrik::testing {
@@ -70,6 +71,23 @@ TEST_F(ComputedCommandsTest, ResultsOfDeterministicCommands) {
     };
     for (const auto& c : cases) EXPECT_EQ(compute(c.source), c.expected) << c.source;
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A command whose name was read before computing gives what the whole text gives, for every
+// command and whatever follows its arguments.
+TEST_F(ComputedCommandsTest, CommandReadBeforeComputesAsTheWholeText) {
+    const char* afterNames[] = {">", "2,3>", "#value<speed>,1>x", "1,2,3>tail", "w>", "", "v>#"};
+    for (std::size_t command = 0; command < CommandNames.size(); ++command) {
+        for (const char* afterName : afterNames) {
+            const std::string whole = "#" + std::string(CommandNames[command]) + afterName;
+            env.random.seed(5);
+            const std::string expected = compute(whole, 12);
+            env.random.seed(5);
+            std::string result = "left over";
+            computeCommandText(env, result, static_cast<int>(command), afterName, 12);
+            EXPECT_EQ(result, expected) << whole;
+        }
+    }
 }
 
 TEST_F(ComputedCommandsTest, MissingNamesStopTheirTextOnly) {
