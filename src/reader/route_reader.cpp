@@ -346,6 +346,17 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     }
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
+    if (reading.savedListing != nullptr && reading.listingInBackground != nullptr) {
+        auto file =
+            std::make_unique<AtomicFileWriter>(reading.listingPath, FileWriting::InBackground);
+        if (!file->ok()) return false;
+        *reading.savedListing = listing.takeText();
+        // The next stage may change its text (it blanks lines it removes): the file gets a copy.
+        (void)file->appendOwned(std::string(*reading.savedListing));
+        file->commitInBackground();
+        *reading.listingInBackground = std::move(file);
+        return true;
+    }
     if (!saveTextFile(listing, reading.listingPath)) return false;
     if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
     return true;
