@@ -351,9 +351,6 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
             std::make_unique<AtomicFileWriter>(reading.listingPath, FileWriting::InBackground);
         if (!file->ok()) return false;
         *reading.savedListing = listing.takeText();
-        // The next stage may change its text (it blanks lines it removes): the file gets a copy.
-        (void)file->appendOwned(std::string(*reading.savedListing));
-        file->commitInBackground();
         *reading.listingInBackground = std::move(file);
         return true;
     }

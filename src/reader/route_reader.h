@@ -28,10 +28,11 @@ struct RouteReading {
     // When set, is made true when the reading stopped at a size bound (a template loop that never
     // breaks, a listing beyond ListingBound...), which was reported; no listing is saved then.
     bool* stoppedAtBound = nullptr;
-    // When set (with savedListing), the listing is saved on a thread of its own while the next
-    // stage goes on: this receives the writer, whose commit() then tells whether qel.tmp was
-    // saved. Its temporary file is made before readRoute returns, so a folder that cannot take
-    // the listing still fails the reading at once.
+    // When set (with savedListing), the listing is not saved here: this receives a background
+    // writer for qel.tmp, to which the caller hands the listing when it suits it (a copy, as the
+    // next stage changes its text) and whose commit() then tells whether qel.tmp was saved. Its
+    // temporary file is made before readRoute returns, so a folder that cannot take the listing
+    // still fails the reading at once.
     std::unique_ptr<AtomicFileWriter>* listingInBackground = nullptr;
 };
 

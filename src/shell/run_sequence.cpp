@@ -87,15 +87,29 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
         std::string text;
         bool ready = false;
         std::unique_ptr<AtomicFileWriter> save;
+        bool saveStarted = false;
         bool saveFailed = false;
+
+        // The file gets a copy of the text, as the next stage changes it (it blanks the lines it
+        // removes); made once the reading's memory is given back, so that it never adds to the
+        // reading's peak.
+        void startSaving() {
+            if (!save || saveStarted) return;
+            saveStarted = true;
+            (void)save->appendOwned(std::string(text));
+            save->commitInBackground();
+        }
         // A run that ends before a stage waited still leaves its listing saved.
         ~HandedListing() {
-            if (save) (void)save->commit();
+            if (!save) return;
+            startSaving();
+            (void)save->commit();
         }
     };
     auto handed = std::make_shared<HandedListing>();
     auto listingSaved = [handed] {
         if (!handed->save) return true;
+        handed->startSaving();
         const bool saved = handed->save->commit();
         handed->save.reset();
         handed->saveFailed = !saved;
@@ -108,6 +122,7 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
         handed->ready = false;
         // What the reading freed goes back before the next stage builds its output.
         returnFreedMemory();
+        if (ready) handed->startSaving();
         if (ready && switches) {
             switches->points = findPathSwitches(handed->text);
             switches->noted = true;
