@@ -214,6 +214,27 @@ TEST_F(IncludeMacroStageTest, SecondPassOnlyWhereItChangesTheText) {
         EXPECT_EQ(out, c.expected) << c.included;
         EXPECT_EQ(passes, c.passes) << c.included;
     }
+    // A command begun by an included text and ended by the plain text after it is found too.
+    struct JoinedCase {
+        const char* route;
+        const char* included;
+        const char* expected;
+        int passes;
+    };
+    const JoinedCase joined[] = {
+        {"[#include<part.txt>lude<part.txt>]", "x#inc", "[xx#inc]", 3},
+        {"[#include<part.txt>d(3;3)]", "$Rn", "[3]", 2},
+        {"[#include<part.txt>F{1}]", "#I", "[#if<1}]", 2},
+        {"[#include<part.txt>f<1>]", "#i", "[#if<1>]", 2},
+    };
+    for (const auto& c : joined) {
+        folder.write("part.txt", c.included);
+        std::string out;
+        int passes = 0;
+        EXPECT_TRUE(run(c.route, out, &passes)) << c.route;
+        EXPECT_EQ(out, c.expected) << c.route;
+        EXPECT_EQ(passes, c.passes) << c.route;
+    }
     EXPECT_TRUE(ui.messages.empty());
 }
 
