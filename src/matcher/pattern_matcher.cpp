@@ -122,6 +122,14 @@ struct ByteSet {
     std::array<std::uint64_t, 4> bits{};
     void add(int b) { bits[static_cast<std::size_t>(b) >> 6] |= std::uint64_t{1} << (b & 63); }
     bool has(unsigned char b) const { return (bits[b >> 6] >> (b & 63)) & 1u; }
+    // Calls f with every byte of the set, in increasing order.
+    template <typename F>
+    void forEach(F f) const {
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+                f(static_cast<std::size_t>(w * 64 +
+                                           static_cast<std::size_t>(std::countr_zero(word))));
+    }
 };
 
 // The keywords of a table as a tree of their folded bytes: walking the text from where a keyword
@@ -292,6 +300,18 @@ struct CompiledTable {
     std::array<ByteSet, 256> oneOf;
 };
 
+// What compiling a table works out once and looks up again: which element bytes already have
+// their accepted characters in CompiledTable::oneOf, and the closingStops table of each closing
+// byte, for a free text that stops at it and for a greedy one (-1 while not yet built).
+struct CompileMemo {
+    std::array<bool, 256> oneOfKnown{};
+    std::array<std::array<int, 2>, 256> closingStopsIndex = [] {
+        std::array<std::array<int, 2>, 256> unset{};
+        for (auto& pair : unset) pair = {-1, -1};
+        return unset;
+    }();
+};
+
 struct MatchState {
     int prev = 0;   // folded character most recently consumed
     int count = 0;  // separators the next free text must still take
@@ -360,12 +380,26 @@ bool isPlainByte(unsigned char element) {
            element != el::Separator;
 }
 
-// Whether the element accepts some number character (after which a number would hold).
-bool acceptsNumberCharacter(const CompiledPattern& p, int k) {
+// The characters (as the text holds them) that the entry's element k, one that takes exactly one
+// character, accepts. They depend on the element byte alone, so they are worked out once per
+// byte, into CompiledTable::oneOf.
+const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
+                                  const CompiledPattern& p, int k) {
+    const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
+    ByteSet& accepted = compiled.oneOf[element];
+    if (memo.oneOfKnown[element]) return accepted;
+    memo.oneOfKnown[element] = true;
     for (int c = 0; c < 256; ++c) {
         MatchState state;
-        if (isNumberCharacter(c) && applyElement(p, k, c, state) == Outcome::Accept) return true;
+        if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
     }
+    return accepted;
+}
+
+// Whether a set of characters holds a number character (after which a number would hold).
+bool hasNumberCharacter(const ByteSet& set) {
+    for (int c = 0; c < 256; ++c)
+        if (isNumberCharacter(c) && set.has(static_cast<unsigned char>(c))) return true;
     return false;
 }
 
@@ -376,7 +410,7 @@ void noteKeyword(CompiledPattern& p, int start) {
     p.keywordLength = k - start;
 }
 
-void classifyFollowingCharacters(CompiledTable& compiled, int i) {
+void classifyFollowingCharacters(CompiledTable& compiled, CompileMemo& memo, int i) {
     CompiledPattern& p = compiled.entries[static_cast<std::size_t>(i)];
     const unsigned char e0 = p.bytes[0];
     const unsigned char e1 = p.bytes[1];
@@ -387,15 +421,13 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
             noteKeyword(p, 1);
             return;
         }
-        if (e1 == el::Number && !acceptsNumberCharacter(p, 0)) {
+        if (e1 == el::Number && !hasNumberCharacter(acceptedCharacters(compiled, memo, p, 0))) {
             compiled.numberSecond.add(i);
             if (p.length >= 3 && takesOneCharacter(e2)) {
                 compiled.numberThenOne.add(i);
-                for (int c = 0; c < 256; ++c) {
-                    MatchState state;
-                    if (applyElement(p, 2, c, state) == Outcome::Accept)
-                        compiled.afterNumber[static_cast<std::size_t>(c)].add(i);
-                }
+                acceptedCharacters(compiled, memo, p, 2).forEach([&](std::size_t c) {
+                    compiled.afterNumber[c].add(i);
+                });
             }
             return;
         }
@@ -409,22 +441,31 @@ void classifyFollowingCharacters(CompiledTable& compiled, int i) {
     compiled.unfiltered.add(i);
 }
 
-// The index of the closingStops table of a free text closed by the pattern byte `next`.
-std::uint8_t closingStopsFor(CompiledTable& compiled, unsigned char next, bool greedy) {
+// Adds the closingStops table of a free text closed by the pattern byte `next`, unless an equal
+// one is there already, and gives its index.
+int buildClosingStops(CompiledTable& compiled, unsigned char next, bool greedy) {
     ByteFlags stops{};
     for (int b = 0; b < 256; ++b)
         stops[static_cast<std::size_t>(b)] =
             isLineEnd(b) ||
             (!greedy && (foldCase(b) == next || (b == '@' && next == el::CloseBracket)));
     for (std::size_t i = 0; i < compiled.closingStops.size(); ++i)
-        if (compiled.closingStops[i] == stops) return static_cast<std::uint8_t>(i);
+        if (compiled.closingStops[i] == stops) return static_cast<int>(i);
     compiled.closingStops.push_back(stops);
-    return static_cast<std::uint8_t>(compiled.closingStops.size() - 1);
+    return static_cast<int>(compiled.closingStops.size() - 1);
+}
+
+// The index of the closingStops table of a free text closed by the pattern byte `next`.
+std::uint8_t closingStopsFor(CompiledTable& compiled, CompileMemo& memo, unsigned char next,
+                             bool greedy) {
+    int& known = memo.closingStopsIndex[next][greedy ? 1 : 0];
+    if (known < 0) known = buildClosingStops(compiled, next, greedy);
+    return static_cast<std::uint8_t>(known);
 }
 
 // Turns the entry's elements into steps: the first element on its own (the filters in
 // matchCommand start after it), then every run of plain bytes as one step.
-void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
+void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p) {
     int k = 0;
     while (k < p.length) {
         Step step;
@@ -440,11 +481,7 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
         } else if (takesOneCharacter(element)) {
             step.kind = StepKind::OneOf;
             step.element = element;
-            ByteSet& accepted = compiled.oneOf[element];
-            for (int c = 0; c < 256; ++c) {
-                MatchState state;
-                if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
-            }
+            acceptedCharacters(compiled, memo, p, k);
         } else if (element == el::Blanks) {
             step.kind = StepKind::Blanks;
         } else if (element == el::Number) {
@@ -453,7 +490,7 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
             step.kind = StepKind::FreeText;
             step.element = p.bytes[static_cast<std::size_t>(k) + 1];
             step.greedy = p.greedy[static_cast<std::size_t>(k)];
-            step.closingStops = closingStopsFor(compiled, step.element, step.greedy);
+            step.closingStops = closingStopsFor(compiled, memo, step.element, step.greedy);
         } else {
             step.kind = StepKind::Count;
             step.element = static_cast<unsigned char>(element - '0');
@@ -509,6 +546,7 @@ void noteBracket(CompiledTable& compiled, const CompiledPattern& p, int i) {
 
 CompiledTable compileTable(const PatternTable& table) {
     CompiledTable compiled;
+    CompileMemo memo;
     for (int b = 0; b < 256; ++b)
         compiled.countingStops[static_cast<std::size_t>(b)] = b == ';' || b == ',' || isLineEnd(b);
     for (int i = 0; i < CommandCodeCount; ++i) {
@@ -523,8 +561,8 @@ CompiledTable compileTable(const PatternTable& table) {
             p.greedy[static_cast<std::size_t>(k)] =
                 isOpenElement(p.bytes[static_cast<std::size_t>(k) + 1]);
         if (n == 0) continue;
-        compileSteps(compiled, p);
-        classifyFollowingCharacters(compiled, i);
+        compileSteps(compiled, memo, p);
+        classifyFollowingCharacters(compiled, memo, i);
         if (p.keywordStart == 0) {
             compiled.withoutKeyword.add(i);
         } else {
@@ -540,9 +578,16 @@ CompiledTable compileTable(const PatternTable& table) {
         p.matchedByNumberRun = p.keywordStart == 0 &&
                                p.sequence == SequenceKind::NumberBetweenOnes &&
                                compiled.numberThenOne.contains(i);
-        for (int c = 0; c < 256; ++c)
-            if (consumesFirstCharacter(p, c))
-                compiled.candidates[static_cast<std::size_t>(c)].add(i);
+        // A first element that takes one character gets past exactly the characters it accepts.
+        if (takesOneCharacter(p.bytes[0])) {
+            acceptedCharacters(compiled, memo, p, 0).forEach([&](std::size_t c) {
+                compiled.candidates[c].add(i);
+            });
+        } else {
+            for (int c = 0; c < 256; ++c)
+                if (consumesFirstCharacter(p, c))
+                    compiled.candidates[static_cast<std::size_t>(c)].add(i);
+        }
     }
     for (int c = 0; c < 256; ++c) {
         EntrySet& followers = compiled.followers[static_cast<std::size_t>(c)];
