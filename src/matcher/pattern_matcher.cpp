@@ -149,9 +149,10 @@ class KeywordTrie {
                     return;
                 }
                 byteClass = static_cast<std::uint8_t>(++classCount_);
-                // The text's bytes are looked up as they stand: both cases of a letter.
-                for (int b = 0; b < 256; ++b)
-                    if (foldCase(b) == keyword[j])
+                // The text's bytes are looked up as they stand: both cases of a letter. Only the
+                // byte itself and its capital can fold to it.
+                for (const int b : {int{keyword[j]}, keyword[j] - 'a' + 'A'})
+                    if (b >= 0 && b < 256 && foldCase(b) == keyword[j])
                         textClasses_[static_cast<std::size_t>(b)] = byteClass;
             }
             std::uint16_t child = nodes_[node].children[byteClass];
@@ -189,11 +190,6 @@ class KeywordTrie {
             }
             if (node.bracket != 0) bracketsKept_ = true;
         }
-        // A child comes after its parent in nodes_, so one pass forward sees every parent first.
-        for (Node& node : nodes_) {
-            for (const std::uint16_t child : node.children)
-                if (child != 0) nodes_[child].upTo = node.upTo | nodes_[child].ends;
-        }
         // The walk's table: per node a row of its children by byte class, each child given by
         // where its own row starts. No node has a child of class 0 (no byte's class), so the
         // walk stops there on its own.
@@ -202,10 +198,16 @@ class KeywordTrie {
             return;
         }
         rows_.assign(nodes_.size() * MaxByteClasses, 0);
-        for (std::size_t n = 0; n < nodes_.size(); ++n)
-            for (std::size_t c = 0; c < MaxByteClasses; ++c)
-                rows_[n * MaxByteClasses + c] =
-                    static_cast<std::uint16_t>(nodes_[n].children[c] * MaxByteClasses);
+        // A child comes after its parent in nodes_, so one pass forward sees every parent's
+        // upTo complete before it goes on to the children.
+        for (std::size_t n = 0; n < nodes_.size(); ++n) {
+            for (std::size_t c = 0; c < MaxByteClasses; ++c) {
+                const std::uint16_t child = nodes_[n].children[c];
+                if (child == 0) continue;
+                nodes_[child].upTo = nodes_[n].upTo | nodes_[child].ends;
+                rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
+            }
+        }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
