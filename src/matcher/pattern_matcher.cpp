@@ -201,7 +201,8 @@ class KeywordTrie {
         // A child comes after its parent in nodes_, so one pass forward sees every parent's
         // upTo complete before it goes on to the children.
         for (std::size_t n = 0; n < nodes_.size(); ++n) {
-            for (std::size_t c = 0; c < MaxByteClasses; ++c) {
+            // Classes past the last one given out have no children.
+            for (std::size_t c = 1; c <= static_cast<std::size_t>(classCount_); ++c) {
                 const std::uint16_t child = nodes_[n].children[c];
                 if (child == 0) continue;
                 nodes_[child].upTo = nodes_[n].upTo | nodes_[child].ends;
@@ -391,6 +392,11 @@ const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
     ByteSet& accepted = compiled.oneOf[element];
     if (memo.oneOfKnown[element]) return accepted;
     memo.oneOfKnown[element] = true;
+    // A plain byte accepts itself and nothing else.
+    if (isPlainByte(element)) {
+        accepted.add(element);
+        return accepted;
+    }
     for (int c = 0; c < 256; ++c) {
         MatchState state;
         if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
