@@ -6,7 +6,6 @@
 
 #include "foundation/string_helpers.h"
 #include "model/command_codes.h"
-#include "preprocessor/template_stage.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/stations.h"
 
@@ -23,10 +22,6 @@ constexpr float NoHeight = -1.0f;
 // seconds after the last station's arrival.
 constexpr int ClosingDistance = 2000;
 constexpr int ClosingDelay = 60;
-// Usable size of the scratch buffer a custom signal is built in.
-constexpr int SnippetSize = 4094;
-// Initial size of the buffer a custom signal is expanded into.
-constexpr int ExpansionSize = 256;
 
 bool randomSignalling(const StartOptions& options) {
     return options.signallingEffect != NoSignallingEffect;
@@ -93,54 +88,6 @@ std::string labelWithDistance(std::string_view label, int distance) {
     return text;
 }
 
-// A custom signal's template with its placeholders filled in.
-std::string filledTemplate(std::string_view pattern, const CustomSignalValues& values) {
-    // Room for the usual template without growing.
-    constexpr std::size_t ValuesRoom = 64;
-    std::string filled;
-    filled.reserve(pattern.size() + values.label.size() + ValuesRoom);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != TemplateEscape) {
-            filled += c;
-            continue;
-        }
-        if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
-        switch (pattern[i]) {
-            case 'a':
-                appendDecimal(filled, values.first);
-                break;
-            case 'n':
-                filled += values.label;
-                break;
-            case 'x':
-                appendFixedSix(filled, values.x);
-                break;
-            case 'y':
-                appendFixedSix(filled, values.y);
-                break;
-            case 't':
-                appendDecimal(filled, values.fifth);
-                break;
-            case 's':
-                filled += ".sig ";
-                break;
-            case 'r':
-                filled += ".relay ";
-                break;
-            case 'p':
-                filled += ';';
-                break;
-            case 'e':
-                filled += ',';
-                break;
-            default:
-                break;  // no such placeholder: the letter is dropped
-        }
-    }
-    return filled;
-}
-
 }  // namespace
 
 void handleSignalDefinition(RandomizerState& state) {
@@ -177,8 +124,9 @@ void handleSignal(RandomizerState& state, FieldStack& args) {
         args.pushText(label);
         args.pushInt(first);
         if (options.customSignalSystem) {
-            writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
-                              {first, label, x, y, fifth, false});
+            state.signalling.signalTemplate.write(state.signalSystem.signalTemplate,
+                                                  state.templates, state.outputBuffer,
+                                                  {first, label, x, y, fifth, false});
             state.writeThisLine = false;
         }
     }
@@ -192,8 +140,8 @@ void handleRelay(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     if (state.options.customSignalSystem) {
-        writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
-                          {0, {}, x, y, 0, true});
+        state.signalling.relayTemplate.write(state.signalSystem.relayTemplate, state.templates,
+                                             state.outputBuffer, {0, {}, x, y, 0, true});
         state.writeThisLine = false;
     }
 }
@@ -215,31 +163,6 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
 void writeSignalSystemClosingText(RandomizerState& state) {
     if (!state.options.customSignalSystem) return;
     state.outputBuffer.putText(state.signalSystem.speedsText);
-}
-
-void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
-                       RouteText& output, const CustomSignalValues& values) {
-    const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
-    TextBuffer snippet(SnippetSize);
-    // One putText applies the buffer's line-end rule over the whole, as it would character by
-    // character.
-    snippet.putText(filledTemplate(pattern, values));
-    const std::string_view filled = snippet.text();
-    if (filled.find('#') == std::string_view::npos) {
-        // Without a template command the expansion copies the text as it is, up to the end or a
-        // byte 0xFF, which reads as the end.
-        output.putText(filled.substr(0, filled.find('\xFF')));
-        return;
-    }
-    snippet.setReading(true);
-    snippet.setPosition(0, SeekOrigin::Start);
-    // The expansion goes into a buffer that starts with the route's last two characters: it then
-    // drops exactly the line ends that the route would drop, and its growth is the route's.
-    const std::string_view lineEnd = output.lineEndState();
-    TextBuffer expanded(ExpansionSize);
-    expanded.putText(lineEnd);
-    expandTemplate(templates, snippet, expanded, nullptr);
-    output.appendWritten(expanded.text().substr(lineEnd.size()));
 }
 
 }  // namespace zendrik
