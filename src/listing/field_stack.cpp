@@ -15,6 +15,8 @@ namespace {
 // Room for any float printed with "%f": up to 39 integer digits, a sign, a point and six
 // decimals.
 constexpr std::size_t FixedTextRoom = 64;
+// The cells a stack makes room for at first: more than the fields of the usual line.
+constexpr std::size_t MinCellCapacity = 16;
 // Decimals of "%f".
 constexpr int FixedDecimals = 6;
 
@@ -201,7 +203,7 @@ bool ListingFields::nextUnusual(std::string_view& field) {
         if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
         at_ += 3;
     } else {
-        length = prefix >= FirstLengthByte ? prefix - FirstLengthByte : 0u;
+        length = prefix >= FirstFieldLengthByte ? prefix - FirstFieldLengthByte : 0u;
         at_ += 1;
     }
     const std::size_t available = at_ < end_ ? end_ - at_ : 0;
@@ -244,12 +246,44 @@ IntField readLongerIntField(std::string_view text, int defaultValue) {
 void FieldStack::loadFields(std::string_view line) {
     clear();
     loadedLineSize_ = line.size();
+    // The usual line: every field a one-byte length whose bytes the line holds, the last one
+    // ending where the line's CR LF begins. Those are the fields ListingFields cuts; counted
+    // first, they are written in place from the bottom of the stack (the last field) up.
+    const std::size_t end = listingContentEnd(line);
+    std::size_t count = 0;
+    std::size_t at = 1;
+    while (at < end) {
+        const auto prefix = static_cast<unsigned char>(line[at]);
+        if (prefix < FirstFieldLengthByte) break;
+        at += 1 + (prefix - FirstFieldLengthByte);
+        ++count;
+    }
+    if (at == end) {
+        if (count > capacity_) growCells(count);
+        size_ = count;
+        Cell* const bottom = cells_.get();
+        Cell* cell = bottom + count;
+        for (at = 1; cell != bottom;) {
+            const std::size_t size = static_cast<unsigned char>(line[at]) - FirstFieldLengthByte;
+            *--cell = {line.data() + at + 1, 0, static_cast<std::uint32_t>(size),
+                       CellKind::External};
+            at += 1 + size;
+        }
+        return;
+    }
     ListingFields fields(line);
     std::string_view field;
     while (fields.next(field))
-        cells_.push_back(
-            {field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
-    std::reverse(cells_.begin(), cells_.end());
+        pushCell({field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
+    reverse();
+}
+
+void FieldStack::growCells(std::size_t count) {
+    const std::size_t capacity = std::max({count, capacity_ * 2, MinCellCapacity});
+    auto cells = std::make_unique_for_overwrite<Cell[]>(capacity);
+    std::copy(cells_.get(), cells_.get() + size_, cells.get());
+    cells_ = std::move(cells);
+    capacity_ = capacity;
 }
 
 void FieldStack::pushText(std::string_view text) {
@@ -281,9 +315,8 @@ std::string_view FieldStack::storedView(Cell& cell) {
 }
 
 int FieldStack::popInt(int defaultValue) {
-    if (cells_.empty()) return defaultValue;
-    const Cell cell = cells_.back();
-    cells_.pop_back();
+    if (size_ == 0) return defaultValue;
+    const Cell cell = cells_[--size_];
     // The "%d" text of a number reads back as that number.
     if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
     NumberText room;
@@ -291,15 +324,14 @@ int FieldStack::popInt(int defaultValue) {
 }
 
 float FieldStack::popFloat(float defaultValue) {
-    if (cells_.empty()) return defaultValue;
-    const Cell cell = cells_.back();
-    cells_.pop_back();
+    if (size_ == 0) return defaultValue;
+    const Cell cell = cells_[--size_];
     NumberText room;
     return fieldFloat(view(cell, room), defaultValue);
 }
 
 void FieldStack::reverse() {
-    std::reverse(cells_.begin(), cells_.end());
+    std::reverse(cells_.get(), cells_.get() + size_);
 }
 
 void FieldStack::takeTokens(TokenStack& tokens) {
@@ -314,7 +346,7 @@ void FieldStack::takeTokens(TokenStack& tokens) {
 
 void FieldStack::giveTokens(TokenStack& tokens) {
     NumberText room;
-    for (const Cell& cell : cells_) tokens.pushText(view(cell, room));
+    for (std::size_t i = 0; i < size_; ++i) tokens.pushText(view(cells_[i], room));
     clear();
 }
 

@@ -109,6 +109,24 @@ TEST(FieldStack, ReadsAndPopsListingFieldsAsTheTokenStackDoes) {
     }
 }
 
+// One stack for line after line, of few fields and of more than it first made room for.
+TEST(FieldStack, ReusedForLinesOfEveryLength) {
+    std::mt19937 random(13);
+    FieldStack fields;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> values(random() % 40);
+        for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
+        const std::string line = fieldsLine(values);
+        SCOPED_TRACE(line);
+        if (random() % 2 == 0) fields.pushDecimal(static_cast<int>(random()));
+        fields.loadFields(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        ASSERT_EQ(fields.count(), tokens.count());
+        expectSamePops(fields, tokens, random);
+    }
+}
+
 TEST(FieldStack, ReadsDamagedLinesAsTheListingCursorDoes) {
     std::mt19937 random(11);
     const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
