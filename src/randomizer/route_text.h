@@ -70,6 +70,14 @@ class RouteText {
         return data_.get() + size_;
     }
     void closeRoom(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    // At the start of a room just opened: writes the CR LF that startLine would write there and
+    // returns where the room goes on (the room has to have two bytes for it).
+    char* startLineInRoom(char* room) const {
+        if (endsWithLineEnd()) return room;
+        room[0] = '\r';
+        room[1] = '\n';
+        return room + 2;
+    }
     // Copies the bytes to `to` and returns their end: for writing into an open room.
     static char* copyInto(char* to, std::string_view part) {
         copyBytes(to, part.data(), part.size());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -13,19 +14,45 @@ namespace zendrik {
 
 namespace {
 
+// A literal of a template, held in room of a fixed size so that it is copied by moves of that
+// size (the room a writer opens reaches that far beyond the command).
+struct PaddedLiteral {
+    static constexpr std::size_t Room = OutputTemplateMaxLength + 1;
+    std::array<char, Room> bytes{};
+    std::size_t size = 0;
+
+    // Copies the literal to `to` (and as many bytes after it as the room holds) and returns its
+    // end.
+    char* copyTo(char* to) const {
+        std::memcpy(to, bytes.data(), Room);
+        return to + size;
+    }
+};
+
 // A template cut at its places: literal texts around `places` values.
 struct TemplatePieces {
     // No template has more than three places.
     static constexpr std::size_t MaxPlaces = 4;
-    std::array<std::string_view, MaxPlaces + 1> literals{};
+    std::array<PaddedLiteral, MaxPlaces + 1> literals{};
     int places = 0;
     int length = 0;
     // Whether a literal holds a CR, LF or tab, which the text's rule may drop.
     bool literalsHoldLineEnds = false;
 };
 
+// What a writer opens beyond a command's own bound: the bytes a literal's copy may write past it
+// and a CR LF that starts the line.
+constexpr std::size_t RoomBeyondCommand = PaddedLiteral::Room + 2;
+
 constexpr bool holdsLineEndOrTab(std::string_view text) {
     return text.find_first_of("\r\n\t") != std::string_view::npos;
+}
+
+constexpr PaddedLiteral paddedLiteral(std::string_view text) {
+    PaddedLiteral literal;
+    for (std::size_t i = 0; i < text.size(); ++i) literal.bytes[i] = text[i];
+    literal.size = text.size();
+    return literal;
 }
 
 constexpr std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
@@ -36,10 +63,11 @@ constexpr std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
         pieces.length = static_cast<int>(pattern.size());
         for (std::size_t place = pattern.find('+'); place != std::string_view::npos;
              place = pattern.find('+')) {
-            pieces.literals[static_cast<std::size_t>(pieces.places++)] = pattern.substr(0, place);
+            pieces.literals[static_cast<std::size_t>(pieces.places++)] =
+                paddedLiteral(pattern.substr(0, place));
             pattern.remove_prefix(place + 1);
         }
-        pieces.literals[static_cast<std::size_t>(pieces.places)] = pattern;
+        pieces.literals[static_cast<std::size_t>(pieces.places)] = paddedLiteral(pattern);
         pieces.literalsHoldLineEnds = holdsLineEndOrTab(OutputTemplates[code]);
     }
     return all;
@@ -50,6 +78,13 @@ constexpr std::array<TemplatePieces, CommandCodeCount> AllTemplatePieces = cutTe
 
 const TemplatePieces& templatePieces(int code) {
     return AllTemplatePieces[static_cast<std::size_t>(code)];
+}
+
+// Opens room for a command of the code with `bound` bytes of its own and writes the CR LF that
+// starts its line when the code starts one; returns where the command goes.
+char* openCommandRoom(RouteText& output, int code, std::size_t bound) {
+    char* const room = output.openRoom(bound + RoomBeyondCommand);
+    return code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
 }
 
 // The plain form, into a TextBuffer, value by value.
@@ -90,7 +125,7 @@ char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_vi
         // A missing value is written as the empty text an empty stack pops.
         if (!fields.next(field)) field = {};
         to = RouteText::copyInto(to, field);
-        to = RouteText::copyInto(to, pieces.literals[static_cast<std::size_t>(place)]);
+        to = pieces.literals[static_cast<std::size_t>(place)].copyTo(to);
     }
     for (bool first = true; fields.next(field); first = false) {
         if (!first) *to++ = ';';
@@ -147,32 +182,34 @@ class RouteValueList {
 // RouteValueList), as writeRouteCommand says.
 template <typename Values>
 int writeCommandInPlaces(RouteText& output, int code, Values& values) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     // The command goes in whole, into room made once, and is settled once: the same text as
     // writing it character by character. Only texts and literals can hold what the rule drops;
     // a command of numbers alone needs no settling.
     const std::size_t start = output.mark();
     const std::size_t valuesBound = pieces.places > 0 ? values.writtenSizeBound() : 0;
-    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + valuesBound);
+    char* at = openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + valuesBound);
     bool mayHoldLineEnds = pieces.literalsHoldLineEnds;
     const auto writeValue = [&] {
         mayHoldLineEnds = mayHoldLineEnds || !values.topIsNumber();
         at = values.popInto(at);
     };
-    at = RouteText::copyInto(at, pieces.literals[0]);
+    at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         for (int place = 1; place < pieces.places; ++place) {
             writeValue();
-            at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(place)]);
+            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
         // The last place takes every value left.
         for (bool first = true; !values.empty(); first = false) {
             if (!first) *at++ = ';';
             writeValue();
         }
-        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
     if (mayHoldLineEnds) output.settle(start);
@@ -191,14 +228,18 @@ int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteVa
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     // The literals take at most the template's length; each field and its separator at most the
     // line's bytes of that field and its length prefix.
     const std::size_t start = output.mark();
-    char* const room = output.openRoom(static_cast<std::size_t>(pieces.length) + line.size());
-    char* at = RouteText::copyInto(room, pieces.literals[0]);
+    char* const room =
+        output.openRoom(static_cast<std::size_t>(pieces.length) + line.size() + RoomBeyondCommand);
+    char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
+    at = pieces.literals[0].copyTo(at);
     // Where the fields went: with literals free of line ends, only they can hold what the rule
     // drops.
     const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
@@ -207,7 +248,7 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         char* const joined = pieces.places == 1 ? joinPlainFields(at, line) : nullptr;
         at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line);
         fieldsTo = start + static_cast<std::size_t>(at - room);
-        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
     if (pieces.literalsHoldLineEnds)
@@ -218,18 +259,21 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
 }
 
 int writeNumberCommand(RouteText& output, int code, std::string_view number) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     const std::size_t start = output.mark();
-    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + number.size());
-    at = RouteText::copyInto(at, pieces.literals[0]);
+    char* at =
+        openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + number.size());
+    at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         // The first place takes the number; the places after it take nothing, as for a line of
         // one field.
         at = RouteText::copyInto(at, number);
         for (int place = 1; place <= pieces.places; ++place)
-            at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(place)]);
+            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
     }
     output.closeRoom(at);
     // The number holds nothing the rule drops: only the literals can.
