@@ -232,11 +232,8 @@ void appendFixedSix(std::string& out, double value) {
 
 bool ListingFields::nextUnusual(std::string_view& field) {
     const std::size_t size = line_.size();
+    const std::size_t end = listingContentEnd(line_);
     const auto prefix = static_cast<unsigned char>(line_[at_]);
-    if (prefix == 0 || prefix == '\r' || prefix == '\n') {
-        at_ = size;
-        return false;
-    }
     std::size_t length = 0;
     if (prefix == LongFieldPrefix) {
         if (at_ + 2 >= size) {
@@ -253,7 +250,7 @@ bool ListingFields::nextUnusual(std::string_view& field) {
         length = prefix >= FirstFieldLengthByte ? prefix - FirstFieldLengthByte : 0u;
         at_ += 1;
     }
-    const std::size_t available = at_ < end_ ? end_ - at_ : 0;
+    const std::size_t available = at_ < end ? end - at_ : 0;
     if (length > available) length = available;
     field = std::string_view(line_.data() + at_, std::min(length, TokenMaxLength));
     at_ += length;

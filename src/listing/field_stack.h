@@ -38,8 +38,7 @@ inline std::size_t listingContentEnd(std::string_view line) {
 // TokenMaxLength characters. The line has to outlive the fields.
 class ListingFields {
   public:
-    explicit ListingFields(std::string_view line)
-        : line_(line), end_(listingContentEnd(line)), at_(line.empty() ? 0 : 1) {}
+    explicit ListingFields(std::string_view line) : line_(line), at_(line.empty() ? 0 : 1) {}
 
     // The next field, or false when the line has no more (and from then on).
     bool next(std::string_view& field) {
@@ -47,11 +46,18 @@ class ListingFields {
         if (at_ >= size) return false;
         const auto prefix = static_cast<unsigned char>(line_[at_]);
         // The usual field first: a one-byte length whose bytes the line holds whole (such a
-        // length is below TokenMaxLength).
-        if (prefix >= FirstFieldLengthByte && at_ + 1 + (prefix - FirstFieldLengthByte) <= end_) {
-            field = std::string_view(line_.data() + at_ + 1, prefix - FirstFieldLengthByte);
-            at_ += 1 + field.size();
+        // length is below TokenMaxLength) and end before the line's last two bytes, which are
+        // the most that its CR LF takes from its fields.
+        const std::size_t fieldEnd = at_ + 1 + (prefix - FirstFieldLengthByte);
+        if (prefix >= FirstFieldLengthByte && fieldEnd + LineEndSize <= size) {
+            field = std::string_view(line_.data() + at_ + 1, fieldEnd - at_ - 1);
+            at_ = fieldEnd;
             return true;
+        }
+        // The usual end: the line's CR LF (or a zero) where a length belongs.
+        if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+            at_ = size;
+            return false;
         }
         return nextUnusual(field);
     }
@@ -60,11 +66,12 @@ class ListingFields {
     // A field longer than a one-byte length can say: this byte, then two base-222 digits.
     static constexpr unsigned char LongFieldPrefix = 31;
     static constexpr unsigned LongFieldBase = 222;
-    // next() for every other field: a long length, a cut, or the end of the fields.
+    static constexpr std::size_t LineEndSize = 2;
+    // next() for every other field: a long length, a cut, or a field that ends near the line's
+    // end.
     bool nextUnusual(std::string_view& field);
 
     std::string_view line_;
-    std::size_t end_;
     std::size_t at_;
 };
 
@@ -117,6 +124,33 @@ char* writeDecimal(char* at, int value);
 // characters, and returns the end of what was written.
 char* writeFixedSix(char* at, float value);
 
+// Copies the text to `to` and returns its end. Most texts are a few bytes long: copied by
+// fixed-size moves rather than a call.
+inline char* copyShortText(char* to, std::string_view text) {
+    const char* const from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
+
 class FieldStack {
   public:
     // Replaces the stack's contents with every field of a listing line, first field on top. The
@@ -145,21 +179,23 @@ class FieldStack {
     int popInt(int defaultValue);
     float popFloat(float defaultValue);
     // Writes the top text from `at`, which has room for writtenSizeBound() characters, pops it
-    // and returns the end of what was written; writes nothing on an empty stack.
-    char* popInto(char* at) {
+    // and returns the end of what was written; writes nothing on an empty stack. Sets wroteText
+    // when the value was a text, not a pushed number (whose text holds nothing but a sign, digits
+    // and a point).
+    char* popInto(char* at, bool& wroteText) {
         if (size_ == 0) return at;
-        const Cell cell = cells_[--size_];
+        const Cell& cell = cells_[--size_];
         switch (cell.kind) {
             case CellKind::Decimal:
                 return writeDecimal(at, std::bit_cast<int>(cell.word));
             case CellKind::FixedSix:
                 return writeFixedSix(at, std::bit_cast<float>(cell.word));
-            default: {
-                NumberText unused;
-                const std::string_view text = view(cell, unused);
-                std::memcpy(at, text.data(), text.size());
-                return at + text.size();
-            }
+            case CellKind::External:
+                wroteText = true;
+                return copyShortText(at, std::string_view(cell.external, cell.size));
+            default:
+                wroteText = true;
+                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size));
         }
     }
     // Room enough for every text on the stack written one after another, with a separator
@@ -168,10 +204,6 @@ class FieldStack {
     std::size_t writtenSizeBound() const {
         return size_ * (FixedSixTextMaxLength + 1) + loadedLineSize_ + store_.size();
     }
-    // Whether the top is a pushed number (whose text holds nothing but a sign, digits and a
-    // point); false on an empty stack.
-    bool topIsNumber() const { return size_ != 0 && isNumber(cells_[size_ - 1]); }
-
     int count() const { return static_cast<int>(size_); }
     bool empty() const { return size_ == 0; }
     void clear() {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "foundation/text_buffer.h"
+#include "listing/field_stack.h"
 #include "platform/atomic_file.h"
 
 namespace zendrik {
@@ -176,27 +177,8 @@ class RouteText {
         }
         return false;
     }
-    // Most pieces are a few bytes long: copied by fixed-size moves rather than a call.
     static void copyBytes(char* to, const char* from, std::size_t n) {
-        if (n >= 8 && n <= 16) {
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + n - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + n - 8, &tail, 8);
-        } else if (n >= 4 && n < 8) {
-            std::uint32_t head = 0;
-            std::uint32_t tail = 0;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + n - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + n - 4, &tail, 4);
-        } else if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-        } else {
-            std::memcpy(to, from, n);
-        }
+        copyShortText(to, std::string_view(from, n));
     }
     void grow(std::size_t needed);
     void rewrite(std::size_t start);

@@ -82,7 +82,7 @@ const TemplatePieces& templatePieces(int code) {
 
 // Opens room for a command of the code with `bound` bytes of its own and writes the CR LF that
 // starts its line when the code starts one; returns where the command goes.
-char* openCommandRoom(RouteText& output, int code, std::size_t bound) {
+inline char* openCommandRoom(RouteText& output, int code, std::size_t bound) {
     char* const room = output.openRoom(bound + RoomBeyondCommand);
     return code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
 }
@@ -164,18 +164,22 @@ char* joinPlainFields(char* to, std::string_view line) {
 class RouteValueList {
   public:
     explicit RouteValueList(std::span<const RouteValue> values)
-        : next_(values.data()), end_(values.data() + values.size()) {
-        for (const RouteValue& value : values) bound_ += value.writtenSizeBound() + 1;
-    }
+        : next_(values.data()), end_(values.data() + values.size()) {}
     bool empty() const { return next_ == end_; }
-    bool topIsNumber() const { return !empty() && next_->isNumber(); }
-    char* popInto(char* at) { return empty() ? at : (next_++)->writeAt(at); }
-    std::size_t writtenSizeBound() const { return bound_; }
+    // As FieldStack::popInto.
+    char* popInto(char* at, bool& wroteText) {
+        if (empty()) return at;
+        wroteText = wroteText || !next_->isNumber();
+        return (next_++)->writeAt(at);
+    }
+    // Room for every value and a separator after each: no value's text is longer than a text's.
+    std::size_t writtenSizeBound() const {
+        return static_cast<std::size_t>(end_ - next_) * (RouteValue::WrittenSizeMax + 1);
+    }
 
   private:
     const RouteValue* next_;
     const RouteValue* end_;
-    std::size_t bound_ = 0;
 };
 
 // Writes the command with its values taken one by one from `values` (a FieldStack or a
@@ -193,26 +197,25 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
     const std::size_t start = output.mark();
     const std::size_t valuesBound = pieces.places > 0 ? values.writtenSizeBound() : 0;
     char* at = openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + valuesBound);
-    bool mayHoldLineEnds = pieces.literalsHoldLineEnds;
-    const auto writeValue = [&] {
-        mayHoldLineEnds = mayHoldLineEnds || !values.topIsNumber();
-        at = values.popInto(at);
-    };
+    bool wroteText = false;
     at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         for (int place = 1; place < pieces.places; ++place) {
-            writeValue();
+            at = values.popInto(at, wroteText);
             at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
         // The last place takes every value left.
-        for (bool first = true; !values.empty(); first = false) {
-            if (!first) *at++ = ';';
-            writeValue();
+        if (!values.empty()) {
+            at = values.popInto(at, wroteText);
+            while (!values.empty()) {
+                *at++ = ';';
+                at = values.popInto(at, wroteText);
+            }
         }
         at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
-    if (mayHoldLineEnds) output.settle(start);
+    if (wroteText || pieces.literalsHoldLineEnds) output.settle(start);
     return pieces.length;
 }
 

@@ -25,18 +25,13 @@ class RouteValue {
     // NOLINTNEXTLINE(google-explicit-constructor)
     RouteValue(std::string_view text) : kind_(Kind::Text), text_(text.substr(0, TokenMaxLength)) {}
 
+    // The most characters a value's text has: a text's, which is longer than a number's.
+    static constexpr std::size_t WrittenSizeMax = TokenMaxLength;
+    static_assert(WrittenSizeMax >= FixedSixTextMaxLength &&
+                  WrittenSizeMax >= DecimalTextMaxLength);
+
     bool isNumber() const { return kind_ != Kind::Text; }
-    std::size_t writtenSizeBound() const {
-        switch (kind_) {
-            case Kind::Decimal:
-                return DecimalTextMaxLength;
-            case Kind::FixedSix:
-                return FixedSixTextMaxLength;
-            default:
-                return text_.size();
-        }
-    }
-    // Writes the value's text from `at` (room for writtenSizeBound()) and returns its end.
+    // Writes the value's text from `at` (room for WrittenSizeMax characters) and returns its end.
     char* writeAt(char* at) const {
         switch (kind_) {
             case Kind::Decimal:
