@@ -38,23 +38,6 @@ struct ShortInt {
 // The most digits read as one word.
 constexpr std::size_t WordDigits = 8;
 
-// The bytes of a text of one to eight bytes in the low bytes of a word, the first byte lowest;
-// the bytes are read by two loads that may overlap, never beyond the text.
-inline std::uint64_t loadShortText(const char* bytes, std::size_t count) {
-    if (count >= 4) {
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, bytes, 4);
-        std::memcpy(&tail, bytes + count - 4, 4);
-        // Where the two overlap they hold the same bytes.
-        return head | (std::uint64_t{tail} << (8 * (count - 4)));
-    }
-    std::uint64_t word = static_cast<unsigned char>(bytes[0]);
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[count / 2])} << (8 * (count / 2));
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[count - 1])} << (8 * (count - 1));
-    return word;
-}
-
 // Reads a text of one to eight digits and nothing else, all of them at once: the digits go to
 // the top of a word below "0" bytes, each byte is checked to be a digit, and the digits are
 // combined pairwise (two, then four, then eight at a time).

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "listing/short_text.h"
 
 namespace zendrik {
 
@@ -124,33 +125,6 @@ char* writeDecimal(char* at, int value);
 // characters, and returns the end of what was written.
 char* writeFixedSix(char* at, float value);
 
-// Copies the text to `to` and returns its end. Most texts are a few bytes long: copied by
-// fixed-size moves rather than a call.
-inline char* copyShortText(char* to, std::string_view text) {
-    const char* const from = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
-    return to + n;
-}
-
 class FieldStack {
   public:
     // Replaces the stack's contents with every field of a listing line, first field on top. The
@@ -179,10 +153,10 @@ class FieldStack {
     int popInt(int defaultValue);
     float popFloat(float defaultValue);
     // Writes the top text from `at`, which has room for writtenSizeBound() characters, pops it
-    // and returns the end of what was written; writes nothing on an empty stack. Sets wroteText
-    // when the value was a text, not a pushed number (whose text holds nothing but a sign, digits
-    // and a point).
-    char* popInto(char* at, bool& wroteText) {
+    // and returns the end of what was written; writes nothing on an empty stack. Sets lowBytes
+    // when the text holds a byte below LineEndOrTabBound (which a pushed number's text, a sign,
+    // digits and a point, never does).
+    [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
         if (size_ == 0) return at;
         const Cell& cell = cells_[--size_];
         switch (cell.kind) {
@@ -191,11 +165,10 @@ class FieldStack {
             case CellKind::FixedSix:
                 return writeFixedSix(at, std::bit_cast<float>(cell.word));
             case CellKind::External:
-                wroteText = true;
-                return copyShortText(at, std::string_view(cell.external, cell.size));
+                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
             default:
-                wroteText = true;
-                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size));
+                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size),
+                                     lowBytes);
         }
     }
     // Room enough for every text on the stack written one after another, with a separator

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "foundation/text_buffer.h"
-#include "listing/field_stack.h"
+#include "listing/short_text.h"
 #include "platform/atomic_file.h"
 
 namespace zendrik {
@@ -130,51 +130,12 @@ class RouteText {
     bool endsWithLineEnd() const {
         return size_ >= 2 && data_[size_ - 2] == '\r' && data_[size_ - 1] == '\n';
     }
-    // Whether the bytes hold a CR, LF or tab, eight bytes at a time. A word has a byte below n
-    // (n <= 128) exactly when (v - n * 0x01..01) & ~v & 0x80..80 is not 0; a word without a byte
-    // below 14, the usual word, holds none of the three, and only another is looked at closely.
+    // Whether the bytes hold a CR, LF or tab: only a word with a byte below LineEndOrTabBound
+    // is looked at closely.
     static bool holdsLineEndOrTab(const char* bytes, std::size_t count) {
-        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-        constexpr std::uint64_t BelowCarriageReturnPlusOne = '\r' + 1;
-        const auto hasByteBelow = [](std::uint64_t v, std::uint64_t n) {
-            return ((v - Ones * n) & ~v & Highs) != 0;
-        };
-        const auto holds = [&](std::uint64_t v) {
-            if (!hasByteBelow(v, BelowCarriageReturnPlusOne)) return false;
-            return hasByteBelow(v ^ (Ones * '\r'), 1) || hasByteBelow(v ^ (Ones * '\n'), 1) ||
-                   hasByteBelow(v ^ (Ones * '\t'), 1);
-        };
-        if (count < 8) {
-            if (count == 0) return false;
-            // The bytes twice over where two loads overlap, and the first byte in the rest of the
-            // word: no other byte comes in.
-            std::uint64_t word = Ones * static_cast<unsigned char>(bytes[0]);
-            if (count >= 4) {
-                std::uint32_t head = 0;
-                std::uint32_t tail = 0;
-                std::memcpy(&head, bytes, 4);
-                std::memcpy(&tail, bytes + count - 4, 4);
-                word = head | (std::uint64_t{tail} << 32);
-            } else {
-                word = (word & ~std::uint64_t{0xFFFFFF}) | static_cast<unsigned char>(bytes[0]) |
-                       (std::uint64_t{static_cast<unsigned char>(bytes[count / 2])} << 8) |
-                       (std::uint64_t{static_cast<unsigned char>(bytes[count - 1])} << 16);
-            }
-            return holds(word);
-        }
-        std::size_t at = 0;
-        for (; at + 8 <= count; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + at, 8);
-            if (holds(word)) return true;
-        }
-        if (at < count) {
-            // The last eight bytes, some of them seen already.
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + count - 8, 8);
-            return holds(word);
-        }
+        if (!holdsByteBelowLineEndBound(bytes, count)) return false;
+        for (std::size_t at = 0; at < count; ++at)
+            if (isDroppedAfterLineEnd(static_cast<unsigned char>(bytes[at]))) return true;
         return false;
     }
     static void copyBytes(char* to, const char* from, std::size_t n) {

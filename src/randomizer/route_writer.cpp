@@ -23,7 +23,7 @@ struct PaddedLiteral {
 
     // Copies the literal to `to` (and as many bytes after it as the room holds) and returns its
     // end.
-    char* copyTo(char* to) const {
+    [[gnu::always_inline]] char* copyTo(char* to) const {
         std::memcpy(to, bytes.data(), Room);
         return to + size;
     }
@@ -82,7 +82,8 @@ const TemplatePieces& templatePieces(int code) {
 
 // Opens room for a command of the code with `bound` bytes of its own and writes the CR LF that
 // starts its line when the code starts one; returns where the command goes.
-inline char* openCommandRoom(RouteText& output, int code, std::size_t bound) {
+[[gnu::always_inline]] inline char* openCommandRoom(RouteText& output, int code,
+                                                    std::size_t bound) {
     char* const room = output.openRoom(bound + RoomBeyondCommand);
     return code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
 }
@@ -118,18 +119,20 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 
 // The fields of a listing line (cut as ListingFields cuts them) in the template's places, from
 // `to`: one field for each place but the last, which takes every field left, joined by ";".
-char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line) {
+// Sets lowBytes as copyShortText does.
+char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line,
+                          bool& lowBytes) {
     ListingFields fields(line);
     std::string_view field;
     for (int place = 1; place < pieces.places; ++place) {
         // A missing value is written as the empty text an empty stack pops.
         if (!fields.next(field)) field = {};
-        to = RouteText::copyInto(to, field);
+        to = copyShortText(to, field, lowBytes);
         to = pieces.literals[static_cast<std::size_t>(place)].copyTo(to);
     }
     for (bool first = true; fields.next(field); first = false) {
         if (!first) *to++ = ';';
-        to = RouteText::copyInto(to, field);
+        to = copyShortText(to, field, lowBytes);
     }
     return to;
 }
@@ -139,24 +142,24 @@ char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_vi
 // are then that text once each later length byte is a ";". This is what ListingFields cuts
 // from such a line (no length reaches TokenMaxLength). Returns the end, or nullptr for any other
 // line (a long or cut-off length, a zero, CR or LF where a length belongs), leaving the bytes
-// from `to` for the field-by-field writing.
-char* joinPlainFields(char* to, std::string_view line) {
-    std::size_t end = line.size();
-    if (end > 1 && line[end - 1] == '\n') --end;
-    if (end > 1 && line[end - 1] == '\r') --end;
+// from `to` for the field-by-field writing. Sets lowBytes as copyShortText does (a length byte
+// is never below LineEndOrTabBound).
+char* joinPlainFields(char* to, std::string_view line, bool& lowBytes) {
+    const std::size_t end = listingContentEnd(line);
     if (end <= 1) return to;  // no fields
     // The first field's bytes start after the code and its length byte.
     constexpr std::size_t FirstFieldAt = 2;
     char* const begin = to;  // line byte i goes to begin[i - FirstFieldAt]
-    to = RouteText::copyInto(to, line.substr(FirstFieldAt, end - FirstFieldAt));
-    constexpr unsigned FirstLengthByte = 32;
+    bool copiedLowBytes = false;
+    to = copyShortText(to, line.substr(FirstFieldAt, end - FirstFieldAt), copiedLowBytes);
     for (std::size_t at = 1; at < end;) {
         const auto prefix = static_cast<unsigned char>(line[at]);
-        if (prefix < FirstLengthByte) return nullptr;
+        if (prefix < FirstFieldLengthByte) return nullptr;
         if (at > 1) begin[at - FirstFieldAt] = ';';
-        at += 1 + (prefix - FirstLengthByte);
+        at += 1 + (prefix - FirstFieldLengthByte);
         if (at > end) return nullptr;
     }
+    lowBytes = lowBytes || copiedLowBytes;
     return to;
 }
 
@@ -167,10 +170,8 @@ class RouteValueList {
         : next_(values.data()), end_(values.data() + values.size()) {}
     bool empty() const { return next_ == end_; }
     // As FieldStack::popInto.
-    char* popInto(char* at, bool& wroteText) {
-        if (empty()) return at;
-        wroteText = wroteText || !next_->isNumber();
-        return (next_++)->writeAt(at);
+    [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
+        return empty() ? at : (next_++)->writeAt(at, lowBytes);
     }
     // Room for every value and a separator after each: no value's text is longer than a text's.
     std::size_t writtenSizeBound() const {
@@ -192,30 +193,30 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
     }
     const TemplatePieces& pieces = templatePieces(code);
     // The command goes in whole, into room made once, and is settled once: the same text as
-    // writing it character by character. Only texts and literals can hold what the rule drops;
-    // a command of numbers alone needs no settling.
+    // writing it character by character. Only literals and texts with a low byte can hold what
+    // the rule drops; a command without needs no settling.
     const std::size_t start = output.mark();
     const std::size_t valuesBound = pieces.places > 0 ? values.writtenSizeBound() : 0;
     char* at = openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + valuesBound);
-    bool wroteText = false;
+    bool lowBytes = false;
     at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         for (int place = 1; place < pieces.places; ++place) {
-            at = values.popInto(at, wroteText);
+            at = values.popInto(at, lowBytes);
             at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
         // The last place takes every value left.
         if (!values.empty()) {
-            at = values.popInto(at, wroteText);
+            at = values.popInto(at, lowBytes);
             while (!values.empty()) {
                 *at++ = ';';
-                at = values.popInto(at, wroteText);
+                at = values.popInto(at, lowBytes);
             }
         }
         at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
-    if (wroteText || pieces.literalsHoldLineEnds) output.settle(start);
+    if (lowBytes || pieces.literalsHoldLineEnds) output.settle(start);
     return pieces.length;
 }
 
@@ -243,20 +244,21 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         output.openRoom(static_cast<std::size_t>(pieces.length) + line.size() + RoomBeyondCommand);
     char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
     at = pieces.literals[0].copyTo(at);
-    // Where the fields went: with literals free of line ends, only they can hold what the rule
-    // drops.
+    // Where the fields went: with literals free of line ends, only fields with a low byte can
+    // hold what the rule drops.
     const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
     std::size_t fieldsTo = fieldsFrom;
+    bool lowBytes = false;
     if (pieces.places > 0) {
-        char* const joined = pieces.places == 1 ? joinPlainFields(at, line) : nullptr;
-        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line);
+        char* const joined = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
+        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line, lowBytes);
         fieldsTo = start + static_cast<std::size_t>(at - room);
         at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
     if (pieces.literalsHoldLineEnds)
         output.settle(start);
-    else
+    else if (lowBytes)
         output.settle(start, fieldsFrom, fieldsTo);
     return pieces.length;
 }

@@ -30,16 +30,16 @@ class RouteValue {
     static_assert(WrittenSizeMax >= FixedSixTextMaxLength &&
                   WrittenSizeMax >= DecimalTextMaxLength);
 
-    bool isNumber() const { return kind_ != Kind::Text; }
-    // Writes the value's text from `at` (room for WrittenSizeMax characters) and returns its end.
-    char* writeAt(char* at) const {
+    // Writes the value's text from `at` (room for WrittenSizeMax characters) and returns its end;
+    // sets lowBytes as FieldStack::popInto does.
+    [[gnu::always_inline]] char* writeAt(char* at, bool& lowBytes) const {
         switch (kind_) {
             case Kind::Decimal:
                 return writeDecimal(at, decimal_);
             case Kind::FixedSix:
                 return writeFixedSix(at, fixedSix_);
             default:
-                return RouteText::copyInto(at, text_);
+                return copyShortText(at, text_, lowBytes);
         }
     }
 
