@@ -149,6 +149,8 @@ char* writeDoubleFixedSix(char* at, double value) {
 // Ten to the power of half the decimals: the fraction is printed as three pairs.
 constexpr std::uint32_t TenThousand = 10000;
 constexpr std::uint32_t Hundred = 100;
+// ".000000" with its terminating zero: eight bytes.
+constexpr std::size_t WholeFractionText = 8;
 
 }  // namespace
 
@@ -184,7 +186,16 @@ char* writeFixedSix(char* at, float value) {
     // Below 2^32 units, as the value is.
     const auto whole = static_cast<std::uint32_t>(millionths / MillionthsPerUnit);
     const auto fraction = static_cast<std::uint32_t>(millionths % MillionthsPerUnit);
-    at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    // Most offsets have one integer digit.
+    if (whole < 10)
+        *at++ = static_cast<char>('0' + whole);
+    else
+        at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    if (fraction == 0) {
+        // A whole number: the point and six zeros, as one move (the room holds the byte after).
+        std::memcpy(at, ".000000", WholeFractionText);
+        return at + WholeFractionText - 1;
+    }
     *at++ = '.';
     at = writeDigitPair(at, fraction / TenThousand);
     at = writeDigitPair(at, fraction % TenThousand / Hundred);

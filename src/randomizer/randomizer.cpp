@@ -291,7 +291,8 @@ void walkListing(RandomizerState& state, ProgressSink* progress) {
         if (!isListingCommandCode(code)) continue;
         handleLine(state, line, code);
         state.outputBuffer.passOn();
-        reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
+        if (reporter.reporting())
+            reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
     }
 }
 
