@@ -158,6 +158,12 @@ constexpr std::size_t WholeFractionText = 8;
 char* writeFixedSix(char* at, float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
+    if (bits == 0) {
+        // The most frequent offset.
+        constexpr std::string_view Zero = "0.000000";
+        std::memcpy(at, Zero.data(), Zero.size());
+        return at + Zero.size();
+    }
     const auto exponent = static_cast<int>((bits >> FloatMantissaBits) & FloatExponentMask);
     if (exponent == static_cast<int>(FloatExponentMask) || std::fabs(value) >= LargeFloat)
         return writeDoubleFixedSix(at, static_cast<double>(value));
@@ -202,7 +208,7 @@ char* writeFixedSix(char* at, float value) {
     return writeDigitPair(at, fraction % Hundred);
 }
 
-char* writeDecimal(char* at, int value) {
+char* writeLongerDecimal(char* at, int value) {
     return std::to_chars(at, at + DecimalTextMaxLength, value).ptr;
 }
 

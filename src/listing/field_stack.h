@@ -118,9 +118,17 @@ inline constexpr std::size_t DecimalTextMaxLength = 11;
 // The most characters "%f" prints for a float: a sign, 39 integer digits, a point, six decimals.
 inline constexpr std::size_t FixedSixTextMaxLength = 47;
 
+// writeDecimal for every value; a one-digit value is written inline.
+char* writeLongerDecimal(char* at, int value);
 // Writes the integer as "%d" prints it from `at`, which has room for DecimalTextMaxLength
 // characters, and returns the end of what was written.
-char* writeDecimal(char* at, int value);
+inline char* writeDecimal(char* at, int value) {
+    if (static_cast<unsigned>(value) < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    return writeLongerDecimal(at, value);
+}
 // Writes the value as "%f" prints it from `at`, which has room for FixedSixTextMaxLength
 // characters, and returns the end of what was written.
 char* writeFixedSix(char* at, float value);
