@@ -357,6 +357,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     zendrik::keepLineEndsAsWritten(stdout);
     zendrik::keepLineEndsAsWritten(stderr);
+    const zendrik::Utf8ConsoleOutput utf8Console;
     // UTF-8 arguments on every system, so that a route or folder of any name can be given.
     std::vector<std::string> arguments = zendrik::programArguments(argc, argv);
     std::vector<char*> utf8Argv;

@@ -37,9 +37,10 @@ constexpr COLORREF SelectionFrame = RGB(0, 84, 166);
 constexpr int SelectionFrameWidth = 2;
 
 // The controls a run disables and the keyboard reaches.
-constexpr int InteractiveControls[] = {ZENDRIK_IDC_ROUTE_LIST, ZENDRIK_IDC_TRAIN_LIST,
-                                       ZENDRIK_IDC_SELECT,     ZENDRIK_IDC_HINT_CONFIGURE,
-                                       ZENDRIK_IDC_OPEN_CHART, ZENDRIK_IDC_SHOW_FOLDER};
+constexpr int InteractiveControls[] = {
+    ZENDRIK_IDC_ROUTE_LIST,     ZENDRIK_IDC_TRAIN_LIST,           ZENDRIK_IDC_SELECT,
+    ZENDRIK_IDC_HINT_CONFIGURE, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE, ZENDRIK_IDC_OPEN_CHART,
+    ZENDRIK_IDC_SHOW_FOLDER};
 
 void place(HWND control, int x, int y, int width, int height) {
     SetWindowPos(control, nullptr, x, y, width > 0 ? width : 0, height > 0 ? height : 0,
@@ -126,11 +127,16 @@ void MainDialog::layOut() {
     place(item(ZENDRIK_IDC_ROUTE_LIST), px(Margin), px(ListsTop), routeWidth, listsHeight);
     place(item(ZENDRIK_IDC_TRAIN_LIST), px(Margin) + routeWidth + px(ListGap), px(ListsTop),
           listsWidth - routeWidth, listsHeight);
+    // Each list's hint and its Configure button stand centred where the list would be.
     const int hintY = px(ListsTop) + listsHeight / 2 - px(HintHeight);
-    place(item(ZENDRIK_IDC_ROUTE_HINT), px(2 * Margin), hintY, routeWidth - px(2 * Margin),
-          px(HintHeight));
-    place(item(ZENDRIK_IDC_HINT_CONFIGURE), px(Margin) + (routeWidth - px(HintButtonWidth)) / 2,
-          hintY + px(HintHeight) + px(4), px(HintButtonWidth), px(TopRowHeight));
+    const auto placeHint = [&](int hint, int button, int listX, int listWidth) {
+        place(item(hint), listX + px(Margin), hintY, listWidth - px(2 * Margin), px(HintHeight));
+        place(item(button), listX + (listWidth - px(HintButtonWidth)) / 2,
+              hintY + px(HintHeight) + px(4), px(HintButtonWidth), px(TopRowHeight));
+    };
+    placeHint(ZENDRIK_IDC_ROUTE_HINT, ZENDRIK_IDC_HINT_CONFIGURE, px(Margin), routeWidth);
+    placeHint(ZENDRIK_IDC_TRAIN_HINT, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE,
+              px(Margin) + routeWidth + px(ListGap), listsWidth - routeWidth);
 
     const int buttonsX = width - px(Margin) - 2 * px(StatusButtonWidth) - px(4);
     place(item(ZENDRIK_IDC_OPEN_CHART), buttonsX, statusY, px(StatusButtonWidth),
@@ -178,11 +184,17 @@ void MainDialog::showLists(bool repopulate) {
     shownTrainEntries_ = lists_.trainEntries;
     if (!isRunning()) EnableWindow(item(ZENDRIK_IDC_SELECT), lists_.selectEnabled);
 
-    const RouteListHint hint = routeListHint(context_);
-    setDialogItemText(window_, ZENDRIK_IDC_ROUTE_HINT, hint.text);
-    ShowWindow(item(ZENDRIK_IDC_ROUTE_LIST), hint.text.empty() ? SW_SHOW : SW_HIDE);
-    ShowWindow(item(ZENDRIK_IDC_ROUTE_HINT), hint.text.empty() ? SW_HIDE : SW_SHOW);
-    ShowWindow(item(ZENDRIK_IDC_HINT_CONFIGURE), hint.offersConfigure ? SW_SHOW : SW_HIDE);
+    // A list whose folder is unset or missing gives its place to a hint saying why.
+    const auto showHint = [this](int list, int text, int button, const ListHint& hint) {
+        setDialogItemText(window_, text, hint.text);
+        ShowWindow(item(list), hint.text.empty() ? SW_SHOW : SW_HIDE);
+        ShowWindow(item(text), hint.text.empty() ? SW_HIDE : SW_SHOW);
+        ShowWindow(item(button), hint.offersConfigure ? SW_SHOW : SW_HIDE);
+    };
+    showHint(ZENDRIK_IDC_ROUTE_LIST, ZENDRIK_IDC_ROUTE_HINT, ZENDRIK_IDC_HINT_CONFIGURE,
+             routeListHint(context_));
+    showHint(ZENDRIK_IDC_TRAIN_LIST, ZENDRIK_IDC_TRAIN_HINT, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE,
+             trainListHint(context_));
     showing_ = false;
 }
 
@@ -305,6 +317,7 @@ void MainDialog::command(int id, int notification) {
             return;
         case ZENDRIK_IDM_CONFIGURE:
         case ZENDRIK_IDC_HINT_CONFIGURE:
+        case ZENDRIK_IDC_TRAIN_HINT_CONFIGURE:
             configure();
             return;
         case ZENDRIK_IDM_ABOUT:

@@ -26,6 +26,8 @@
 #define ZENDRIK_IDC_STATUS_LINE 306
 #define ZENDRIK_IDC_OPEN_CHART 307
 #define ZENDRIK_IDC_SHOW_FOLDER 308
+#define ZENDRIK_IDC_TRAIN_HINT 309
+#define ZENDRIK_IDC_TRAIN_HINT_CONFIGURE 310
 #define ZENDRIK_IDC_PROGRESS 451
 
 // The Configure dialog; 401 to 405 are the shell's ConfigureControl ids.

@@ -367,7 +367,7 @@ bool writeTechChartFromText(std::string listing, const std::string& chartPath, U
     for (const char* head : ChartHead) chart.page() += head;
     // The old chart stays until the new one replaces it; whatever fails, none is left (a run
     // that cannot write its chart leaves no stale one behind).
-    AtomicFileWriter file(chartPath);
+    AtomicFileWriter file(chartPath, FileWriting::InBackground);
     std::size_t handedOn = 0;
     const auto handOn = [&] {
         handedOn += chart.page().size();

@@ -1,9 +1,17 @@
 #include "platform/atomic_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -28,6 +36,12 @@ namespace {
 constexpr std::size_t WriteChunkSize = 1 << 20;
 // Names tried for the temporary file before giving up (a name may be left by a killed run).
 constexpr int TemporaryNameAttempts = 100;
+// Bytes a background writer holds queued before append waits for the thread: a few pieces of a
+// streamed file, so that its memory stays small whatever the file's size.
+constexpr std::size_t MaxQueuedBytes = std::size_t{4} << 20;
+// Emptied buffers a background writer keeps for the next pieces, so that a streamed file does
+// not touch fresh memory for every piece.
+constexpr std::size_t SpareBuffers = 4;
 
 std::string fileNameOf(const std::string& path) {
 #ifdef _WIN32
@@ -150,17 +164,147 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, File
     return file.append(bytes) && file.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), steps_(systemSteps_) {
+// The queue between a background writer's caller and its thread.
+struct AtomicFileWriter::Background {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> queue;
+    std::vector<std::string> spare;
+    std::size_t queuedBytes = 0;
+    bool commitAsked = false;
+    bool stopAsked = false;     // the writer goes without a commit: write no more
+    bool committed = false;     // the thread's commit succeeded
+    bool commitCalled = false;  // the caller's commit has run (appends write nothing after it)
+    std::atomic<bool> failed = false;
+    std::thread thread;
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileWriting writing)
+    : path_(path), steps_(systemSteps_) {
     open();
+    if (writing == FileWriting::InBackground) startBackground();
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps)
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSteps& steps, FileWriting writing)
     : path_(path), steps_(steps) {
     open();
+    if (writing == FileWriting::InBackground) startBackground();
+}
+
+void AtomicFileWriter::startBackground() {
+    if (!ok_) return;
+    background_ = std::make_unique<Background>();
+    try {
+        background_->thread = std::thread([this] { runBackground(); });
+    } catch (const std::system_error&) {
+        background_.reset();  // no thread to be had: the file is written here
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    if (background_ && background_->thread.joinable()) {
+        {
+            const std::lock_guard lock(background_->mutex);
+            background_->stopAsked = true;
+        }
+        background_->changed.notify_all();
+        background_->thread.join();
+    }
     if (!done_) discard();
+}
+
+bool AtomicFileWriter::ok() const {
+    if (!background_) return ok_;
+    return background_->commitCalled ? background_->committed : !background_->failed;
+}
+
+bool AtomicFileWriter::append(std::string_view bytes) {
+    if (!background_) return appendHere(bytes);
+    Background& queue = *background_;
+    std::unique_lock lock(queue.mutex);
+    if (queue.commitCalled || queue.commitAsked) return false;
+    std::string piece;
+    if (!queue.spare.empty()) {
+        piece = std::move(queue.spare.back());
+        queue.spare.pop_back();
+    }
+    lock.unlock();
+    piece.assign(bytes);
+    return appendOwned(std::move(piece));
+}
+
+bool AtomicFileWriter::appendOwned(std::string&& bytes) {
+    if (!background_) return appendHere(bytes);
+    Background& queue = *background_;
+    std::unique_lock lock(queue.mutex);
+    if (queue.commitCalled || queue.commitAsked) return false;
+    if (queue.failed) return false;
+    // A piece larger than the bound still goes once the queue is empty.
+    queue.changed.wait(lock, [&] {
+        return queue.queuedBytes == 0 || queue.queuedBytes + bytes.size() <= MaxQueuedBytes ||
+               queue.failed;
+    });
+    if (queue.failed) return false;
+    queue.queuedBytes += bytes.size();
+    queue.queue.push_back(std::move(bytes));
+    lock.unlock();
+    queue.changed.notify_all();
+    return true;
+}
+
+void AtomicFileWriter::commitInBackground() {
+    if (!background_) return;
+    {
+        const std::lock_guard lock(background_->mutex);
+        background_->commitAsked = true;
+    }
+    background_->changed.notify_all();
+}
+
+bool AtomicFileWriter::commit() {
+    if (!background_) return commitHere();
+    Background& queue = *background_;
+    {
+        const std::lock_guard lock(queue.mutex);
+        if (queue.commitCalled) return false;
+        queue.commitCalled = true;
+        queue.commitAsked = true;
+    }
+    queue.changed.notify_all();
+    if (queue.thread.joinable()) queue.thread.join();
+    return queue.committed;
+}
+
+// The thread: writes the queued pieces in order, then flushes and renames once the commit is
+// asked for; a failed write ends the writing (the temporary file goes, as here).
+void AtomicFileWriter::runBackground() {
+    Background& queue = *background_;
+    for (;;) {
+        std::unique_lock lock(queue.mutex);
+        queue.changed.wait(
+            lock, [&] { return !queue.queue.empty() || queue.commitAsked || queue.stopAsked; });
+        if (queue.stopAsked) return;
+        if (queue.queue.empty()) {
+            // Asked to commit with nothing left to write.
+            lock.unlock();
+            queue.committed = !queue.failed && commitHere();
+            return;
+        }
+        std::string piece = std::move(queue.queue.front());
+        queue.queue.pop_front();
+        lock.unlock();
+
+        const bool written = !queue.failed && appendHere(piece);
+        lock.lock();
+        queue.queuedBytes -= piece.size();
+        if (!written) queue.failed = true;
+        if (queue.spare.size() < SpareBuffers) {
+            piece.clear();
+            queue.spare.push_back(std::move(piece));
+        }
+        lock.unlock();
+        queue.changed.notify_all();
+    }
 }
 
 #ifdef _WIN32
@@ -173,13 +317,13 @@ void AtomicFileWriter::open() {
     ok_ = true;
 }
 
-bool AtomicFileWriter::append(std::string_view bytes) {
+bool AtomicFileWriter::appendHere(std::string_view bytes) {
     if (done_) return false;
     if (ok_ && !writeChunks(static_cast<HANDLE>(file_), bytes, steps_)) discard();
     return ok_;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::commitHere() {
     if (!ok_ || done_) return false;
     HANDLE file = static_cast<HANDLE>(file_);
     bool ok = flushFile(file, steps_);
@@ -215,13 +359,13 @@ void AtomicFileWriter::open() {
     ok_ = created_;
 }
 
-bool AtomicFileWriter::append(std::string_view bytes) {
+bool AtomicFileWriter::appendHere(std::string_view bytes) {
     if (done_) return false;
     if (ok_ && !writeChunks(file_, bytes, steps_)) discard();
     return ok_;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::commitHere() {
     if (!ok_ || done_) return false;
     bool ok = flushFile(file_, steps_);
     ok = ::close(file_) == 0 && ok;

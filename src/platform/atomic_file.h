@@ -8,6 +8,7 @@
 // fail; SystemFileSteps is the real file system.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,25 +56,45 @@ class FailingFileSteps final : public FileSteps {
 // and renames it over the target. Until then the old file stays as it was; a writer destroyed
 // without a successful commit (or after a failed append) removes its temporary file and leaves
 // the target untouched.
+//
+// Written InBackground, the writes, the flush and the rename run on a thread of the writer's own,
+// so that the caller goes on computing meanwhile: append queues the bytes and returns (waiting
+// only while MaxQueuedBytes are queued already), and a failed write is known at the latest by
+// commit, which waits for the thread. The temporary file is still made by the constructor, so a
+// folder that cannot take it fails at once. Every end state is the same as written here.
+enum class FileWriting { Here, InBackground };
+
 class AtomicFileWriter {
   public:
-    explicit AtomicFileWriter(const std::string& path);
-    AtomicFileWriter(const std::string& path, FileSteps& steps);
+    explicit AtomicFileWriter(const std::string& path, FileWriting writing = FileWriting::Here);
+    AtomicFileWriter(const std::string& path, FileSteps& steps,
+                     FileWriting writing = FileWriting::Here);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // False once anything failed (the temporary file could not be made, or a write failed);
-    // further appends then write nothing.
-    bool ok() const { return ok_; }
+    // further appends then write nothing. In the background a failure shows once the thread
+    // has met it.
+    bool ok() const;
     bool append(std::string_view bytes);
+    // The same for bytes the writer may keep, which spares a copy in the background.
+    bool appendOwned(std::string&& bytes);
     // Flushes and renames; false (with the target untouched) when that or any earlier step
     // failed. Appends after a commit write nothing and return false.
     [[nodiscard]] bool commit();
+    // In the background: the flush and the rename follow the queued bytes on the thread, and
+    // commit then only waits for them. Nothing to do here.
+    void commitInBackground();
 
   private:
+    struct Background;
     void open();
     void discard();
+    bool appendHere(std::string_view bytes);
+    bool commitHere();
+    void startBackground();
+    void runBackground();
 
     std::string path_;
 #ifdef _WIN32
@@ -91,6 +112,8 @@ class AtomicFileWriter {
     bool created_ = false;  // the temporary file exists and is this writer's
     bool ok_ = false;
     bool done_ = false;
+    // While it runs, the thread alone touches the file and the fields above.
+    std::unique_ptr<Background> background_;
 };
 
 // Renames from to a name that must be free: fails, moving nothing, when anything (a file, a

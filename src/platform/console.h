@@ -15,4 +15,20 @@ bool isTerminal(std::FILE* stream);
 // system shows a message with the same bytes. Nothing to do on POSIX.
 void keepLineEndsAsWritten(std::FILE* stream);
 
+// Shows the program's UTF-8 messages as UTF-8 in the console window it runs in, for as long as
+// the object lives, then gives the console back its own code page. A Windows console decodes
+// written bytes by its output code page (often an old OEM one), so a route or folder name outside
+// ASCII would otherwise look garbled there; files and pipes get the same bytes either way.
+// Nothing to do on POSIX, or without a console.
+class Utf8ConsoleOutput {
+  public:
+    Utf8ConsoleOutput();
+    ~Utf8ConsoleOutput();
+    Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
+    Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+
+  private:
+    [[maybe_unused]] unsigned int restoredCodePage_ = 0;  // 0: nothing to give back
+};
+
 }  // namespace zendrik

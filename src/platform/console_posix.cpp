@@ -12,6 +12,10 @@ bool isTerminal(std::FILE* stream) {
 
 void keepLineEndsAsWritten(std::FILE*) {}
 
+// A POSIX terminal takes the bytes as they are written.
+Utf8ConsoleOutput::Utf8ConsoleOutput() = default;
+Utf8ConsoleOutput::~Utf8ConsoleOutput() = default;
+
 }  // namespace zendrik
 
 #endif

@@ -25,6 +25,17 @@ void keepLineEndsAsWritten(std::FILE* stream) {
     if (descriptor >= 0) _setmode(descriptor, _O_BINARY);
 }
 
+Utf8ConsoleOutput::Utf8ConsoleOutput() {
+    // GetConsoleOutputCP gives 0 when the process has no console.
+    const UINT current = GetConsoleOutputCP();
+    if (current != 0 && current != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0)
+        restoredCodePage_ = current;
+}
+
+Utf8ConsoleOutput::~Utf8ConsoleOutput() {
+    if (restoredCodePage_ != 0) SetConsoleOutputCP(restoredCodePage_);
+}
+
 }  // namespace zendrik
 
 #endif

@@ -352,16 +352,18 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
 }
 
 bool randomizeListingText(const RandomizerInput& input, std::string listingText,
-                          const std::string& outputPath, ProgressSink* progress) {
+                          const std::string& outputPath, ProgressSink* progress,
+                          const std::function<bool()>& beforeWriting) {
     const std::size_t bound =
         sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte, listingText.size());
     // The route goes to a temporary file beside the output as it is written; that file takes
     // the output's place only once the whole route is there (and is removed otherwise).
-    AtomicFileWriter file(outputPath);
+    AtomicFileWriter file(outputPath, FileWriting::InBackground);
     const std::unique_ptr<RandomizerState> state =
         walkedState(input, std::move(listingText), progress, &file, bound);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
+    if (beforeWriting && !beforeWriting()) return false;
     RouteText& output = state->outputBuffer;
     if (output.totalLength() > bound) {
         input.templates.ui.showError(boundMessage("temporary route", bound), outputPath);

@@ -2,6 +2,7 @@
 // temporary route file at outputCsvPath in the comma-separated dialect.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/settings.h"
@@ -31,9 +32,12 @@ struct RandomizerInput {
 /// reported through the input's user interface and gives false.
 [[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                                   const std::string& outputPath, ProgressSink* progress);
-// The same with the listing's text in hand (as read from the listing file).
+// The same with the listing's text in hand (as read from the listing file). When given,
+// beforeWriting is asked after the walk, before anything happens to the output: false drops the
+// route (the output is deleted, nothing is reported) and gives false.
 [[nodiscard]] bool randomizeListingText(const RandomizerInput& input, std::string listingText,
-                                        const std::string& outputPath, ProgressSink* progress);
+                                        const std::string& outputPath, ProgressSink* progress,
+                                        const std::function<bool()>& beforeWriting = {});
 /// Makes the same decisions as randomizeListingText (the same draws, in the same order) and
 /// records them in the input's report, without writing the temporary route: what the track
 /// plan of a run is drawn from.

@@ -346,6 +346,14 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     }
     // A listing that cannot be saved must not leave an older qel.tmp of another route to be
     // used in its place.
+    if (reading.savedListing != nullptr && reading.listingInBackground != nullptr) {
+        auto file =
+            std::make_unique<AtomicFileWriter>(reading.listingPath, FileWriting::InBackground);
+        if (!file->ok()) return false;
+        *reading.savedListing = listing.takeText();
+        *reading.listingInBackground = std::move(file);
+        return true;
+    }
     if (!saveTextFile(listing, reading.listingPath)) return false;
     if (reading.savedListing != nullptr) *reading.savedListing = listing.takeText();
     return true;

@@ -2,10 +2,12 @@
 // directory.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "foundation/text_buffer.h"
 #include "model/route_kind.h"
+#include "platform/atomic_file.h"
 #include "platform/user_interface.h"
 
 namespace zendrik {
@@ -26,6 +28,12 @@ struct RouteReading {
     // When set, is made true when the reading stopped at a size bound (a template loop that never
     // breaks, a listing beyond ListingBound...), which was reported; no listing is saved then.
     bool* stoppedAtBound = nullptr;
+    // When set (with savedListing), the listing is not saved here: this receives a background
+    // writer for qel.tmp, to which the caller hands the listing when it suits it (a copy, as the
+    // next stage changes its text) and whose commit() then tells whether qel.tmp was saved. Its
+    // temporary file is made before readRoute returns, so a folder that cannot take the listing
+    // still fails the reading at once.
+    std::unique_ptr<AtomicFileWriter>* listingInBackground = nullptr;
 };
 
 /// Reads the route file, expands it (includes and macros; for templates the template stage),

@@ -9,6 +9,7 @@
 #include "listing/command_listing.h"
 #include "model/run_report.h"
 #include "plan/track_plan.h"
+#include "platform/atomic_file.h"
 #include "platform/file_problem.h"
 #include "platform/files.h"
 #include "platform/free_memory.h"
@@ -72,21 +73,56 @@ struct NotedSwitches {
     std::vector<PathSwitchPoint> points;
 };
 
-RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwitches>& switches) {
+// With listingInBackground, qel.tmp is saved on a thread of its own while the next stage works:
+// only for a whole run, whose later stages wait for it.
+RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwitches>& switches,
+                               bool listingInBackground) {
     RunStages stages;
     // The listing readRoute saved, handed to the stage after it in memory. That stage reads the
     // file only when it is gone (the run deletes the temporary route before that stage, and that
     // may be the listing file itself), as it then must fail as before.
+    // qel.tmp itself may still be on its way to the disk, on a thread of its own, while the next
+    // stage works; that stage waits for it before it writes its own output.
     struct HandedListing {
         std::string text;
         bool ready = false;
+        std::unique_ptr<AtomicFileWriter> save;
+        bool saveStarted = false;
+        bool saveFailed = false;
+
+        // The file gets a copy of the text, as the next stage changes it (it blanks the lines it
+        // removes); made once the reading's memory is given back, so that it never adds to the
+        // reading's peak.
+        void startSaving() {
+            if (!save || saveStarted) return;
+            saveStarted = true;
+            (void)save->appendOwned(std::string(text));
+            save->commitInBackground();
+        }
+        // A run that ends before a stage waited still leaves its listing saved.
+        ~HandedListing() {
+            if (!save) return;
+            startSaving();
+            (void)save->commit();
+        }
     };
     auto handed = std::make_shared<HandedListing>();
+    auto listingSaved = [handed] {
+        if (!handed->save) return true;
+        handed->startSaving();
+        const bool saved = handed->save->commit();
+        handed->save.reset();
+        handed->saveFailed = !saved;
+        return saved;
+    };
     auto takeHanded = [handed, switches](const std::string& listingPath, std::string& text) {
-        const bool ready = handed->ready && fileExists(listingPath);
+        // A listing still being saved is there: it is saved in the background only when the
+        // run's output is not qel.tmp itself, the one file deleted before the next stage.
+        const bool ready = handed->ready && (handed->save || fileExists(listingPath));
         handed->ready = false;
         // What the reading freed goes back before the next stage builds its output.
         returnFreedMemory();
+        if (ready) handed->startSaving();
         if (ready && switches) {
             switches->points = findPathSwitches(handed->text);
             switches->noted = true;
@@ -103,45 +139,67 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
         SignalSystemContext signals = signalSystemContext(context);
         return loadChosenSignalSystem(signals);
     };
-    stages.readRoute = [handed](AppContext& context, const std::string& routePath,
-                                ProgressSink* progress) {
+    stages.readRoute = [handed, listingInBackground](AppContext& context,
+                                                     const std::string& routePath,
+                                                     ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         bool stoppedAtBound = false;
-        const RouteReading reading{routePath,
-                                   context.settings.shell.routeKind,
-                                   context.settings.options.showRouteErrors != 0,
-                                   context.workPath(ListingFileName),
-                                   &handed->text,
-                                   &stoppedAtBound};
+        const std::string listingPath = context.workPath(ListingFileName);
+        const bool outputIsListing =
+            absolutePath(listingPath) == absolutePath(context.settings.shell.outputCsvPath);
+        const RouteReading reading{
+            routePath,
+            context.settings.shell.routeKind,
+            context.settings.options.showRouteErrors != 0,
+            listingPath,
+            &handed->text,
+            &stoppedAtBound,
+            listingInBackground && !outputIsListing ? &handed->save : nullptr};
         handed->ready = readRoute(env, reading, progress);
         if (handed->ready) return RouteReadResult::Read;
         return stoppedAtBound ? RouteReadResult::StoppedAtBound : RouteReadResult::Failed;
     };
-    stages.randomizeRoute = [takeHanded, report](AppContext& context, ProgressSink* progress) {
+    stages.randomizeRoute = [takeHanded, listingSaved, report](AppContext& context,
+                                                               ProgressSink* progress) {
         TemplateEnvironment env = templateEnvironment(context);
         const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
         const std::string listingPath = context.workPath(ListingFileName);
         std::string listing;
         if (takeHanded(listingPath, listing))
             return randomizeListingText(input, std::move(listing),
-                                        context.settings.shell.outputCsvPath, progress);
+                                        context.settings.shell.outputCsvPath, progress,
+                                        listingSaved);
         return randomizeRoute(input, listingPath, context.settings.shell.outputCsvPath, progress);
     };
-    stages.writeTechChart = [takeHanded](AppContext& context, ProgressSink* progress) {
+    stages.writeTechChart = [takeHanded, listingSaved](AppContext& context,
+                                                       ProgressSink* progress) {
         const std::string listingPath = context.workPath(ListingFileName);
+        if (!listingSaved()) return false;
         std::string listing;
         if (takeHanded(listingPath, listing))
             return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
                                           context.ui, progress);
         return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
+    stages.trackWarning = [handed](AppContext& context, const std::string& routePath) {
+        if (!handed->ready) return trackWarningOf(context.workPath(ListingFileName), routePath);
+        return listingHasTrack(handed->text) ? std::string() : noTrackWarning(routePath);
+    };
+    stages.listingNotSaved = [handed] { return handed->saveFailed; };
     return stages;
+}
+
+// qel.tmp could not be saved: said, and the run ends there.
+void listingNotWritten(AppContext& context, RunOutcome& outcome) {
+    outcome.result = RunResult::ListingNotWritten;
+    outcome.detail = context.workPath(ListingFileName);
+    context.ui.showError("Could not write file:", outcome.detail);
 }
 
 }  // namespace
 
 RunStages pipelineStages(RunReport* report) {
-    return stagesNotingSwitches(report, nullptr);
+    return stagesNotingSwitches(report, nullptr, false);
 }
 
 bool restoreSignalBitmaps(AppContext& context) {
@@ -158,7 +216,7 @@ LaunchResult launchSimulator(AppContext& context, RunPlatform& platform) {
 }
 
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform) {
-    return runAction(context, action, platform, pipelineStages());
+    return runAction(context, action, platform, stagesNotingSwitches(nullptr, nullptr, true));
 }
 
 RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platform,
@@ -196,9 +254,7 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
         // reads but whose listing cannot be saved is a different failure, named as such.
         const std::string problem = fileReadProblem(routePath);
         if (problem.empty()) {
-            outcome.result = RunResult::ListingNotWritten;
-            outcome.detail = context.workPath(ListingFileName);
-            context.ui.showError("Could not write file:", outcome.detail);
+            listingNotWritten(context, outcome);
         } else {
             outcome.result = RunResult::RouteNotRead;
             outcome.detail = routePath + " (" + problem + ")";
@@ -206,7 +262,9 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
         }
         return outcome;
     }
-    outcome.warning = trackWarningOf(context.workPath(ListingFileName), routePath);
+    outcome.warning = stages.trackWarning
+                          ? stages.trackWarning(context, routePath)
+                          : trackWarningOf(context.workPath(ListingFileName), routePath);
 
     deleteFile(settings.shell.outputCsvPath);
     bool written = false;
@@ -220,7 +278,12 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
     // Without a temporary route there is nothing to start the simulator on; the stage has
     // already said why.
     if (!written) {
-        outcome.result = RunResult::OutputNotWritten;
+        if (stages.listingNotSaved && stages.listingNotSaved()) {
+            outcome.warning.clear();
+            listingNotWritten(context, outcome);
+        } else {
+            outcome.result = RunResult::OutputNotWritten;
+        }
         return outcome;
     }
     outcome.result = RunResult::Written;
@@ -245,7 +308,7 @@ RunOutcome runAction(AppContext& context, StartAction action, RunPlatform& platf
     report.randomized = action != StartAction::TechChart;
     const auto switches = std::make_shared<NotedSwitches>();
     RunOutcome outcome =
-        runAction(context, action, platform, stagesNotingSwitches(&report, switches));
+        runAction(context, action, platform, stagesNotingSwitches(&report, switches, true));
     const bool written = outcome.result != RunResult::Cancelled &&
                          outcome.result != RunResult::RouteNotRead &&
                          outcome.result != RunResult::ListingNotWritten &&

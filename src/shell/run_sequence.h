@@ -78,6 +78,12 @@ struct RunStages {
     std::function<RouteReadResult(AppContext&, const std::string&, ProgressSink*)> readRoute;
     std::function<bool(AppContext&, ProgressSink*)> randomizeRoute;
     std::function<bool(AppContext&, ProgressSink*)> writeTechChart;
+    // The no-track warning of the listing just read (route path given); when unset, it is read
+    // from qel.tmp.
+    std::function<std::string(AppContext&, const std::string&)> trackWarning;
+    // True when a stage that gave no output failed because qel.tmp, saved while that stage
+    // worked, could not be written after all; when unset, never.
+    std::function<bool()> listingNotSaved;
 };
 // With a report, the randomizer records its decisions in it.
 RunStages pipelineStages(RunReport* report = nullptr);

@@ -104,6 +104,76 @@ TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
     EXPECT_FALSE(nowhere.commit());
 }
 
+// Written in the background: the same end states, with the pieces in the order they came
+// (more of them than the writer holds queued at once), a failure known by the commit at the
+// latest, and the commit itself started ahead of the wait.
+TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
+    const std::string old = "old route";
+    std::string expected;
+    {
+        testing::TempFolder folder;
+        const std::string target = folder.write("qeltemp.csv", old);
+        AtomicFileWriter writer(target, FileWriting::InBackground);
+        ASSERT_TRUE(writer.ok());
+        for (int i = 0; i < 24; ++i) {
+            const std::string piece(static_cast<std::size_t>(300000 + i),
+                                    static_cast<char>('a' + i));
+            expected += piece;
+            ASSERT_TRUE(i % 2 == 0 ? writer.append(piece) : writer.appendOwned(std::string(piece)));
+        }
+        EXPECT_EQ(folder.read("qeltemp.csv"), old);
+        ASSERT_TRUE(writer.commit());
+        EXPECT_TRUE(writer.ok());
+        EXPECT_FALSE(writer.append("more"));
+        EXPECT_EQ(folder.read("qeltemp.csv"), expected);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
+    }
+    {
+        testing::TempFolder folder;
+        const std::string target = folder.write("qel.tmp", old);
+        AtomicFileWriter writer(target, FileWriting::InBackground);
+        ASSERT_TRUE(writer.appendOwned(std::string(expected)));
+        writer.commitInBackground();
+        EXPECT_FALSE(writer.append("late"));
+        ASSERT_TRUE(writer.commit());
+        EXPECT_EQ(folder.read("qel.tmp"), expected);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qel.tmp"});
+    }
+    {
+        testing::TempFolder folder;
+        const std::string target = folder.write("qeltemp.csv", old);
+        {
+            AtomicFileWriter abandoned(target, FileWriting::InBackground);
+            ASSERT_TRUE(abandoned.append(expected));
+        }
+        EXPECT_EQ(folder.read("qeltemp.csv"), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
+    }
+    struct Case {
+        FileStep step;
+        int nth;
+    };
+    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 3},
+                         Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.step) << " #" << c.nth);
+        testing::TempFolder folder;
+        const std::string target = folder.write("qeltemp.csv", old);
+        FailingFileSteps steps(c.step, c.nth);
+        AtomicFileWriter writer(target, steps, FileWriting::InBackground);
+        for (int i = 0; i < 4; ++i) (void)writer.append(std::string((1 << 20) + 5, 'p'));
+        EXPECT_FALSE(writer.commit());
+        EXPECT_FALSE(writer.ok());
+        EXPECT_EQ(steps.count(c.step), c.nth);
+        EXPECT_EQ(folder.read("qeltemp.csv"), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
+    }
+    testing::TempFolder folder;
+    AtomicFileWriter nowhere(folder.file("no/such/folder/qel.tmp"), FileWriting::InBackground);
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.append("x"));
+    EXPECT_FALSE(nowhere.commit());
+}
+
 TEST(AtomicFile, ReplacesOrCreatesTheWholeFile) {
     testing::TempFolder folder;
     const std::string target = folder.write("chart.html", std::string(5000, 'o'));

@@ -8,6 +8,10 @@
 #include "platform/console_user_interface.h"
 #include "platform/recording_user_interface.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zendrik {
 namespace {
 
@@ -68,6 +72,28 @@ TEST(Console, ARedirectedStreamIsNoUserTerminal) {
     std::fclose(err);
     std::fclose(null);
 }
+
+#ifdef _WIN32
+// The console shows UTF-8 while the program runs and gets its own code page back afterwards.
+TEST(Console, Utf8OutputWhileRunningThenTheOldCodePage) {
+    if (GetConsoleOutputCP() == 0 && AllocConsole() == 0)
+        GTEST_SKIP() << "no console can be attached here";
+    constexpr UINT OemUnitedStates = 437;
+    ASSERT_NE(SetConsoleOutputCP(OemUnitedStates), 0);
+    {
+        const Utf8ConsoleOutput utf8;
+        EXPECT_EQ(GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+    }
+    EXPECT_EQ(GetConsoleOutputCP(), OemUnitedStates);
+    {
+        // Already UTF-8: left as it is, and not changed back to anything else.
+        ASSERT_NE(SetConsoleOutputCP(CP_UTF8), 0);
+        const Utf8ConsoleOutput utf8;
+        EXPECT_EQ(GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+    }
+    EXPECT_EQ(GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+}
+#endif
 
 // A message that holds CR LF keeps it; the line ends the program adds are LF alone. The same
 // bytes on every system, never CR CR LF.

@@ -453,6 +453,46 @@ TEST_F(MainDialogTest, ConfigureSavesAndTheListsFollow) {
     EXPECT_FALSE(enabled(window, ZENDRIK_IDC_SELECT));
 }
 
+// A train folder that is not there: the train list gives its place to a hint, whose own
+// Configure button opens the Configure dialog; once the folder is mended the list returns.
+TEST_F(MainDialogTest, MissingTrainFolderShowsItsHintAndConfigureFromIt) {
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_LIST));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_HINT));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE));
+
+    const std::string gone = work.file("gone trains");
+    {
+        DialogWatcher configure(L"Configure QEL", [&](HWND box) {
+            SetDlgItemTextW(box, TrainFolderField, widePath(gone).c_str());
+            click(box, ConfigureSaved);
+        });
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(ZENDRIK_IDM_CONFIGURE, 0), 0);
+        EXPECT_TRUE(configure.seen());
+    }
+    EXPECT_EQ(context.settings.config.trainFolder, gone);
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_LIST));
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_HINT));
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE));
+    EXPECT_EQ(textOf(window, ZENDRIK_IDC_TRAIN_HINT), "Folder not found: " + gone);
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_ROUTE_LIST));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_HINT_CONFIGURE));
+
+    {
+        DialogWatcher configure(L"Configure QEL", [&](HWND box) {
+            SetDlgItemTextW(box, TrainFolderField, widePath(work.file("trains")).c_str());
+            click(box, ConfigureSaved);
+        });
+        click(window, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE);
+        EXPECT_TRUE(configure.seen());
+    }
+    EXPECT_EQ(context.settings.config.trainFolder, work.file("trains"));
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_LIST));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_HINT));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE));
+    EXPECT_EQ(entriesOf(window, ZENDRIK_IDC_TRAIN_LIST),
+              (std::vector<std::string>{"Express", "Local"}));
+}
+
 TEST_F(MainDialogTest, UnreadableRouteShowsAnErrorBoxFromTheWorker) {
     // A route that is listed, then deleted before the run reads it.
     work.write("routes/gone.csv", DemoRoute);
@@ -583,8 +623,8 @@ TEST_F(MainDialogTest, Screenshots) {
     }
 }
 
-// A first start without qel10.cfg: the route area explains and offers Configure.
-TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
+// A first start without qel10.cfg: both list areas explain and offer Configure.
+TEST(FirstStart, ListAreasExplainAndOfferConfigure) {
     testing::TempFolder work;
     RecordingUserInterface recording;
     AppContext context(recording, work.path());
@@ -597,6 +637,11 @@ TEST(FirstStart, RouteAreaExplainsAndOffersConfigure) {
     EXPECT_TRUE(visible(window, ZENDRIK_IDC_HINT_CONFIGURE));
     EXPECT_FALSE(visible(window, ZENDRIK_IDC_ROUTE_LIST));
     EXPECT_NE(textOf(window, ZENDRIK_IDC_ROUTE_HINT).find("Configure"), std::string::npos);
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_HINT));
+    EXPECT_TRUE(visible(window, ZENDRIK_IDC_TRAIN_HINT_CONFIGURE));
+    EXPECT_FALSE(visible(window, ZENDRIK_IDC_TRAIN_LIST));
+    EXPECT_EQ(textOf(window, ZENDRIK_IDC_TRAIN_HINT),
+              "No train folder set: open Menu \u203a Configure");
 }
 
 }  // namespace
