@@ -1,8 +1,11 @@
 #include "randomizer/signalling.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "foundation/string_helpers.h"
 #include "model/command_codes.h"
@@ -77,15 +80,30 @@ void writePrecedingTrain(RandomizerState& state) {
     writePrecedingTrainCommand(state, static_cast<int>(clamped));
 }
 
-// The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
-std::string labelWithDistance(std::string_view label, int distance) {
-    // "%s" ends at a zero byte.
-    label = label.substr(0, label.find('\0'));
-    std::string text(label);
-    text += "$chr(13)";
-    appendDecimal(text, distance);
-    text += "m >";
-    return text;
+// What a signal's label gains with its distance, besides the distance's digits.
+constexpr std::string_view DistanceBefore = "$chr(13)";
+constexpr std::string_view DistanceAfter = "m >";
+// Room for a label as it is written: a field's characters and its distance.
+constexpr std::size_t LabelRoom =
+    TokenMaxLength + DistanceBefore.size() + DecimalTextMaxLength + DistanceAfter.size();
+using LabelText = std::array<char, LabelRoom>;
+
+// The label as written into room: with its distance as "%s$chr(13)%dm >" prints it when
+// distances are shown, and cut to what a token holds.
+std::string_view writtenLabel(std::string_view label, bool withDistance, int distance,
+                              LabelText& room) {
+    char* at = room.data();
+    if (withDistance) {
+        // "%s" ends at a zero byte.
+        at = copyShortText(at, label.substr(0, label.find('\0')).substr(0, TokenMaxLength));
+        at = copyShortText(at, DistanceBefore);
+        at = writeDecimal(at, distance);
+        at = copyShortText(at, DistanceAfter);
+    } else {
+        at = copyShortText(at, label.substr(0, TokenMaxLength));
+    }
+    const auto size = static_cast<std::size_t>(at - room.data());
+    return std::string_view(room.data(), std::min(size, TokenMaxLength));
 }
 
 }  // namespace
@@ -109,11 +127,9 @@ void handleSignal(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (options.signalDistances || state.paths.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
-        std::string label = args.popText();
-        if (options.signalDistances)
-            label = labelWithDistance(label, state.signalling.lastSignalSpacing);
-        // The label as written: a token holds no more than this.
-        if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
+        LabelText labelRoom;
+        const std::string_view label = writtenLabel(args.popView(), options.signalDistances != 0,
+                                                    state.signalling.lastSignalSpacing, labelRoom);
         float x = args.popFloat(0.0f);
         float y = args.popFloat(NoHeight);
         makeOffsetsRelative(state, x, y);
