@@ -152,13 +152,19 @@ char* joinPlainFields(char* to, std::string_view line, bool& lowBytes) {
     char* const begin = to;  // line byte i goes to begin[i - FirstFieldAt]
     bool copiedLowBytes = false;
     to = copyShortText(to, line.substr(FirstFieldAt, end - FirstFieldAt), copiedLowBytes);
-    for (std::size_t at = 1; at < end;) {
+    // The first length, then each later one made a ";"; a field that runs past the end ends the
+    // walk there.
+    std::size_t at = 1;
+    const auto firstPrefix = static_cast<unsigned char>(line[at]);
+    if (firstPrefix < FirstFieldLengthByte) return nullptr;
+    at += 1 + (firstPrefix - FirstFieldLengthByte);
+    while (at < end) {
         const auto prefix = static_cast<unsigned char>(line[at]);
         if (prefix < FirstFieldLengthByte) return nullptr;
-        if (at > 1) begin[at - FirstFieldAt] = ';';
+        begin[at - FirstFieldAt] = ';';
         at += 1 + (prefix - FirstFieldLengthByte);
-        if (at > end) return nullptr;
     }
+    if (at > end) return nullptr;
     lowBytes = lowBytes || copiedLowBytes;
     return to;
 }
