@@ -362,18 +362,13 @@ std::string_view FieldStack::storedView(Cell& cell) {
     return view(cell, unused);
 }
 
-int FieldStack::popInt(int defaultValue) {
-    if (size_ == 0) return defaultValue;
-    const Cell cell = cells_[--size_];
-    // The "%d" text of a number reads back as that number.
+int FieldStack::poppedInt(const Cell& cell, int defaultValue) const {
     if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
     NumberText room;
     return fieldInt(view(cell, room), defaultValue);
 }
 
-float FieldStack::popFloat(float defaultValue) {
-    if (size_ == 0) return defaultValue;
-    const Cell cell = cells_[--size_];
+float FieldStack::poppedFloat(const Cell& cell, float defaultValue) const {
     NumberText room;
     return fieldFloat(view(cell, room), defaultValue);
 }

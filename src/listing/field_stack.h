@@ -158,8 +158,24 @@ class FieldStack {
     }
     void popText(std::string& out) { out.assign(popView()); }
     std::string popText() { return std::string(popView()); }
-    int popInt(int defaultValue);
-    float popFloat(float defaultValue);
+    // The top read as fieldInt and fieldFloat read a field, popped; the default on an empty
+    // stack. A line's field, the usual top, is read inline.
+    int popInt(int defaultValue) {
+        if (size_ == 0) return defaultValue;
+        const Cell& cell = cells_[--size_];
+        // The "%d" text of a number reads back as that number.
+        if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
+        if (cell.kind == CellKind::External)
+            return fieldInt(std::string_view(cell.external, cell.size), defaultValue);
+        return poppedInt(cell, defaultValue);
+    }
+    float popFloat(float defaultValue) {
+        if (size_ == 0) return defaultValue;
+        const Cell& cell = cells_[--size_];
+        if (cell.kind == CellKind::External)
+            return fieldFloat(std::string_view(cell.external, cell.size), defaultValue);
+        return poppedFloat(cell, defaultValue);
+    }
     // Writes the top text from `at`, which has room for writtenSizeBound() characters, pops it
     // and returns the end of what was written; writes nothing on an empty stack. Sets lowBytes
     // when the text holds a byte below LineEndOrTabBound (which a pushed number's text, a sign,
@@ -224,6 +240,9 @@ class FieldStack {
     static bool isNumber(const Cell& cell) {
         return cell.kind == CellKind::Decimal || cell.kind == CellKind::FixedSix;
     }
+    // popInt and popFloat for a cell just popped of any kind.
+    int poppedInt(const Cell& cell, int defaultValue) const;
+    float poppedFloat(const Cell& cell, float defaultValue) const;
     // A number cell's text, printed into `room`.
     static std::string_view printed(const Cell& cell, NumberText& room);
     // The text of a cell; a number is printed into `room`.
