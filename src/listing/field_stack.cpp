@@ -62,7 +62,7 @@ inline bool readDigitWord(std::string_view text, std::uint32_t& value) {
     return true;
 }
 
-inline ShortInt readShortInt(std::string_view text) {
+[[gnu::always_inline]] inline ShortInt readShortInt(std::string_view text) {
     // The usual field: a few digits.
     if (std::uint32_t digits = 0; readDigitWord(text, digits))
         return {static_cast<int>(digits), text.size()};
@@ -76,7 +76,7 @@ inline ShortInt readShortInt(std::string_view text) {
 }
 
 // textToInt, with the short way for the usual field.
-int fieldToInt(std::string_view text) {
+[[gnu::always_inline]] inline int fieldToInt(std::string_view text) {
     const ShortInt read = readShortInt(text);
     return read.end != 0 ? read.value : textToInt(text);
 }
@@ -90,7 +90,7 @@ constexpr std::array<double, ExactDigits + 1> PowersOfTen = {
 // and more digits, fifteen digits at most, and nothing else. Its digits and the power of ten are
 // then both exact doubles, and their quotient is the correctly rounded value that the long way
 // finds too.
-double fieldToDouble(std::string_view text) {
+[[gnu::always_inline]] inline double fieldToDouble(std::string_view text) {
     const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     std::size_t at = first;
     std::uint64_t digits = 0;
