@@ -311,9 +311,36 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     if (!asRead) args.clear();
 }
 
+// The walk's progress, the listing offset reached as a percentage of its length: worked out only
+// where it changes, which the offset shows without the division.
+class WalkProgress {
+  public:
+    WalkProgress(ProgressSink* sink, int length) : reporter_(sink), length_(length) {}
+
+    void reached(int offset) {
+        if (offset >= nextChange_ && reporter_.reporting()) changed(offset);
+    }
+
+  private:
+    [[gnu::noinline]] void changed(int offset) {
+        const int shown = percent(offset);
+        reporter_.report(shown);
+        // The first offset past this one that shows more: near (shown + 1) * length / 100, and
+        // exactly where the percentage (which never falls as the offset grows) first exceeds it.
+        auto next = static_cast<int>((static_cast<long long>(shown) + 1) * length_ / 100);
+        while (next > offset + 1 && percent(next - 1) > shown) --next;
+        while (percent(next) <= shown) ++next;
+        nextChange_ = next;
+    }
+    int percent(int offset) const { return static_cast<int>(offset * 100.0 / length_); }
+
+    ProgressReporter reporter_;
+    double length_;
+    int nextChange_ = 0;
+};
+
 void walkListing(RandomizerState& state, ProgressSink* progress) {
-    ProgressReporter reporter(progress);
-    const double length = state.listing.byteLength();
+    WalkProgress walkProgress(progress, state.listing.byteLength());
     std::string_view line;
     while (state.listing.readLine(line)) {
         const int code = listingCode(line.front());
@@ -321,8 +348,7 @@ void walkListing(RandomizerState& state, ProgressSink* progress) {
         if (!isListingCommandCode(code)) continue;
         handleLine(state, line, code);
         state.outputBuffer.passOn();
-        if (reporter.reporting())
-            reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
+        walkProgress.reached(state.listing.byteOffset());
     }
 }
 
