@@ -1,7 +1,7 @@
 // Compares the pattern matcher with the plain way of trying every entry, at every start of the
-// input: matchCommand and the range matchers the route walk uses must give the same code, the
-// same position and the same arguments, and a start the range filters rule out must match
-// nothing. The first byte picks the table and the range.
+// input: matchCommand and the range matchers the route walk uses (through a buffer and over its
+// bytes) must give the same code, the same position and the same arguments, and a start the range
+// filters rule out must match nothing. The first byte picks the table and the range.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expectedArguments;
     std::string arguments;
     MatchedArguments rangeArguments;
+    MatchedArguments bytesArguments;
     for (int at = -1; at < length; ++at) {
         for (TextBuffer* buffer : {&plain, &fast, &ranged}) {
             buffer->setPosition(at, SeekOrigin::Start);
@@ -63,12 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                           range.first, range.last);
         const int code = matchCommand(fast, range.table, arguments, range.first, range.last);
         const int rangeCode = matcher.match(ranged, rangeArguments);
-        if (code != expected || rangeCode != expected) std::abort();
+        int resume = 0;
+        const int bytesCode = matcher.matchAt(bytes, length, at, resume, bytesArguments);
+        if (code != expected || rangeCode != expected || bytesCode != expected) std::abort();
         if (fast.getPosition() != plain.getPosition() ||
             ranged.getPosition() != plain.getPosition())
             std::abort();
         if (expected != NoMatch &&
-            (arguments != expectedArguments || rangeArguments.text != expectedArguments))
+            (arguments != expectedArguments || rangeArguments.text != expectedArguments ||
+             bytesArguments.text != expectedArguments || resume != plain.getPosition()))
             std::abort();
         const unsigned char first = at < 0 ? 0 : bytes[at];
         const unsigned char next = at + 1 < length ? bytes[at + 1] : 0xFF;

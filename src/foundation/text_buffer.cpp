@@ -129,6 +129,25 @@ void TextBuffer::putText(std::string_view text) {
     lastWritten_[1] = newer;
 }
 
+void TextBuffer::putTextWithoutBreaksAfterLineEnds(std::string_view text) {
+    if (reading_ || position_ < 0 || text.empty()) return;
+    const auto dropsAfterLineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\t'; };
+    // A CR LF made of the last two written, or of the last one and the text's first, may drop
+    // the characters after it.
+    const bool afterLineEnd = lastWritten_[0] == '\r' && lastWritten_[1] == '\n';
+    if ((afterLineEnd && dropsAfterLineEnd(text[0])) ||
+        (lastWritten_[1] == '\r' && text.size() > 1 && text[0] == '\n' &&
+         dropsAfterLineEnd(text[1]))) {
+        putText(text);
+        return;
+    }
+    data_.append(text);
+    position_ = static_cast<int>(data_.size());
+    lastWritten_[0] =
+        text.size() > 1 ? static_cast<unsigned char>(text[text.size() - 2]) : lastWritten_[1];
+    lastWritten_[1] = static_cast<unsigned char>(text.back());
+}
+
 void TextBuffer::setPosition(int offset, SeekOrigin origin) {
     long long next =
         origin == SeekOrigin::Start ? offset : static_cast<long long>(position_) + offset;

@@ -75,6 +75,9 @@ class TextBuffer {
         lastWritten_[1] = static_cast<unsigned char>(c);
     }
     void putText(std::string_view text);
+    // putText for a text that holds no CR LF followed by a CR, LF or tab: within it putChar drops
+    // nothing, so it is appended whole unless its first characters meet a CR LF just written.
+    void putTextWithoutBreaksAfterLineEnds(std::string_view text);
     // Makes room for a text of the given length without changing what the buffer holds, its
     // usable size or its position: a stage whose output is about as long as its input reserves
     // that once instead of growing (and copying) its output from 1 MiB up.

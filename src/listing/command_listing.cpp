@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "listing/listing_writer.h"
 #include "model/command_codes.h"
 
 namespace zendrik {
@@ -153,15 +154,13 @@ static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
 // nor end with a byte to trim (which holds for most commands as the matcher captures them).
 // Such a line is the code byte and the arguments with a length byte in front of each field,
 // the separators' places taken by the length bytes of the fields after them: the arguments are
-// copied in one piece, and a walk over the copy puts in the length bytes. Returns false, with
-// the listing as it was, for any other arguments.
-bool appendLineOfCleanFields(std::string& listing, char codeByte, std::string_view arguments) {
-    const std::size_t lineStart = listing.size();
+// copied in one piece, and a walk over the copy puts in the length bytes. `line` has room for
+// the arguments and four bytes more. Returns one past the line's end, or nullptr for any other
+// arguments.
+char* writeLineOfCleanFields(char* const line, char codeByte, std::string_view arguments) {
     const std::size_t size = arguments.size();
     // The code byte, the first length byte, the arguments and CR LF (the CR first written as the
     // walk's end mark).
-    listing.resize(lineStart + size + 4);
-    char* const line = listing.data() + lineStart;
     line[0] = codeByte;
     std::memcpy(line + 2, arguments.data(), size);
     char* const end = line + 2 + size;
@@ -171,29 +170,25 @@ bool appendLineOfCleanFields(std::string& listing, char codeByte, std::string_vi
         while (!isFieldStop(*at)) ++at;
         const auto length = static_cast<std::size_t>(at - (prefix + 1));
         if ((at != end && *at == '\r') || length > ShortFieldMaxLength ||
-            (length != 0 && (isFieldTrim(prefix[1]) || isFieldTrim(at[-1])))) {
-            listing.resize(lineStart);
-            return false;
-        }
+            (length != 0 && (isFieldTrim(prefix[1]) || isFieldTrim(at[-1]))))
+            return nullptr;
         *prefix = static_cast<char>(length + 32);
         if (at == end) break;
         prefix = at;
     }
     end[1] = '\n';
-    return true;
+    return end + 2;
 }
 
-// Appends the line for arguments that hold no CR, where no line end can form inside the line:
+// Writes the line for arguments that hold no CR, where no line end can form inside the line:
 // the code byte and the length bytes are no line-end bytes, and trimmed fields neither start
-// nor end with one. The bytes are written through a pointer into room reserved once. Returns
-// false, with the listing as it was, when the trimmed arguments hold a CR.
-bool appendPlainLine(std::string& listing, char codeByte, std::string_view arguments) {
+// nor end with one. `line` has room for lineSizeBound of the arguments' length. Returns one
+// past the line's end, or nullptr when the trimmed arguments hold a CR.
+char* writePlainLine(char* const line, char codeByte, std::string_view arguments) {
     // Most argument strings have nothing to trim at either end.
     if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back())))
         arguments = trimField(arguments);
-    const std::size_t lineStart = listing.size();
-    listing.resize(lineStart + lineSizeBound(arguments.size()));
-    char* out = listing.data() + lineStart;
+    char* out = line;
     *out++ = codeByte;
     if (!arguments.empty()) {
         const char* at = arguments.data();
@@ -202,19 +197,13 @@ bool appendPlainLine(std::string& listing, char codeByte, std::string_view argum
             // Leading blanks of a field are dropped (the field is copied from its first other
             // byte); trailing ones are taken back once the field is copied.
             while (at != end && isFieldTrim(*at)) {
-                if (*at == '\r') {
-                    listing.resize(lineStart);
-                    return false;
-                }
+                if (*at == '\r') return nullptr;
                 ++at;
             }
             char* const prefix = out++;
             char* const fieldStart = out;
             while (at != end && !isFieldStop(*at)) *out++ = *at++;
-            if (at != end && *at == '\r') {
-                listing.resize(lineStart);
-                return false;
-            }
+            if (at != end && *at == '\r') return nullptr;
             while (out != fieldStart && isFieldTrim(out[-1])) --out;
             const auto length = static_cast<std::size_t>(out - fieldStart);
             if (length <= ShortFieldMaxLength) {
@@ -233,8 +222,28 @@ bool appendPlainLine(std::string& listing, char codeByte, std::string_view argum
     }
     *out++ = '\r';
     *out++ = '\n';
-    listing.resize(static_cast<std::size_t>(out - listing.data()));
-    return true;
+    return out;
+}
+
+// Whether a line must be written byte by byte: a code byte that a line end before it would
+// drop, or a field long enough that its length bytes could be line-end bytes.
+bool needsByteByByte(char codeByte, std::string_view arguments) {
+    return isDroppedAfterLineEnd(codeByte) || arguments.size() >= WrappingFieldLength;
+}
+
+// The line written straight into room for lineSizeBound of the arguments' length: one past its
+// end, or nullptr where it must be written byte by byte.
+char* writeDirectLine(char* line, char codeByte, std::string_view arguments) {
+    if (!arguments.empty())
+        if (char* const end = writeLineOfCleanFields(line, codeByte, arguments)) return end;
+    return writePlainLine(line, codeByte, arguments);
+}
+
+// The byte-by-byte way, from the trimmed arguments.
+void appendLineByteByByte(std::string& listing, int code, std::string_view arguments) {
+    std::string trimmed(trimField(arguments));
+    StringSink sink{listing};
+    putLine(sink, code, trimmed);
 }
 
 }  // namespace
@@ -262,17 +271,43 @@ void writeListingLine(TextBuffer& listing, int code) {
 void appendListingLine(std::string& listing, int code, std::string_view arguments) {
     if (code == NoMatch) return;
     const char codeByte = listingCodeByte(code);
-    if (isDroppedAfterLineEnd(codeByte) || arguments.size() >= WrappingFieldLength) {
-        std::string copy(arguments);
-        StringSink sink{listing};
-        putLine(sink, code, copy);
-    } else if (arguments.empty() || !appendLineOfCleanFields(listing, codeByte, arguments)) {
-        if (appendPlainLine(listing, codeByte, arguments)) return;
-        // The byte-by-byte way, from the trimmed arguments as the direct way saw them.
-        std::string trimmed(trimField(arguments));
-        StringSink sink{listing};
-        putLine(sink, code, trimmed);
+    if (!needsByteByByte(codeByte, arguments)) {
+        const std::size_t lineStart = listing.size();
+        listing.resize(lineStart + lineSizeBound(arguments.size()));
+        char* const end = writeDirectLine(listing.data() + lineStart, codeByte, arguments);
+        listing.resize(end != nullptr ? static_cast<std::size_t>(end - listing.data()) : lineStart);
+        if (end != nullptr) return;
     }
+    appendLineByteByByte(listing, code, arguments);
+}
+
+namespace {
+
+// Kept out of line, so that the direct way, which nearly every line takes, saves and restores
+// no more than it uses.
+[[gnu::noinline]] void appendLineThroughText(ListingWriter& listing, int code,
+                                             std::string_view arguments) {
+    listing.appendThrough(
+        [code, arguments](std::string& text) { appendLineByteByByte(text, code, arguments); });
+}
+
+}  // namespace
+
+void appendListingLine(ListingWriter& listing, int code, std::string_view arguments) {
+    if (code == NoMatch) return;
+    const char codeByte = listingCodeByte(code);
+    if (!needsByteByByte(codeByte, arguments)) {
+        char* const line = listing.room(lineSizeBound(arguments.size()));
+        if (char* const end = writeDirectLine(line, codeByte, arguments)) {
+            listing.advanceTo(end);
+            return;
+        }
+    }
+    appendLineThroughText(listing, code, arguments);
+}
+
+void appendListingLine(ListingWriter& listing, int code) {
+    appendListingLine(listing, code, std::string_view{});
 }
 
 void appendListingLine(std::string& listing, int code, std::string& arguments) {

@@ -10,6 +10,8 @@
 
 namespace zendrik {
 
+class ListingWriter;
+
 // The listing's file name in the working directory.
 inline constexpr const char* ListingFileName = "qel.tmp";
 
@@ -44,6 +46,9 @@ void appendListingLine(std::string& listing, int code, std::string& arguments);
 void appendListingLine(std::string& listing, int code);
 // The same line from arguments that are left as they are.
 void appendListingLine(std::string& listing, int code, std::string_view arguments);
+// The same lines for the route walk, which builds its listing in a ListingWriter.
+void appendListingLine(ListingWriter& listing, int code, std::string_view arguments);
+void appendListingLine(ListingWriter& listing, int code);
 // Appends bytes as TextBuffer::putChar would write them one by one.
 void appendListingBytes(std::string& listing, std::string_view bytes);
 // A listing built in a string as a buffer in writing mode, as if it had been written into one.

@@ -1,8 +1,10 @@
 #include "listing/listing_lines.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "listing/command_listing.h"
+#include "listing/line_feed_marks.h"
 #include "listing/listing_line_cursor.h"
 
 namespace zendrik {
@@ -11,12 +13,59 @@ ListingLines::ListingLines(std::string text) : text_(std::move(text)) {
     // Neither the text after the byte at which reading stops nor the byte itself is part of
     // the listing.
     text_.resize(ListingLineCursor::stopOffset(text_));
-    starts_.reserve(text_.size() / 8 + 2);
-    ListingLineCursor cursor(text_);
-    std::string_view line;
-    for (std::size_t at = 0; cursor.next(line); at = cursor.position())
-        starts_.push_back(static_cast<std::uint32_t>(at));
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    const std::size_t size = text_.size();
+    const char* const bytes = text_.data();
+    // Lines are written by index into room made ahead: before each block there is room for as
+    // many lines as it has bytes, so that the lines it ends go in without a check; the room left
+    // over is cut off at the end.
+    std::size_t count = 0;
+    makeRoom(count, size / 8 + LineFeedMarksBlock);
+    // The lines ListingLineCursor gives: each line feed ends one, and a line longer than a piece
+    // is cut into pieces of that size, the last one up to its feed (or the end of the text).
+    constexpr std::size_t Piece = ListingLineCursor::LinePieceMaxLength;
+    std::size_t at = 0;  // where the line not yet indexed starts
+    for (std::size_t block = 0; block < size; block += LineFeedMarksBlock) {
+        const std::size_t blockBytes = std::min(LineFeedMarksBlock, size - block);
+        if (count + blockBytes + 1 > starts_.size()) makeRoom(count, blockBytes + 1);
+        std::uint32_t* starts = starts_.data();
+        char* codes = codes_.data();
+        LineFeedMarks marks = lineFeedMarks(bytes + block, blockBytes);
+        // Past the block's first byte, a line ends at that byte plus its feed's place.
+        const std::size_t afterFirst = block + 1;
+        if (block + blockBytes - at <= Piece) {
+            // No line that ends in this block can be longer than a piece.
+            for (; marks != 0; marks &= marks - 1) {
+                starts[count] = static_cast<std::uint32_t>(at);
+                codes[count] = bytes[at];
+                ++count;
+                at = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
+            }
+            continue;
+        }
+        for (; marks != 0; marks &= marks - 1) {
+            const std::size_t end = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
+            for (; end - at > Piece; at += Piece) addLineWithRoom(count++, at, blockBytes + 1);
+            addLineWithRoom(count++, at, blockBytes);
+            at = end;
+        }
+    }
+    for (; at < size; at += std::min(size - at, Piece)) addLineWithRoom(count++, at, 1);
+    starts_.resize(count);
+    codes_.resize(count);
+    starts_.push_back(static_cast<std::uint32_t>(size));
+}
+
+void ListingLines::makeRoom(std::size_t count, std::size_t lines) {
+    if (count + lines <= starts_.size()) return;
+    const std::size_t room = std::max(2 * starts_.size(), count + lines);
+    starts_.resize(room);
+    codes_.resize(room);
+}
+
+void ListingLines::addLineWithRoom(std::size_t index, std::size_t start, std::size_t linesAfter) {
+    makeRoom(index + 1, linesAfter);
+    starts_[index] = static_cast<std::uint32_t>(start);
+    codes_[index] = text_[start];
 }
 
 void ListingLines::readFields(std::string_view line, TokenStack& stack) {
@@ -38,6 +87,7 @@ void ListingLines::removeLine(int index) {
         const std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
         const bool endsLine = text_[end - 1] == '\n';
         text_[start] = '\n';
+        codes_[static_cast<std::size_t>(i)] = '\n';
         blanked_.push_back(i);
         if (endsLine) break;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "listing/command_listing.h"
 
 namespace zendrik {
 
@@ -27,13 +28,15 @@ class ListingLines {
         const std::size_t start = starts_[static_cast<std::size_t>(index)];
         const std::size_t end = starts_[static_cast<std::size_t>(index) + 1];
         // A blanked line keeps only its first byte, now a line feed.
-        if (text_[start] == '\n') return std::string_view(text_).substr(start, 1);
+        if (codes_[static_cast<std::size_t>(index)] == '\n')
+            return std::string_view(text_).substr(start, 1);
         return std::string_view(text_).substr(start, end - start);
     }
     // The listing code of the line: its first byte minus 32 (an empty line gives -22).
-    int code(int index) const {
-        return static_cast<unsigned char>(text_[starts_[static_cast<std::size_t>(index)]]) - 32;
-    }
+    int code(int index) const { return listingCode(codes_[static_cast<std::size_t>(index)]); }
+    // The code byte of every line (a line feed once the line is blanked), as listingCode reads
+    // it, for scans over many lines; the view lasts as long as the listing.
+    std::string_view codeBytes() const { return codes_; }
     // Pushes every field of the line, first on top.
     void readFields(int index, TokenStack& stack);
     void readFields(std::string_view line, TokenStack& stack);
@@ -60,9 +63,17 @@ class ListingLines {
     int byteLength() const { return static_cast<int>(text_.size()); }
 
   private:
+    // While the index is built: room for `lines` more lines after the first `count`.
+    void makeRoom(std::size_t count, std::size_t lines);
+    // The line at `index` (with room for linesAfter more after it).
+    void addLineWithRoom(std::size_t index, std::size_t start, std::size_t linesAfter);
+
     std::string text_;
     // Where each line starts, and the text length after the last one.
     std::vector<std::uint32_t> starts_;
+    // The first byte of each line (a line feed once the line is blanked), for the lookaheads
+    // that read many lines' codes and few of their texts.
+    std::string codes_;
     std::vector<std::string_view> scratch_;
     std::vector<int> blanked_;
     int next_ = 0;

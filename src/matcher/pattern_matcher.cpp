@@ -61,6 +61,15 @@ struct Step {
     std::uint8_t closingStops = 0;
 };
 
+// The fixed step sequences an attempt may run instead of the generic loop (see attemptFrom).
+enum class SequenceKind : std::uint8_t {
+    Steps,
+    NumberBetweenOnes,
+    BlankThenText,
+    BracketedText,
+    TextThenOne
+};
+
 struct CompiledPattern {
     std::array<unsigned char, PatternEntrySize> bytes{};  // zero-padded
     int length = 0;
@@ -74,6 +83,13 @@ struct CompiledPattern {
     int keywordLength = 0;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
+    // The step an attempt starts at (right after the keyword, when there is one), and how the
+    // steps from there on run.
+    int attemptStep = 0;
+    SequenceKind sequence = SequenceKind::Steps;
+    // A number between two elements that take one character each, and nothing else: once the
+    // candidates are narrowed by the number run and the character after it, the entry matches.
+    bool matchedByNumberRun = false;
 };
 
 // Bits of the entries 0..91.
@@ -87,6 +103,7 @@ struct EntrySet {
         else
             high |= std::uint64_t{1} << (i - 64);
     }
+    bool contains(int i) const { return ((i < 64 ? low >> i : high >> (i - 64)) & 1u) != 0; }
 };
 
 EntrySet operator&(const EntrySet& a, const EntrySet& b) {
@@ -111,7 +128,7 @@ struct ByteSet {
 // would stand gives, in one pass, every entry whose keyword the text starts with.
 class KeywordTrie {
   public:
-    static constexpr int MaxByteClasses = 48;
+    static constexpr std::size_t MaxByteClasses = 48;
 
     void add(const unsigned char* keyword, int length, int entry) {
         if (nodes_.empty()) nodes_.emplace_back();
@@ -119,7 +136,7 @@ class KeywordTrie {
         for (int j = 0; j < length; ++j) {
             std::uint8_t& byteClass = classes_[keyword[j]];
             if (byteClass == 0) {
-                if (classCount_ + 1 >= MaxByteClasses) {
+                if (static_cast<std::size_t>(classCount_) + 1 >= MaxByteClasses) {
                     usable_ = false;
                     return;
                 }
@@ -169,6 +186,18 @@ class KeywordTrie {
             for (const std::uint16_t child : node.children)
                 if (child != 0) nodes_[child].upTo = node.upTo | nodes_[child].ends;
         }
+        // The walk's table: per node a row of its children by byte class, each child given by
+        // where its own row starts. No node has a child of class 0 (no byte's class), so the
+        // walk stops there on its own.
+        if (nodes_.size() * MaxByteClasses > MaxRowStart) {
+            usable_ = false;
+            return;
+        }
+        rows_.assign(nodes_.size() * MaxByteClasses, 0);
+        for (std::size_t n = 0; n < nodes_.size(); ++n)
+            for (std::size_t c = 0; c < MaxByteClasses; ++c)
+                rows_[n * MaxByteClasses + c] =
+                    static_cast<std::uint16_t>(nodes_[n].children[c] * MaxByteClasses);
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
@@ -184,8 +213,7 @@ class KeywordTrie {
     };
     // The text ends in a NUL, which is in no keyword.
     Fit fitting(const unsigned char* at) const {
-        const std::uint16_t node = walk(at);
-        const Node& end = nodes_[node];
+        const Node& end = nodes_[walk(at)];
         return Fit{end.upTo, end.bracketed, end.bracket, at};
     }
     // Only the entries of the fit.
@@ -194,17 +222,18 @@ class KeywordTrie {
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
     // ends.
-    std::uint16_t walk(const unsigned char*& at) const {
-        std::uint16_t node = 0;
+    std::size_t walk(const unsigned char*& at) const {
+        std::size_t row = 0;
         for (;; ++at) {
-            const std::uint8_t byteClass = textClasses_[*at];
-            if (byteClass == 0) break;
-            const std::uint16_t child = nodes_[node].children[byteClass];
+            const std::uint16_t child = rows_[row + textClasses_[*at]];
             if (child == 0) break;
-            node = child;
+            row = child;
         }
-        return node;
+        return row / MaxByteClasses;
     }
+
+    // Where the last row may start, as rows_ holds it.
+    static constexpr std::size_t MaxRowStart = 0xFFFF;
 
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
@@ -220,6 +249,7 @@ class KeywordTrie {
     bool usable_ = true;
     bool bracketsKept_ = false;
     std::vector<Node> nodes_;
+    std::vector<std::uint16_t> rows_;  // see finish
 };
 
 struct CompiledTable {
@@ -435,6 +465,37 @@ void compileSteps(CompiledTable& compiled, CompiledPattern& p) {
     }
 }
 
+// The step sequences that most commands end in, from where their attempt starts (after the
+// keyword, or at the first element): a position, the commands of the comma dialect, and those
+// of the sectioned dialect with their bracket.
+template <StepKind... Kinds>
+struct StepSequence {
+    static constexpr std::array<StepKind, sizeof...(Kinds)> kinds{Kinds...};
+};
+using NumberBetweenOnes = StepSequence<StepKind::OneOf, StepKind::Number, StepKind::OneOf>;
+using BlankThenText =
+    StepSequence<StepKind::OneOf, StepKind::Blanks, StepKind::FreeText, StepKind::OneOf>;
+using BracketedText =
+    StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::FreeText, StepKind::OneOf>;
+using TextThenOne = StepSequence<StepKind::FreeText, StepKind::OneOf>;
+
+template <class Sequence>
+bool hasSequence(const CompiledPattern& p, int step) {
+    if (p.stepCount - step != static_cast<int>(Sequence::kinds.size())) return false;
+    for (std::size_t i = 0; i < Sequence::kinds.size(); ++i)
+        if (p.steps[static_cast<std::size_t>(step) + i].kind != Sequence::kinds[i]) return false;
+    return true;
+}
+
+// Which of the sequences above an entry's attempt runs.
+SequenceKind sequenceOf(const CompiledPattern& p, int step) {
+    if (hasSequence<NumberBetweenOnes>(p, step)) return SequenceKind::NumberBetweenOnes;
+    if (hasSequence<BlankThenText>(p, step)) return SequenceKind::BlankThenText;
+    if (hasSequence<BracketedText>(p, step)) return SequenceKind::BracketedText;
+    if (hasSequence<TextThenOne>(p, step)) return SequenceKind::TextThenOne;
+    return SequenceKind::Steps;
+}
+
 // Notes in the keyword tree an entry whose keyword a blank run and an element that takes one
 // character follow.
 void noteBracket(CompiledTable& compiled, const CompiledPattern& p, int i) {
@@ -471,7 +532,14 @@ CompiledTable compileTable(const PatternTable& table) {
             compiled.keywords.add(&p.bytes[static_cast<std::size_t>(p.keywordStart)],
                                   p.keywordLength, i);
             noteBracket(compiled, p, i);
+            const int keywordEnd = p.keywordStart + p.keywordLength;
+            if (keywordEnd < p.length)
+                p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
+        p.sequence = sequenceOf(p, p.attemptStep);
+        p.matchedByNumberRun = p.keywordStart == 0 &&
+                               p.sequence == SequenceKind::NumberBetweenOnes &&
+                               compiled.numberThenOne.contains(i);
         for (int c = 0; c < 256; ++c)
             if (consumesFirstCharacter(p, c))
                 compiled.candidates[static_cast<std::size_t>(c)].add(i);
@@ -618,14 +686,6 @@ class Captures {
     std::size_t count_ = 0;
 };
 
-// Where an attempt stands: the position of the next character (-1 for the NUL in front of the
-// text), the folded character consumed last, the separators a free text must still take.
-struct AttemptState {
-    int position;
-    int prev;
-    int count = 0;
-};
-
 // The character at a position (0 or more), as TextBuffer::readChar gives it: the end marker at
 // the end of the text.
 [[gnu::always_inline]] inline int characterAt(const unsigned char* data, int length, int at) {
@@ -638,113 +698,191 @@ struct AttemptState {
     return at < length ? at + 1 : length;
 }
 
+// What a step did: failed, took the pattern's last element (the entry matched), or left the
+// attempt to the next step.
+enum class StepOutcome : std::uint8_t { Fail, Matched, Next };
+
+// Where an attempt stands while its steps run: the position of the next character, the folded
+// character consumed last, the separators a free text must still take.
+struct StepState {
+    int position;
+    int prev;
+    int count;
+};
+
+// One compiled step over the text's bytes, from a position of 0 or more. The generic loop and the
+// fixed step sequences below both run the steps through this, so they cannot differ.
+template <StepKind Kind>
+[[gnu::always_inline]] inline StepOutcome runStep(const CompiledPattern& p, const Step& s,
+                                                  const CompiledTable& table,
+                                                  const unsigned char* data, int length,
+                                                  StepState& st, Captures& captures) {
+    if constexpr (Kind == StepKind::OneOf) {
+        const int c = foldCase(characterAt(data, length, st.position));
+        if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return StepOutcome::Fail;
+        st.prev = c;
+        st.position = nextPosition(length, st.position);
+        if (s.last) return StepOutcome::Matched;
+        captures.separator();
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Literal) {
+        // Plain bytes are never the end marker: the whole run lies in the text.
+        if (length - st.position < s.literalLength) return StepOutcome::Fail;
+        const unsigned char* expected = &p.bytes[s.literalStart];
+        for (int j = 0; j < s.literalLength; ++j)
+            if (foldCase(data[st.position + j]) != expected[j]) return StepOutcome::Fail;
+        st.position += s.literalLength;
+        st.prev = expected[s.literalLength - 1];
+        // Every byte of the run but a final last one adds a separator; they collapse.
+        captures.separator();
+        return s.last ? StepOutcome::Matched : StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Blanks) {
+        int c = characterAt(data, length, st.position);
+        if (c != EndMarker && isBlankOrLineEnd(c)) {
+            captures.separator();
+            do {
+                st.prev = c;
+                st.position = nextPosition(length, st.position);
+                c = characterAt(data, length, st.position);
+            } while (c != EndMarker && isBlankOrLineEnd(c));
+        }
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::Number) {
+        // Number characters are no letters, so folding changes none of them.
+        if (isNumberCharacter(characterAt(data, length, st.position))) {
+            const int from = st.position;
+            int position = from;
+            // The NUL after the text's last byte ends the run there.
+            do ++position;
+            while (isNumberCharacter(data[position]));
+            st.position = position;
+            st.prev = data[position - 1];
+            captures.span(from, position);
+        } else if (!isNumberCharacter(st.prev)) {
+            return StepOutcome::Fail;
+        }
+        return StepOutcome::Next;
+    } else if constexpr (Kind == StepKind::FreeText) {
+        const unsigned char next = s.element;
+        const ByteFlags& closing = table.closingStops[s.closingStops];
+        int position = st.position;
+        int prev = st.prev;
+        int count = st.count;
+        const int from = position;
+        for (;;) {
+            // The bytes up to the next one the run must look at are simply captured. A NUL, a
+            // line end, follows the text's last byte (TextBuffer keeps them in a std::string),
+            // so the run never passes the end.
+            const ByteFlags& stops = count > 0 ? table.countingStops : closing;
+            const unsigned char* const runStart = data + position;
+            const unsigned char* run = runStart;
+            while (!stops[*run]) ++run;
+            if (run != runStart) {
+                prev = foldCase(run[-1]);
+                position = static_cast<int>(run - data);
+            }
+            const int c = foldCase(characterAt(data, length, position));
+            if (!s.greedy && count <= 0 && (c == next || (c == '@' && next == el::CloseBracket)))
+                break;
+            if (isLineEnd(c)) {
+                // A line end right after captured text holds like the closing byte.
+                if (isLineEnd(prev)) return StepOutcome::Fail;
+                break;
+            }
+            // A separator the run must still take: captured and counted. The separators are
+            // counted in the text, whether or not the argument string still has room for
+            // them; once none remain to be taken, counting changes nothing.
+            --count;
+            prev = c;
+            ++position;
+        }
+        if (position != from) captures.span(from, position);
+        st.position = position;
+        st.prev = prev;
+        st.count = count;
+        return StepOutcome::Next;
+    } else {
+        st.count = s.element;
+        return StepOutcome::Next;
+    }
+}
+
 // One attempt at the entry's compiled steps from `step` on, straight over the text's bytes, from
 // a position of 0 or more; the same outcome as attemptEntryStepwise. On success the state's
 // position is one past the last character the final element took, and the captures hold what
 // goes into the arguments.
 bool attemptSteps(const CompiledPattern& p, const CompiledTable& table, const unsigned char* data,
-                  int length, int step, AttemptState& state, Captures& captures) {
-    int position = state.position;
-    int prev = state.prev;
-    int count = state.count;
+                  int length, int step, StepState& st, Captures& captures) {
     for (; step < p.stepCount; ++step) {
         const Step& s = p.steps[static_cast<std::size_t>(step)];
+        StepOutcome outcome = StepOutcome::Next;
         switch (s.kind) {
-            case StepKind::OneOf: {
-                const int c = foldCase(characterAt(data, length, position));
-                if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return false;
-                prev = c;
-                position = nextPosition(length, position);
-                if (s.last) {
-                    state.position = position;
-                    return true;
-                }
-                captures.separator();
+            case StepKind::OneOf:
+                outcome = runStep<StepKind::OneOf>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Literal: {
-                // Plain bytes are never the end marker: the whole run lies in the text.
-                if (length - position < s.literalLength) return false;
-                const unsigned char* expected = &p.bytes[s.literalStart];
-                for (int j = 0; j < s.literalLength; ++j)
-                    if (foldCase(data[position + j]) != expected[j]) return false;
-                position += s.literalLength;
-                prev = expected[s.literalLength - 1];
-                // Every byte of the run but a final last one adds a separator; they collapse.
-                captures.separator();
-                if (s.last) {
-                    state.position = position;
-                    return true;
-                }
+            case StepKind::Literal:
+                outcome = runStep<StepKind::Literal>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Blanks: {
-                int c = characterAt(data, length, position);
-                if (c != EndMarker && isBlankOrLineEnd(c)) {
-                    captures.separator();
-                    do {
-                        prev = c;
-                        position = nextPosition(length, position);
-                        c = characterAt(data, length, position);
-                    } while (c != EndMarker && isBlankOrLineEnd(c));
-                }
+            case StepKind::Blanks:
+                outcome = runStep<StepKind::Blanks>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::Number: {
-                // Number characters are no letters, so folding changes none of them.
-                if (isNumberCharacter(characterAt(data, length, position))) {
-                    const int from = position;
-                    // The NUL after the text's last byte ends the run there.
-                    do ++position;
-                    while (isNumberCharacter(data[position]));
-                    prev = data[position - 1];
-                    captures.span(from, position);
-                } else if (!isNumberCharacter(prev)) {
-                    return false;
-                }
+            case StepKind::Number:
+                outcome = runStep<StepKind::Number>(p, s, table, data, length, st, captures);
                 break;
-            }
-            case StepKind::FreeText: {
-                const unsigned char next = s.element;
-                const ByteFlags& closing = table.closingStops[s.closingStops];
-                const int from = position;
-                for (;;) {
-                    // The bytes up to the next one the run must look at are simply captured. A
-                    // NUL, a line end, follows the text's last byte (TextBuffer keeps them in a
-                    // std::string), so the run never passes the end.
-                    const ByteFlags& stops = count > 0 ? table.countingStops : closing;
-                    const unsigned char* const runStart = data + position;
-                    const unsigned char* run = runStart;
-                    while (!stops[*run]) ++run;
-                    if (run != runStart) {
-                        prev = foldCase(run[-1]);
-                        position = static_cast<int>(run - data);
-                    }
-                    const int c = foldCase(characterAt(data, length, position));
-                    if (!s.greedy && count <= 0 &&
-                        (c == next || (c == '@' && next == el::CloseBracket)))
-                        break;
-                    if (isLineEnd(c)) {
-                        // A line end right after captured text holds like the closing byte.
-                        if (isLineEnd(prev)) return false;
-                        break;
-                    }
-                    // A separator the run must still take: captured and counted. The separators
-                    // are counted in the text, whether or not the argument string still has
-                    // room for them; once none remain to be taken, counting changes nothing.
-                    --count;
-                    prev = c;
-                    ++position;
-                }
-                if (position != from) captures.span(from, position);
+            case StepKind::FreeText:
+                outcome = runStep<StepKind::FreeText>(p, s, table, data, length, st, captures);
                 break;
-            }
             case StepKind::Count:
-                count = s.element;
+                outcome = runStep<StepKind::Count>(p, s, table, data, length, st, captures);
                 break;
         }
+        if (outcome != StepOutcome::Next) return outcome == StepOutcome::Matched;
     }
     return false;
+}
+
+// A fixed run of steps, the kinds known when compiled: the same steps as attemptSteps takes
+// for an entry whose steps from `step` on are exactly these, without the loop and the dispatch.
+template <StepKind... Kinds>
+[[gnu::always_inline]] inline bool runSequence(const CompiledPattern& p, const CompiledTable& table,
+                                               const unsigned char* data, int length, int step,
+                                               StepState& st, Captures& captures) {
+    const Step* s = &p.steps[static_cast<std::size_t>(step)];
+    StepOutcome outcome = StepOutcome::Next;
+    // Each step in turn, up to the first that does not leave the attempt to the next one.
+    static_cast<void>(((outcome = runStep<Kinds>(p, *s++, table, data, length, st, captures),
+                        outcome == StepOutcome::Next) &&
+                       ...));
+    return outcome == StepOutcome::Matched;
+}
+
+template <StepKind... Kinds>
+[[gnu::always_inline]] inline bool runSequenceOf(StepSequence<Kinds...> /*unused*/,
+                                                 const CompiledPattern& p,
+                                                 const CompiledTable& table,
+                                                 const unsigned char* data, int length, int step,
+                                                 StepState& st, Captures& captures) {
+    return runSequence<Kinds...>(p, table, data, length, step, st, captures);
+}
+
+// The attempt at an entry from its start step, the way its sequence was compiled.
+[[gnu::always_inline]] inline bool attemptFrom(const CompiledPattern& p, const CompiledTable& table,
+                                               const unsigned char* data, int length, StepState& st,
+                                               Captures& captures) {
+    const int step = p.attemptStep;
+    switch (p.sequence) {
+        case SequenceKind::NumberBetweenOnes:
+            return runSequenceOf(NumberBetweenOnes{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BlankThenText:
+            return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BracketedText:
+            return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
+        case SequenceKind::TextThenOne:
+            return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
+        case SequenceKind::Steps:
+            break;
+    }
+    return attemptSteps(p, table, data, length, step, st, captures);
 }
 
 TextCursor cursorOn(const TextBuffer& text) {
@@ -815,6 +953,9 @@ int clampIndex(int i) {
 struct AttemptStart {
     int start = 0;
     std::array<int, 3> keywordOffsets{};
+    // Where the run of number characters from keywordOffsets[1] on ends, once narrowCandidates
+    // has looked at it.
+    int numberEnd = 0;
 };
 
 // The entries of `possible` (every one of which gets past the first character) that the
@@ -842,6 +983,7 @@ struct AttemptStart {
         // number character, follows the last one.
         int offset = at.keywordOffsets[1];
         while (isNumberCharacter(data[offset])) ++offset;
+        at.numberEnd = offset;
         const int afterRun = foldCase(characterAt(data, length, offset));
         const EntrySet others{~table.numberThenOne.low, ~table.numberThenOne.high};
         possible = possible & (others | table.afterNumber[static_cast<std::size_t>(afterRun)]);
@@ -850,13 +992,11 @@ struct AttemptStart {
 }
 
 // The attempts at the entries of `possible`, in order; the text's position moves only on a
-// match, and the captures then hold what goes into its arguments. Kept out of line: most calls
-// are ruled out before they get here.
-[[gnu::noinline]] int attemptEntries(TextBuffer& text, const CompiledTable& table,
-                                     EntrySet possible, const AttemptStart& at,
-                                     Captures& captures) {
-    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    const int length = text.getLength();
+// match, and the captures then hold what goes into its arguments.
+[[gnu::always_inline]] inline int attemptEntriesInline(const unsigned char* data, int length,
+                                                       int& end, const CompiledTable& table,
+                                                       EntrySet possible, const AttemptStart& at,
+                                                       Captures& captures) {
     // Of the entries with a keyword, only those whose keyword stands where it must.
     if (table.keywordsUsable) {
         EntrySet fits = table.withoutKeyword;
@@ -875,8 +1015,17 @@ struct AttemptStart {
             const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
             words[w] &= words[w] - 1;
             const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            AttemptState state{at.start, 0};
-            int step = 0;
+            if (entry.matchedByNumberRun) {
+                // Its first element took the first character (or it would be no candidate), its
+                // number the run of number characters from the second on (or followers would
+                // have ruled it out), its last element the character after the run (or
+                // narrowCandidates would have).
+                captures.clear();
+                captures.span(at.keywordOffsets[1], at.numberEnd);
+                end = nextPosition(length, at.numberEnd);
+                return i;
+            }
+            StepState state{at.start, 0, 0};
             if (entry.keywordStart != 0) {
                 // The keyword stands there, so the attempt starts right after it: the first
                 // element took the first character, a blank run between took the blanks, the
@@ -887,15 +1036,14 @@ struct AttemptStart {
                 state.position = offset + entry.keywordLength;
                 state.prev = entry.bytes[static_cast<std::size_t>(keywordEnd - 1)];
                 if (keywordEnd == entry.length) {
-                    finishMatch(text, state.position);
+                    end = state.position;
                     captures.clear();
                     return i;
                 }
-                step = entry.stepAt[static_cast<std::size_t>(keywordEnd)];
             }
             captures.clear();
-            if (attemptSteps(entry, table, data, length, step, state, captures)) {
-                finishMatch(text, state.position);
+            if (attemptFrom(entry, table, data, length, state, captures)) {
+                end = state.position;
                 return i;
             }
         }
@@ -903,17 +1051,44 @@ struct AttemptStart {
     return NoMatch;
 }
 
-// The attempts at the text's character just read (at a position of 1 or more, the buffer
-// reading) of the entries in `possible`, every one of which gets past that first character.
-// The text's position moves only on a match, and the captures then hold its arguments.
-[[gnu::always_inline]] inline int matchAmong(TextBuffer& text, const CompiledTable& table,
+// The same, kept out of line for matchCommand, most of whose calls are ruled out before they get
+// here. The range matchers' callers have ruled out most starts already, so they take the attempts
+// inline.
+[[gnu::noinline]] int attemptEntries(const unsigned char* data, int length, int& end,
+                                     const CompiledTable& table, EntrySet possible,
+                                     const AttemptStart& at, Captures& captures) {
+    return attemptEntriesInline(data, length, end, table, possible, at, captures);
+}
+
+// The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
+// of which gets past that first character. On a match `end` is one past the last character the
+// final element took, and the captures hold its arguments.
+template <bool AttemptsInline>
+[[gnu::always_inline]] inline int matchAmong(const unsigned char* data, int length, int start,
+                                             int& end, const CompiledTable& table,
                                              EntrySet possible, Captures& captures) {
     AttemptStart at;
-    at.start = text.getPosition() - 1;
-    possible = narrowCandidates(table, reinterpret_cast<const unsigned char*>(text.data()),
-                                text.getLength(), possible, at);
+    at.start = start;
+    possible = narrowCandidates(table, data, length, possible, at);
     if (isEmpty(possible)) return NoMatch;
-    return attemptEntries(text, table, possible, at, captures);
+    if constexpr (AttemptsInline)
+        return attemptEntriesInline(data, length, end, table, possible, at, captures);
+    else
+        return attemptEntries(data, length, end, table, possible, at, captures);
+}
+
+// The plain way from the character at `start` (-1 for the NUL in front of the text): every
+// entry first..last tried one element step per character. On a match the cursor is one past the
+// last character read.
+int tryEveryEntry(const CompiledTable& table, TextCursor& cursor, int start, std::string& arguments,
+                  int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        if (i < 0 || i >= CommandCodeCount) continue;
+        const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
+        if (p.length == 0) continue;
+        if (attemptEntryStepwise(p, cursor, start, arguments)) return i;
+    }
+    return NoMatch;
 }
 
 const unsigned char* bytesOf(const TextBuffer& text) {
@@ -941,8 +1116,13 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
                               rangeSet(clampIndex(first), clampIndex(last));
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong(text, table, possible, captures);
-    if (code != NoMatch) captures.appendTo(arguments, bytesOf(text));
+    int end = 0;
+    const int code = matchAmong<false>(bytesOf(text), text.getLength(), text.getPosition() - 1, end,
+                                       table, possible, captures);
+    if (code != NoMatch) {
+        captures.appendTo(arguments, bytesOf(text));
+        finishMatch(text, end);
+    }
     return code;
 }
 
@@ -989,12 +1169,35 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
         arguments.text = arguments.storage;
         return code;
     }
-    const auto& words = candidates_[static_cast<std::size_t>(firstCharacter(text))];
+    int resume = 0;
+    const int code =
+        matchAt(bytesOf(text), text.getLength(), text.getPosition() - 1, resume, arguments);
+    if (code != NoMatch) text.setPosition(resume, SeekOrigin::Start);
+    return code;
+}
+
+int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int& resume,
+                          MatchedArguments& arguments) const {
+    const CompiledTable& table = compiledTable(table_);
+    if (start < 0) {
+        TextCursor cursor{bytes, length, start, true};
+        const int code = tryEveryEntry(table, cursor, start, arguments.storage, first_, last_);
+        arguments.text = arguments.storage;
+        if (code != NoMatch) resume = cursor.position - 1;
+        return code;
+    }
+    int end = 0;
+    const auto& words =
+        candidates_[static_cast<std::size_t>(foldCase(characterAt(bytes, length, start)))];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
     Captures captures;
-    const int code = matchAmong(text, compiledTable(table_), possible, captures);
-    if (code != NoMatch) captures.giveTo(arguments, bytesOf(text));
+    const int code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    if (code != NoMatch) {
+        captures.giveTo(arguments, bytes);
+        // The caller's next read is of the last character the final element examined.
+        resume = end - 1;
+    }
     return code;
 }
 
@@ -1023,17 +1226,12 @@ int matchCommandTryingEveryEntry(TextBuffer& text, DialectTable which, std::stri
     const int entryPosition = text.getPosition();
     const int start = entryPosition - 1;
     TextCursor cursor = cursorOn(text);
-    for (int i = first; i <= last; ++i) {
-        if (i < 0 || i >= CommandCodeCount) continue;
-        const CompiledPattern& p = table.entries[static_cast<std::size_t>(i)];
-        if (p.length == 0) continue;
-        if (attemptEntryStepwise(p, cursor, start, arguments)) {
-            finishMatch(text, cursor.position);
-            return i;
-        }
-    }
-    text.setPosition(entryPosition, SeekOrigin::Start);
-    return NoMatch;
+    const int code = tryEveryEntry(table, cursor, start, arguments, first, last);
+    if (code != NoMatch)
+        finishMatch(text, cursor.position);
+    else
+        text.setPosition(entryPosition, SeekOrigin::Start);
+    return code;
 }
 
 }  // namespace zendrik

@@ -86,6 +86,11 @@ class RangeMatcher {
     // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
     // are as matchCommand gives them.
     int match(TextBuffer& text, MatchedArguments& arguments) const;
+    // The same match over the bytes of a reading text (a NUL after the last one) from the
+    // character at `start`, -1 for the NUL read in front of the text; on a match `resume` is the
+    // position the text's next read would be from, where match leaves the text.
+    int matchAt(const unsigned char* bytes, int length, int start, int& resume,
+                MatchedArguments& arguments) const;
 
   private:
     static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,

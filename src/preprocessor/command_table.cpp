@@ -1,5 +1,6 @@
 #include "preprocessor/command_table.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -10,7 +11,15 @@ namespace zendrik {
 
 namespace {
 
-// For every character, the commands whose name begins with it.
+// Every byte folded as command names are compared: A to Z lower-cased, braces as angle brackets.
+constexpr std::array<unsigned char, 256> FoldedBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = static_cast<unsigned char>(foldCommandNameChar(static_cast<int>(c)));
+    return table;
+}();
+
+// For every folded byte, the commands whose name begins with it.
 constexpr std::array<std::uint64_t, 256> FirstCharacterCandidates = [] {
     std::array<std::uint64_t, 256> table{};
     for (std::size_t i = 0; i < CommandNames.size(); ++i)
@@ -20,22 +29,24 @@ constexpr std::array<std::uint64_t, 256> FirstCharacterCandidates = [] {
 
 }  // namespace
 
-int stepCommandCandidates(std::uint64_t& candidates, std::size_t matched, int folded) {
-    // The first character rules out most names at once; then only the candidates left are tried.
-    if (matched == 0)
-        candidates &= folded >= 0 && folded < 256
-                          ? FirstCharacterCandidates[static_cast<std::size_t>(folded)]
-                          : 0;
-    for (std::uint64_t remaining = candidates; remaining != 0; remaining &= remaining - 1) {
-        const int i = std::countr_zero(remaining);
+CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
+    if (candidates == 0 || text.empty()) return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    // The first character rules out most names at once. Each name left is compared on its own:
+    // read one character at a time, a name drops out at its first difference, so the reading
+    // stops after the latest such difference, or at the end of the text.
+    std::size_t read = 1;
+    for (candidates &= FirstCharacterCandidates[FoldedBytes[bytes[0]]]; candidates != 0;
+         candidates &= candidates - 1) {
+        const int i = std::countr_zero(candidates);
         const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
-        if (static_cast<unsigned char>(name[matched]) != folded) {
-            candidates &= ~(std::uint64_t{1} << i);
-        } else if (matched + 1 == name.size()) {
-            return i;
-        }
+        const std::size_t limit = std::min(name.size(), text.size());
+        std::size_t k = 1;
+        while (k < limit && static_cast<unsigned char>(name[k]) == FoldedBytes[bytes[k]]) ++k;
+        if (k == name.size()) return {i, k};
+        read = std::max(read, k < text.size() ? k + 1 : k);
     }
-    return -1;
+    return {-1, read};
 }
 
 int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
@@ -46,58 +57,127 @@ int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
     } else if (commandIndex < CommandCount) {
         candidates = std::uint64_t{1} << commandIndex;
     }
-    // Every candidate advances in step, so one count of matched characters serves them all.
-    std::size_t matched = 0;
-    while (candidates != 0) {
-        const int c = text.readChar();
-        if (c == EndOfText) break;
-        const int found = stepCommandCandidates(candidates, matched, foldCommandNameChar(c));
-        if (found >= 0) return found;
-        ++matched;
+    if (candidates == 0) return -1;
+    // A buffer that is not reading, or a position in front of the text, reads a 0 first, which
+    // begins no name.
+    if (!text.isReading() || start < 0) {
+        text.readChar();
+        if (restore) text.setPosition(start, SeekOrigin::Start);
+        return -1;
     }
-    if (restore) text.setPosition(start, SeekOrigin::Start);
-    return -1;
+    const std::string_view all = text.text();
+    const std::string_view rest = static_cast<std::size_t>(start) < all.size()
+                                      ? all.substr(static_cast<std::size_t>(start))
+                                      : std::string_view();
+    // A byte 0xFF reads as the end of the text but is passed over like a character no name holds.
+    const CommandNameMatch match = matchCommandNameAt(rest, candidates);
+    if (match.command >= 0 || !restore)
+        text.setPosition(start + static_cast<int>(match.read), SeekOrigin::Start);
+    return match.command;
 }
 
-int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest, int maxSize) {
-    std::string collected;
-    collected.reserve(static_cast<std::size_t>(maxSize > 0 ? maxSize : 0));
-    const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
+namespace {
+
+// Where reading an argument from a text stopped: the characters taken (a piece of the text, read
+// in one go), the character that ended them (EndOfText for the end or a byte 0xFF) and the
+// position after it.
+struct ArgumentRead {
+    std::string_view taken;
+    int ending = EndOfText;
+    int positionAfter = 0;
+};
+
+// Reads from the position of a reading buffer at or after the text's start, one character at a
+// time as readChar gives them: at most limit characters, stopping at the first for which stops
+// (given the character and the bracket level) says so; that one is read but not taken. Brackets
+// "<" and "{" open a level; closes(c) tells whether a character closes one.
+template <typename Stops, typename Closes>
+ArgumentRead readPlainArgument(const TextBuffer& text, std::size_t limit, Stops stops,
+                               Closes closes) {
+    const std::string_view all = text.text();
+    const auto start = static_cast<std::size_t>(text.getPosition());
+    const std::size_t size = all.size();
+    std::size_t i = start;
     int level = 1;
-    int c = EndOfText;
-    while (collected.size() < limit) {
-        c = text.readChar();
-        if (c == EndOfText) break;
+    ArgumentRead read;
+    while (i - start < limit) {
+        if (i >= size) {
+            read.ending = EndOfText;
+            read.taken = all.substr(std::min(start, size), i > start ? i - start : 0);
+            read.positionAfter = text.getPosition() + static_cast<int>(i - start);
+            return read;
+        }
+        const int c = static_cast<signed char>(all[i]);
+        if (c == EndOfText) {
+            read.ending = EndOfText;
+            read.taken = all.substr(start, i - start);
+            read.positionAfter = static_cast<int>(i + 1);
+            return read;
+        }
+        if (stops(c, level)) {
+            read.ending = c;
+            read.taken = all.substr(start, i - start);
+            read.positionAfter = static_cast<int>(i + 1);
+            return read;
+        }
         if (c == '<' || c == '{') {
             ++level;
-        } else if (level == 1) {
-            if (c == 0 || c == '\n' || c == ',' || c == '>' || c == '}') break;
-        } else {
-            if (c == 0 || c == '\n') break;
-            if (c == '>' || c == '}') --level;
+        } else if (closes(c)) {
+            --level;
         }
-        collected.push_back(static_cast<char>(c));
+        read.ending = c;
+        ++i;
     }
-    computeText(env, dest, collected, maxSize);
-    return c;
+    read.taken = all.substr(start, i - start);
+    read.positionAfter = static_cast<int>(i);
+    return read;
+}
+
+}  // namespace
+
+int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest, int maxSize) {
+    const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
+    if (limit == 0) {
+        dest.clear();
+        return EndOfText;
+    }
+    // A buffer that is not reading, or a position in front of the text, reads a 0 first, which
+    // ends the argument at once.
+    if (!text.isReading() || text.getPosition() < 0) {
+        text.readChar();
+        dest.clear();
+        return 0;
+    }
+    // At the first level a separator or closing bracket ends the argument; a line feed or a zero
+    // character ends it at every level.
+    const ArgumentRead read = readPlainArgument(
+        text, limit,
+        [](int c, int level) {
+            if (c == 0 || c == '\n') return true;
+            return level == 1 && (c == ',' || c == '>' || c == '}');
+        },
+        [](int c) { return c == '>' || c == '}'; });
+    text.setPosition(read.positionAfter, SeekOrigin::Start);
+    computeText(env, dest, read.taken, maxSize);
+    return read.ending;
 }
 
 int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
     dest.clear();
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
-    int level = 1;
-    int c = EndOfText;
-    while (dest.size() < limit) {
-        c = text.readChar();
-        if (c == EndOfText || c == 0) break;
-        if (c == '<' || c == '{') {
-            ++level;
-        } else if (c == '>' || c == '}') {
-            if (--level == 0) break;
-        }
-        dest.push_back(static_cast<char>(c));
+    if (limit == 0) return EndOfText;
+    if (!text.isReading() || text.getPosition() < 0) {
+        text.readChar();
+        return 0;
     }
-    return c;
+    // Only the bracket that closes the command's own level ends the list; inner ones are kept.
+    const ArgumentRead read = readPlainArgument(
+        text, limit,
+        [](int c, int level) { return c == 0 || (level == 1 && (c == '>' || c == '}')); },
+        [](int c) { return c == '>' || c == '}'; });
+    text.setPosition(read.positionAfter, SeekOrigin::Start);
+    dest.assign(read.taken);
+    return read.ending;
 }
 
 void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count) {

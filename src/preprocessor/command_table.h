@@ -127,10 +127,18 @@ constexpr int foldCommandNameChar(int c) {
     return c;
 }
 
-// One step of matching command names in step: of the candidates (one bit per command index), keeps
-// those whose name character at index matched is the folded character, and returns the index of
-// the one whose name that completes (the lowest, though no name is a prefix of another), or -1.
-int stepCommandCandidates(std::uint64_t& candidates, std::size_t matched, int folded);
+// How matching command names against the characters after a "#" ended: the index of the name
+// matched (-1 for none) and how many characters were read, as one character at a time with every
+// candidate in step. On a match that is the name's length; otherwise it runs up to and including
+// the character that ruled out the last candidate, or over the whole text when that ran out first.
+struct CommandNameMatch {
+    int command = -1;
+    std::size_t read = 0;
+};
+
+// Matches the names of the candidates (one bit per command index) at the start of text. Bytes
+// 0x80 and above match no name.
+CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates);
 
 // Whether the character that ended an argument also ends the command's argument list: the
 // closing bracket, a line feed, a zero character or the end of the text.

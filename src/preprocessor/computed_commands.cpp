@@ -1,6 +1,8 @@
 #include "preprocessor/computed_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +20,11 @@ namespace {
 constexpr std::string_view ChoiceQuestionTail =
     "\n\nPress \"Yes\" for the first option, and \"No\" for the second option:";
 constexpr int MaxComputedArguments = 3;
+// "%f" prints six decimals; the largest double takes 309 digits before the point.
+constexpr int FixedDecimals = 6;
+constexpr std::size_t FixedNumberTextSize = 330;
+// The longest int with its sign.
+constexpr std::size_t IntTextSize = 12;
 
 bool atEnd(const ComputeSource& source) {
     return source.at >= source.text.size() || source.text[source.at] == '\0';
@@ -25,6 +32,12 @@ bool atEnd(const ComputeSource& source) {
 
 void skipConsumed(ComputeSource& source) {
     while (!atEnd(source) && source.text[source.at] == ConsumedMark) ++source.at;
+}
+
+// The characters that an ordinary run of a computed text stops at: a command, a consumed mark or
+// the zero that ends the text.
+bool endsOrdinaryRun(char c) {
+    return c == '#' || c == ConsumedMark || c == '\0';
 }
 
 // How many arguments a computed command takes; -1 for a command that computes nothing.
@@ -61,7 +74,15 @@ int computedArgumentCount(int command) {
 }
 
 std::string numberText(double value) {
-    std::string text = formatText("%f", value);
+    // What "%f" prints, without printf: six decimals, correctly rounded. Infinities and NaN, and
+    // anything the buffer cannot hold, go to printf itself.
+    std::array<char, FixedNumberTextSize> digits;
+    const auto written = std::isfinite(value)
+                             ? std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                             std::chars_format::fixed, FixedDecimals)
+                             : std::to_chars_result{digits.data(), std::errc::value_too_large};
+    std::string text = written.ec == std::errc() ? std::string(digits.data(), written.ptr)
+                                                 : formatText("%f", value);
     trimNumberText(text);
     return text;
 }
@@ -89,10 +110,27 @@ int roundHalfUp(double x) {
     return static_cast<int>(shifted);
 }
 
+// Appends a number as "%0*d" prints it with the given width: zeros after the sign up to the width.
+void appendPadded(std::string& text, int value, std::size_t width) {
+    std::array<char, IntTextSize> digits;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const bool negative = value < 0;
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    if (negative) text.push_back('-');
+    if (length < width) text.append(width - length, '0');
+    text.append(digits.data() + (negative ? 1 : 0), end);
+}
+
+// "%d.%02d%02d" of the hours, minutes and seconds as reduced here.
 std::string timeText(int hours, int minutes, int seconds) {
     const std::int64_t m2 = std::int64_t{minutes} + seconds / 60;
     const auto h = static_cast<int>((std::int64_t{hours} + m2 / 60) % 24);
-    return formatText("%d.%02d%02d", h, static_cast<int>(m2 % 60), seconds % 60);
+    std::string text;
+    appendPadded(text, h, 1);
+    text.push_back('.');
+    appendPadded(text, static_cast<int>(m2 % 60), 2);
+    appendPadded(text, seconds % 60, 2);
+    return text;
 }
 
 // The result of one computed command, or false when a name it looks up is not defined (the
@@ -100,8 +138,9 @@ std::string timeText(int hours, int minutes, int seconds) {
 bool evaluate(TemplateEnvironment& env, int command,
               std::array<std::string, MaxComputedArguments>& args, std::string& result) {
     const std::string& first = args[0];
-    const double a = textToDouble(args[0]);
-    const double b = textToDouble(args[1]);
+    // The arguments as numbers, read only by the commands that take numbers.
+    const auto a = [&args] { return textToDouble(args[0]); };
+    const auto b = [&args] { return textToDouble(args[1]); };
     NamedTables& tables = env.tables;
     switch (command) {
         case SelectedTrainCommand:
@@ -132,7 +171,7 @@ bool evaluate(TemplateEnvironment& env, int command,
                 return false;
             }
             double value = tables.valueTable[static_cast<std::size_t>(slot)].value;
-            if (command == DvCommand) value += b;
+            if (command == DvCommand) value += b();
             result = numberText(value);
             return true;
         }
@@ -161,33 +200,33 @@ bool evaluate(TemplateEnvironment& env, int command,
             return true;
         }
         case AddCommand:
-            result = numberText(a + b);
+            result = numberText(a() + b());
             return true;
         case SubCommand:
-            result = numberText(a - b);
+            result = numberText(a() - b());
             return true;
         case MulCommand:
-            result = numberText(a * b);
+            result = numberText(a() * b());
             return true;
         case DivCommand:
-            if (b == 0.0) {
+            if (b() == 0.0) {
                 env.ui.showError("#div command, division by zero.");
                 result = "0";
             } else {
-                result = numberText(a / b);
+                result = numberText(a() / b());
             }
             return true;
         case EqualCommand:
-            result = truthText(a == b);
+            result = truthText(a() == b());
             return true;
         case GreaterCommand:
-            result = truthText(a > b);
+            result = truthText(a() > b());
             return true;
         case LessCommand:
-            result = truthText(a < b);
+            result = truthText(a() < b());
             return true;
         case NotCommand:
-            result = truthText(a != b);
+            result = truthText(a() != b());
             return true;
         case ChoiceCommand: {
             std::string question = first;
@@ -196,10 +235,10 @@ bool evaluate(TemplateEnvironment& env, int command,
             return true;
         }
         case RoundCommand:
-            result = std::to_string(roundHalfUp(a));
+            result = std::to_string(roundHalfUp(a()));
             return true;
         case AbsCommand:
-            result = numberText(std::fabs(a));
+            result = numberText(std::fabs(a()));
             return true;
         default:
             result.clear();
@@ -207,21 +246,46 @@ bool evaluate(TemplateEnvironment& env, int command,
     }
 }
 
-// Computes the text; false when a command in it failed, which drops the rest of the text.
-bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize) {
-    dest.clear();
+// No command read before the text: computing starts with the text itself.
+constexpr int NoCommandRead = -2;
+
+// Computes the text; false when a command in it failed, which drops the rest of the text. With
+// commandRead, the text begins after the name of that command, which was read before it.
+bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& source, int maxSize,
+                 int commandRead = NoCommandRead) {
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
+    // Most arguments hold no command: such a text is copied as far as the limit leaves room.
+    const std::string_view rest = source.text.substr(std::min(source.at, source.text.size()));
+    if (commandRead == NoCommandRead && std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
+        const std::size_t taken = std::min(rest.size(), limit);
+        dest.assign(rest.substr(0, taken));
+        source.at += taken;
+        return true;
+    }
+    dest.clear();
     std::array<std::string, MaxComputedArguments> args;
     std::string result;
     while (dest.size() < limit) {
-        skipConsumed(source);
-        if (atEnd(source)) break;
-        const char c = source.text[source.at++];
-        if (c != '#') {
-            dest.push_back(c);
-            continue;
+        int command = commandRead;
+        if (command != NoCommandRead) {
+            commandRead = NoCommandRead;
+        } else {
+            skipConsumed(source);
+            if (atEnd(source)) break;
+            if (source.text[source.at] != '#') {
+                // Ordinary characters up to the next "#", consumed mark or zero are copied in one
+                // piece, as far as the limit leaves room.
+                const std::size_t from = source.at;
+                const std::size_t stop = std::min(source.text.size(), from + (limit - dest.size()));
+                std::size_t to = from + 1;
+                while (to < stop && !endsOrdinaryRun(source.text[to])) ++to;
+                dest.append(source.text.substr(from, to - from));
+                source.at = to;
+                continue;
+            }
+            ++source.at;
+            command = matchCommandNameInText(source);
         }
-        const int command = matchCommandNameInText(source);
         const int count = computedArgumentCount(command);
         if (count < 0) continue;  // not a computed command: its "#" and name yield nothing
         for (auto& arg : args) arg.clear();
@@ -243,17 +307,24 @@ void computeText(TemplateEnvironment& env, std::string& dest, std::string_view s
     computeInto(env, dest, cursor, maxSize);
 }
 
+void computeCommandText(TemplateEnvironment& env, std::string& dest, int command,
+                        std::string_view afterName, int maxSize) {
+    ComputeSource cursor{afterName, 0};
+    computeInto(env, dest, cursor, maxSize, command);
+}
+
 int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest) {
     skipConsumed(source);
-    std::string collected;
-    collected.reserve(ArgumentMaxSize);
+    // The argument is the piece of the source read before its ending character.
+    const std::size_t from = source.at;
     constexpr std::size_t limit = ArgumentMaxSize - 1;
     int level = 1;
     int ending = EndOfText;
+    std::size_t taken = 0;
     while (!atEnd(source)) {
-        if (collected.size() >= limit) {
+        if (taken >= limit) {
             // Stopped by the size limit: the rest is left for the caller's scan.
-            ending = static_cast<unsigned char>(collected.back());
+            ending = static_cast<unsigned char>(source.text[from + taken - 1]);
             break;
         }
         const char c = source.text[source.at++];
@@ -265,9 +336,9 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
         } else if (level > 1 && (c == '>' || c == '}')) {
             --level;
         }
-        collected.push_back(c);
+        ++taken;
     }
-    ComputeSource inner{collected, 0};
+    ComputeSource inner{source.text.substr(from, taken), 0};
     computeInto(env, dest, inner, ArgumentMaxSize);
     return ending;
 }
@@ -276,17 +347,17 @@ int matchCommandNameInText(ComputeSource& source) {
     while (!atEnd(source) &&
            (source.text[source.at] == ConsumedMark || source.text[source.at] == '#'))
         ++source.at;
-    std::uint64_t candidates = (std::uint64_t{1} << CommandCount) - 1;
-    std::size_t matched = 0;
-    while (!atEnd(source)) {
-        const int folded =
-            foldCommandNameChar(static_cast<unsigned char>(source.text[source.at++]));
-        if (candidates == 0) continue;  // no name can follow: consume the rest of the text
-        const int found = stepCommandCandidates(candidates, matched, folded);
-        if (found >= 0) return found;
-        ++matched;
+    const std::string_view rest = source.text.substr(source.at);
+    const CommandNameMatch match = matchCommandNameAt(rest, (std::uint64_t{1} << CommandCount) - 1);
+    if (match.command >= 0) {
+        source.at += match.read;
+    } else {
+        // Without a name the rest of the text is consumed, up to a zero character (which matches
+        // no name, so it is never passed over before that).
+        const std::size_t zero = rest.find('\0');
+        source.at += zero == std::string_view::npos ? rest.size() : zero;
     }
-    return -1;
+    return match.command;
 }
 
 }  // namespace zendrik

@@ -24,6 +24,10 @@ inline constexpr char ConsumedMark = '\x01';
 
 // Fills dest with the computed source text, at most maxSize - 1 characters.
 void computeText(TemplateEnvironment& env, std::string& dest, std::string_view source, int maxSize);
+// The same for a source made of "#", the table name of a command and afterName, without reading
+// the name again.
+void computeCommandText(TemplateEnvironment& env, std::string& dest, int command,
+                        std::string_view afterName, int maxSize);
 
 // Reads the next argument of a computed command from the source (nesting as in readArgument, at
 // most 259 characters), computes it into dest and returns the character that ended it, or

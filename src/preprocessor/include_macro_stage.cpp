@@ -1,5 +1,6 @@
 #include "preprocessor/include_macro_stage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,23 @@ namespace {
 // The characters this stage acts on; everything else is copied as it stands.
 constexpr PlainRunStops IncludeStageStops("#$");
 
+// Every command name, as candidates for matching.
+constexpr std::uint64_t AllCommands = (std::uint64_t{1} << CommandCount) - 1;
+
+// The commands this stage carries out; the others are left for the template stage.
+constexpr bool actsOn(int command) {
+    return command == IncludeCommand || command == NotesCommand || command == DefineMacroCommand ||
+           command == MacroCommand;
+}
+
+// The places of a pass's output (offsets, start inclusive, end exclusive) written otherwise than
+// as plain runs: only there can the output hold a character the stage acts on. In order.
+struct WrittenPlace {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+using WrittenPlaces = std::vector<WrittenPlace>;
+
 struct PassResult {
     bool error = false;
     bool morePasses = false;
@@ -44,13 +62,14 @@ class IncludeMacroPass {
   public:
     IncludeMacroPass(TemplateEnvironment& env, TextBuffer& input, TextBuffer& output,
                      ProgressSink* progress, IncludedFiles& includedFiles,
-                     std::size_t maxTextLength)
+                     std::size_t maxTextLength, WrittenPlaces& writtenPlaces)
         : env_(env),
           input_(input),
           output_(output),
           progress_(progress),
           includedFiles_(includedFiles),
-          maxTextLength_(maxTextLength) {}
+          maxTextLength_(maxTextLength),
+          writtenPlaces_(writtenPlaces) {}
 
     PassResult run() {
         const std::int64_t length = input_.getLength();
@@ -63,17 +82,21 @@ class IncludeMacroPass {
             const int position = input_.getPosition();
             const std::string_view text = input_.text();
             if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
-                const std::size_t end =
-                    IncludeStageStops.copy(text, static_cast<std::size_t>(position), output_);
-                if (end > static_cast<std::size_t>(position)) {
-                    input_.setPosition(static_cast<int>(end), SeekOrigin::Start);
-                    reportRunProgress(progress_, position + 1, static_cast<std::int64_t>(end),
-                                      length);
+                const auto from = static_cast<std::size_t>(position);
+                bool holdsCommands = false;
+                const PlainRun piece = plainPiece(text, from, length, holdsCommands);
+                if (piece.end > from) {
+                    const std::size_t written = outputLength();
+                    PlainRun::write(text.substr(from, piece.end - from),
+                                    piece.noBreaksAfterLineEnds, output_);
+                    if (holdsCommands) noteWritten(written);
+                    input_.setPosition(static_cast<int>(piece.end), SeekOrigin::Start);
                     continue;
                 }
             }
             const int c = input_.readChar();
             if (c == EndOfText) break;
+            const std::size_t written = outputLength();
             if (c == '#') {
                 handleCommand();
             } else if (c == '$') {
@@ -81,6 +104,7 @@ class IncludeMacroPass {
             } else {
                 output_.putChar(c);
             }
+            noteWritten(written);
             if (length > 0)
                 progress_.report(static_cast<int>(static_cast<std::int64_t>(input_.getPosition()) *
                                                   100 / length));
@@ -89,6 +113,49 @@ class IncludeMacroPass {
     }
 
   private:
+    std::size_t outputLength() const { return static_cast<std::size_t>(output_.getLength()); }
+
+    // Notes the output from the given length on as written otherwise than as plain runs.
+    void noteWritten(std::size_t start) {
+        const std::size_t end = outputLength();
+        if (end == start) return;
+        if (!writtenPlaces_.empty() && writtenPlaces_.back().end == start) {
+            writtenPlaces_.back().end = end;
+        } else {
+            writtenPlaces_.push_back({start, end});
+        }
+    }
+
+    // The piece of the text from `from` on that this pass writes back as it stands: plain runs,
+    // and between them commands left for the template stage whose names are in their table
+    // form, which the pass writes back as "#" and the name. Reports the progress that reading it
+    // one character and command at a time would have.
+    PlainRun plainPiece(std::string_view text, std::size_t from, std::int64_t length,
+                        bool& holdsCommands) {
+        PlainRun piece = IncludeStageStops.scan(text, from);
+        if (piece.end > from)
+            reportRunProgress(progress_, static_cast<std::int64_t>(from) + 1,
+                              static_cast<std::int64_t>(piece.end), length);
+        while (piece.end < text.size() && text[piece.end] == '#') {
+            const std::string_view rest = text.substr(piece.end + 1);
+            const int command = matchCommandNameAt(rest, AllCommands).command;
+            if (command < 0 || actsOn(command)) break;
+            const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
+            if (!rest.starts_with(name)) break;
+            // The name holds no line end or tab, so no CR LF runs across it.
+            const std::size_t after = piece.end + 1 + name.size();
+            progress_.report(static_cast<int>(static_cast<std::int64_t>(after) * 100 / length));
+            const PlainRun run = IncludeStageStops.scan(text, after);
+            if (run.end > after)
+                reportRunProgress(progress_, static_cast<std::int64_t>(after) + 1,
+                                  static_cast<std::int64_t>(run.end), length);
+            piece.end = run.end;
+            piece.noBreaksAfterLineEnds = piece.noBreaksAfterLineEnds && run.noBreaksAfterLineEnds;
+            holdsCommands = true;
+        }
+        return piece;
+    }
+
     void handleCommand() {
         const int command = matchCommandName(input_, -1, true);
         switch (command) {
@@ -212,6 +279,7 @@ class IncludeMacroPass {
     ProgressReporter progress_;
     IncludedFiles& includedFiles_;
     std::size_t maxTextLength_;
+    WrittenPlaces& writtenPlaces_;
     PassResult result_;
     SubstitutionSlots slots_;
     std::string arguments_;
@@ -229,43 +297,56 @@ class PendingProgress : public ProgressSink {
 // Whether a pass over text would write it back as it stands: no command that the stage acts on,
 // every other command name already in its table form, no "$" substitution and no 0xFF that would
 // end the reading early. Such a pass inserts and records nothing and so is the last one. Only for
-// a text that an earlier pass wrote: it holds no line end or tab right after a CR LF, so writing it
-// again drops nothing. The positions the pass would report go to progress.
-bool passLeavesTextUnchanged(TextBuffer& input, ProgressSink& progressSink) {
+// a text that an earlier pass wrote, with the places it wrote otherwise than as plain runs: it
+// holds no line end or tab right after a CR LF, so writing it again drops nothing, and no character
+// the stage acts on outside those places. The positions the pass would report go to progress.
+bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlaces,
+                             ProgressSink& progressSink) {
     ProgressReporter progress(&progressSink);
     const std::string_view text = input.text();
     const auto length = static_cast<std::int64_t>(text.size());
     input.setReading(true);
-    input.setPosition(0, SeekOrigin::Start);
     std::string arguments;
-    for (;;) {
-        const int position = input.getPosition();
-        if (static_cast<std::size_t>(position) >= text.size()) break;
-        const std::size_t end = IncludeStageStops.findEnd(text, static_cast<std::size_t>(position));
-        if (end > static_cast<std::size_t>(position)) {
-            input.setPosition(static_cast<int>(end), SeekOrigin::Start);
-            reportRunProgress(progress, position + 1, static_cast<std::int64_t>(end), length);
+    // The next character the stage acts on, at or after from: only the places written otherwise
+    // than as plain runs are searched.
+    auto place = writtenPlaces.begin();
+    const auto nextStop = [&](std::size_t from) {
+        for (; place != writtenPlaces.end(); ++place) {
+            if (place->end <= from) continue;
+            const std::size_t end = std::min(place->end, text.size());
+            const std::size_t stop =
+                IncludeStageStops.findEnd(text.substr(0, end), std::max(from, place->start));
+            if (stop < end) return stop;
+        }
+        return text.size();
+    };
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t end = nextStop(position);
+        if (end > position) {
+            reportRunProgress(progress, static_cast<std::int64_t>(position) + 1,
+                              static_cast<std::int64_t>(end), length);
+            position = end;
             continue;
         }
-        const int c = input.readChar();
+        const char c = text[position++];
         if (c == '#') {
-            const int command = matchCommandName(input, -1, true);
-            if (command == IncludeCommand || command == NotesCommand ||
-                command == DefineMacroCommand || command == MacroCommand)
-                return false;
-            if (command >= 0) {
-                const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
-                if (text.substr(static_cast<std::size_t>(position) + 1, name.size()) != name)
+            const std::string_view rest = text.substr(position);
+            const CommandNameMatch match = matchCommandNameAt(rest, AllCommands);
+            if (match.command >= 0) {
+                if (actsOn(match.command)) return false;
+                if (!rest.starts_with(CommandNames[static_cast<std::size_t>(match.command)]))
                     return false;
+                position += match.read;
             }
         } else if (c == '$') {
+            input.setPosition(static_cast<int>(position), SeekOrigin::Start);
             if (matchCommand(input, DialectTable::Rw, arguments, RndCode, SubCode) != NoMatch)
                 return false;
         } else {
             return false;  // a 0xFF, read as the end of the text
         }
-        progress.report(
-            static_cast<int>(static_cast<std::int64_t>(input.getPosition()) * 100 / length));
+        progress.report(static_cast<int>(static_cast<std::int64_t>(position) * 100 / length));
     }
     return true;
 }
@@ -276,12 +357,13 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
                              std::size_t maxTextLength) {
     bool ok = false;
     IncludedFiles includedFiles;
+    WrittenPlaces writtenPlaces;
     for (int pass = 1;; ++pass) {
         // A further pass over a text that it would leave unchanged only reports its progress:
         // the text is already what it would write, down to the state of the buffer.
         if (pass > 1) {
             PendingProgress pending;
-            if (passLeavesTextUnchanged(text, pending)) {
+            if (passLeavesTextUnchanged(text, writtenPlaces, pending)) {
                 ProgressReporter reporter(progress);
                 for (const int position : pending.positions) reporter.report(position);
                 ok = true;
@@ -292,7 +374,9 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
         // A pass writes about what it reads; included files and macros may add more, and the
         // buffer grows from there.
         output.reserveRoom(outputRoomFor(text));
-        IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength);
+        writtenPlaces.clear();
+        IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength,
+                             writtenPlaces);
         const PassResult result = run.run();
         text = std::move(output);
         if (result.error) break;

@@ -1,7 +1,9 @@
 #include "preprocessor/plain_text_run.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -11,24 +13,112 @@ namespace zendrik {
 
 namespace {
 
-// The first of four byte values (repeat one to look for fewer) in data[from, to), or to.
-std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
-                        const std::array<unsigned char, 4>& values) {
-    std::size_t i = from;
+// Whether a character is one that putChar drops right after a CR LF.
+bool breaksAfterLineEnd(unsigned char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// How far a search through whole blocks came: the first stop found, or the end of the blocks.
+struct BlockScan {
+    std::size_t at = 0;
+    bool found = false;
+};
+
 #if defined(__SSE2__) || defined(_M_X64)
-    // Sixteen characters at once.
-    const __m128i v0 = _mm_set1_epi8(static_cast<char>(values[0]));
-    const __m128i v1 = _mm_set1_epi8(static_cast<char>(values[1]));
-    const __m128i v2 = _mm_set1_epi8(static_cast<char>(values[2]));
-    const __m128i v3 = _mm_set1_epi8(static_cast<char>(values[3]));
+// The stops among sixteen characters, one bit each: the first one to three of the stop values,
+// and 0xFF.
+struct StopVectors {
+    __m128i first;
+    __m128i second;
+    __m128i third;
+};
+
+template <int Stops>
+unsigned stopBits(__m128i block, const StopVectors& stops) {
+    __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(block, stops.first), _mm_cmpeq_epi8(block, _mm_set1_epi8(-1)));
+    if constexpr (Stops >= 2) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, stops.second));
+    if constexpr (Stops >= 3) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, stops.third));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// The characters up to a CR among sixteen, one bit each: every CR, LF and tab among them.
+unsigned lowBits(__m128i block) {
+    const __m128i low = _mm_min_epu8(block, _mm_set1_epi8('\r'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
+}
+
+// The blocks of 32 and then 16 characters from i on: the first stop in them, and with Breaks,
+// whether three characters up to a CR stand in a row in the blocks looked at (carried holds
+// the last two characters' bits, oldest first).
+template <int Stops, bool Breaks>
+BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
+                     const std::array<unsigned char, 4>& values, std::uint64_t& carried,
+                     bool& threeInARow) {
+    const StopVectors stops = {_mm_set1_epi8(static_cast<char>(values[0])),
+                               _mm_set1_epi8(static_cast<char>(values[1])),
+                               _mm_set1_epi8(static_cast<char>(values[2]))};
+    for (; i + 32 <= to; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+        if constexpr (Breaks) {
+            const std::uint64_t row =
+                (static_cast<std::uint64_t>(lowBits(low) | (lowBits(high) << 16)) << 2) | carried;
+            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
+            carried = row >> 32;
+        }
+        const unsigned hits = stopBits<Stops>(low, stops) | (stopBits<Stops>(high, stops) << 16);
+        if (hits != 0) return {i + static_cast<std::size_t>(std::countr_zero(hits)), true};
+    }
     for (; i + 16 <= to; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, v0), _mm_cmpeq_epi8(block, v1)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, v2), _mm_cmpeq_epi8(block, v3)));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+        if constexpr (Breaks) {
+            const std::uint64_t row = (static_cast<std::uint64_t>(lowBits(block)) << 2) | carried;
+            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
+            carried = row >> 16;
+        }
+        const unsigned hits = stopBits<Stops>(block, stops);
+        if (hits != 0) return {i + static_cast<std::size_t>(std::countr_zero(hits)), true};
     }
+    return {i, false};
+}
+#endif
+
+// The first of four byte values (the stops, then 0xFF in the places left) in data[from, to), or
+// to. With clean given, also tells whether data[from, the result) surely holds no CR LF followed
+// by a CR, LF or tab: false where three characters up to a CR stand in a row in what was looked
+// at.
+std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
+                        const std::array<unsigned char, 4>& values, bool* clean = nullptr) {
+    std::size_t i = from;
+    // The breaking characters in a row just before i, up to two.
+    unsigned breaksBefore = 0;
+    bool threeInARow = false;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Thirty-two or sixteen characters at once; the stops are one or two besides 0xFF.
+    std::uint64_t carried = 0;
+    const int stops = values[1] == 0xFF ? 1 : values[2] == 0xFF ? 2 : 3;
+    const auto scan = [&](auto stopCount, auto breaks) {
+        return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(
+            data, i, to, values, carried, threeInARow);
+    };
+    using NoBreaks = std::false_type;
+    using Breaks = std::true_type;
+    using One = std::integral_constant<int, 1>;
+    using Two = std::integral_constant<int, 2>;
+    using Three = std::integral_constant<int, 3>;
+    const BlockScan blocks = clean != nullptr ? (stops == 1   ? scan(One(), Breaks())
+                                                 : stops == 2 ? scan(Two(), Breaks())
+                                                              : scan(Three(), Breaks()))
+                                              : (stops == 1   ? scan(One(), NoBreaks())
+                                                 : stops == 2 ? scan(Two(), NoBreaks())
+                                                              : scan(Three(), NoBreaks()));
+    if (blocks.found) {
+        if (clean != nullptr) *clean = !threeInARow;
+        return blocks.at;
+    }
+    i = blocks.at;
+    breaksBefore = (carried & 2) != 0 ? ((carried & 1) != 0 ? 2 : 1) : 0;
 #else
     // Eight characters at once: a byte of word ^ (value * LowBits) is zero where the value
     // stands, and (x - LowBits) & ~x & HighBits marks the lowest zero byte exactly (a borrow can
@@ -36,6 +126,8 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
         constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+        // Without the block test of line ends, the text is taken for one that may drop some.
+        if (clean != nullptr) threeInARow = true;
         for (; i + 8 <= to; i += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, data + i, sizeof word);
@@ -44,15 +136,24 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
                 const std::uint64_t x = word ^ (value * LowBits);
                 marks |= (x - LowBits) & ~x & HighBits;
             }
-            if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            if (marks != 0) {
+                if (clean != nullptr) *clean = false;
+                return i + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            }
         }
     }
 #endif
     for (; i < to; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
-        if (c == values[0] || c == values[1] || c == values[2] || c == values[3]) return i;
+        if (c == values[0] || c == values[1] || c == values[2] || c == values[3]) break;
+        if (breaksAfterLineEnd(c)) {
+            if (++breaksBefore >= 3) threeInARow = true;
+        } else {
+            breaksBefore = 0;
+        }
     }
-    return to;
+    if (clean != nullptr) *clean = !threeInARow;
+    return i;
 }
 
 }  // namespace
@@ -61,11 +162,26 @@ std::size_t PlainRunStops::findEnd(std::string_view text, std::size_t from) cons
     return findFirstOf(text.data(), from, text.size(), stops_);
 }
 
+PlainRun PlainRunStops::scan(std::string_view text, std::size_t from) const {
+    PlainRun run;
+    run.end = findFirstOf(text.data(), from, text.size(), stops_, &run.noBreaksAfterLineEnds);
+    return run;
+}
+
+void PlainRun::write(std::string_view piece, bool noBreaksAfterLineEnds, TextBuffer& output) {
+    // putText keeps putChar's rule for line ends and tabs over the whole piece; where the piece
+    // holds no place that the rule applies to, only its start needs looking at.
+    if (noBreaksAfterLineEnds) {
+        output.putTextWithoutBreaksAfterLineEnds(piece);
+    } else {
+        output.putText(piece);
+    }
+}
+
 std::size_t PlainRunStops::copy(std::string_view text, std::size_t from, TextBuffer& output) const {
-    const std::size_t end = findEnd(text, from);
-    // putText keeps putChar's rule for line ends and tabs over the whole run.
-    output.putText(text.substr(from, end - from));
-    return end;
+    const PlainRun run = scan(text, from);
+    PlainRun::write(text.substr(from, run.end - from), run.noBreaksAfterLineEnds, output);
+    return run.end;
 }
 
 void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,

@@ -14,6 +14,17 @@
 
 namespace zendrik {
 
+// Where a plain run ends, and whether it surely holds no CR LF followed by a CR, LF or tab (the
+// characters that writing drops there).
+struct PlainRun {
+    std::size_t end = 0;
+    bool noBreaksAfterLineEnds = false;
+
+    // Writes a piece of text made of such runs (and of text without CR, LF or tab between them),
+    // with the result of writing it character by character.
+    static void write(std::string_view piece, bool noBreaksAfterLineEnds, TextBuffer& output);
+};
+
 // The characters that end a plain run for one stage (at most three). The byte 0xFF always ends a
 // run too: it reads as EndOfText.
 class PlainRunStops {
@@ -24,8 +35,17 @@ class PlainRunStops {
             stops_[i] = static_cast<unsigned char>(stops[i]);
     }
 
+    // Whether the character ends a run (so that a run starting there is empty).
+    constexpr bool endsRunAt(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == stops_[0] || byte == stops_[1] || byte == stops_[2] || byte == stops_[3];
+    }
+
     // Index of the first character at or after from that ends a run, or text.size().
     std::size_t findEnd(std::string_view text, std::size_t from) const;
+
+    // The run that starts at from.
+    PlainRun scan(std::string_view text, std::size_t from) const;
 
     // Copies the run that starts at from to the output and returns the index where it ends, with
     // the result of writing it character by character (putChar drops a CR, LF or tab after CR LF).

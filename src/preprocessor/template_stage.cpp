@@ -46,7 +46,8 @@ class TemplateExpansion {
             // the progress each of its characters would have reported.
             const int position = input_.getPosition();
             const std::string_view text = input_.text();
-            if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+            if (position >= 0 && static_cast<std::size_t>(position) < text.size() &&
+                !TemplateStageStops.endsRunAt(text[static_cast<std::size_t>(position)])) {
                 const auto from = static_cast<std::size_t>(position);
                 const std::size_t end = skipping_ ? TemplateStageStops.findEnd(text, from)
                                                   : TemplateStageStops.copy(text, from, output_);
@@ -181,15 +182,14 @@ class TemplateExpansion {
         }
     }
 
+    // Computes the command as the text "#", its table name, its arguments as written and ">".
     void computeCommand(int command) {
-        work_.assign(1, '#');
-        work_.append(CommandNames[static_cast<std::size_t>(command)]);
+        work_.clear();
         if (command != SelectedTrainCommand) {
-            readRawArgumentList(input_, argument_);
-            work_.append(argument_);
+            readRawArgumentList(input_, work_);
             work_.push_back('>');
         }
-        computeText(env_, result_, work_, RawArgumentListMaxSize);
+        computeCommandText(env_, result_, command, work_, RawArgumentListMaxSize);
         output_.putText(result_);
     }
 

@@ -285,10 +285,12 @@ void insertBlockBoundary(RandomizerState& state) {
 
 void refreshRails(RandomizerState& state) {
     const RailSlot& path = slotOf(state, state.paths.pathRail);
+    // Rail 0, the path rail and the rails seen in this block are left out.
+    const auto leftOut = static_cast<unsigned>(state.paths.seenThisBlock.to_ulong()) |
+                         1u << state.paths.pathRail | 1u;
     for (int rail = 1; rail < RailCount; ++rail) {
-        if (rail == state.paths.pathRail) continue;
         const RailSlot& slot = slotOf(state, rail);
-        if (slot.active && !seenThisBlock(state, rail))
+        if (slot.active && (leftOut >> rail & 1u) == 0)
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }

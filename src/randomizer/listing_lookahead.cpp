@@ -11,8 +11,10 @@ namespace zendrik {
 void CodesAhead::gather() {
     if (gathered_) return;
     gathered_ = true;
-    for (int i = listing_.position(); i < listing_.lineCount(); ++i) {
-        const int code = listing_.code(i);
+    const int end = listing_.lineCount();
+    const std::string_view codes = listing_.codeBytes();
+    for (int i = listing_.position(); i < end; ++i) {
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code == TrackPositionCode) break;
         if (code >= 0 && code < CommandCodeCount) codes_.set(static_cast<std::size_t>(code));
     }
@@ -22,25 +24,25 @@ bool CodesAhead::hasRailCommand() {
     return has(RailStartCode) || has(RailCode) || has(RailEndCode) || has(RailTypeCode);
 }
 
-// The rail lines are read field by field: most name another rail and are left after one field.
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
-    ListingLines& listing = state.listing;
+    const ListingLines& listing = state.listing;
     int result = -1;
-    for (int i = listing.position(); i < listing.lineCount(); ++i) {
-        const int code = listing.code(i);
+    const int end = listing.lineCount();
+    const std::string_view codes = listing.codeBytes();
+    for (int i = listing.position(); i < end; ++i) {
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code == TrackPositionCode) break;
         if (code < RailStartCode || code > RailTypeCode) continue;
-        ListingFields fields(listing.line(i));
-        std::string_view field;
-        if (!fields.next(field) || fieldInt(field, -1) != rail) continue;
-        const bool hasValue = fields.next(field);
+        LeadingValues& values = state.leadingValues.of(listing, i);
+        if (!values.has(0) || values.firstOr(-1) != rail) continue;
+        const bool hasValue = values.has(1);
         if (!hasValue && code != RailEndCode) continue;
         if (code == RailTypeCode) {
-            slot.railType = fieldInt(field, slot.railType);
+            slot.railType = values.secondIntOr(slot.railType);
         } else {
-            if (hasValue) slot.x = fieldFloat(field, slot.x);
-            if (fields.next(field)) slot.y = fieldFloat(field, slot.y);
-            if (fields.next(field)) slot.railType = fieldInt(field, slot.railType);
+            if (hasValue) slot.x = values.secondOr(slot.x);
+            if (values.has(2)) slot.y = values.thirdOr(slot.y);
+            if (values.has(3)) slot.railType = values.fourthOr(slot.railType);
         }
         result = code;
         if (!allCommands && code != RailTypeCode) break;
@@ -55,7 +57,8 @@ bool findCommandAhead(RandomizerState& state, int code, FieldStack& output, bool
     FieldStack& collected = state.lookaheadValues;
     collected.clear();
     bool found = false;
-    for (int i = listing.position(); i < listing.lineCount(); ++i) {
+    const int end = listing.lineCount();
+    for (int i = listing.position(); i < end; ++i) {
         const int lineCode = listing.code(i);
         if (lineCode == TrackPositionCode) break;
         if (lineCode != code) continue;

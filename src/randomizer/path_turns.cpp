@@ -112,11 +112,9 @@ bool isRailOffsetCode(int code) {
 }
 
 // The offset a rail command gives, with the lookahead's default.
-float railOffset(const RandomizerState& state, int line, float current) {
-    ListingFields fields(state.listing.line(line));
-    std::string_view field;
-    fields.next(field);  // the rail
-    return fields.next(field) ? fieldFloat(field, current) : current;
+float railOffset(RandomizerState& state, int line, float current) {
+    LeadingValues& values = state.leadingValues.of(state.listing, line);
+    return values.has(1) ? values.secondOr(current) : current;
 }
 
 // The lookahead by the index, with the same result as reading the lines: the old rail's first
@@ -165,8 +163,12 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     std::int64_t position = boundary;
     const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
     const int first = listing.position();
-    for (int i = first; i < listing.lineCount() && stage < 3; ++i) {
-        if (indexable && i - first == PlainScanLines) {
+    const int end = listing.lineCount();
+    const std::string_view codes = listing.codeBytes();
+    // Where a long lookahead turns to the index (never for rails it does not hold).
+    const int indexFrom = indexable ? first + PlainScanLines : -1;
+    for (int i = first; i < end && stage < 3; ++i) {
+        if (i == indexFrom) {
             // A long way to the next boundary: once that has happened a few times, the index
             // answers from now on.
             if (++state.turns.longBlockTurnScans >= LongScansBeforeIndex) {
@@ -174,29 +176,26 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
                 return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
             }
         }
-        const int code = listing.code(i);
+        const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
-        // Read field by field: most lines are left after their first field.
-        ListingFields fields(listing.line(i));
-        std::string_view field;
-        const bool hasField = fields.next(field);
+        LeadingValues& values = state.leadingValues.of(listing, i);
         if (code == TrackPositionCode) {
-            position =
-                hasField ? fieldInt(field, static_cast<int>(position)) : static_cast<int>(position);
+            position = values.has(0) ? values.firstOr(static_cast<int>(position))
+                                     : static_cast<int>(position);
             if (position % BlockLength != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
             if (position > nextBoundary) break;
             continue;
         }
-        if (!hasField) continue;
-        const int rail = fieldInt(field, 0);
-        if ((rail != fromRail && rail != toRail) || !fields.next(field)) continue;
+        if (!values.has(0)) continue;
+        const int rail = values.firstOr(0);
+        if ((rail != fromRail && rail != toRail) || !values.has(1)) continue;
         if (stage == 0 && rail == fromRail) {
-            xFrom = fieldFloat(field, xFrom);
+            xFrom = values.secondOr(xFrom);
             if (fromRail == toRail) xTo = xFrom;
             stage = 1;
         } else if (stage == 2 && rail == toRail) {
-            xTo = fieldFloat(field, xTo);
+            xTo = values.secondOr(xTo);
             stage = 3;
         }
     }
@@ -205,11 +204,21 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
 
 void writeBlockGeometry(RandomizerState& state) {
     if (!isBlockBoundary(state.currentPosition)) return;
+    const bool sidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
+    if (!sidePath) {
+        // Off the side paths the slopes stay as they are: unless a turn is written or ended
+        // below, nothing is read ahead and nothing written.
+        const float change = state.turns.turnSlope - state.turns.lastTurnSlope;
+        const bool turning =
+            change != 0.0f || (state.turns.turnSlope != 0.0f && state.turns.turnActive);
+        const bool backInLine = state.turns.turnSlope == 0.0f && state.turns.turnActive;
+        if (!turning && !backInLine) return;
+    }
     FieldStack& found = state.foundValues;
     found.clear();
     // Most groups have none of the commands looked for below: one pass tells.
     CodesAhead ahead(state.listing);
-    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) {
+    if (sidePath) {
         const int from = state.paths.previousPathRail;
         const int to = state.paths.pathRail;
         state.turns.turnSlope = computeBlockTurn(

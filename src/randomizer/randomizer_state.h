@@ -20,6 +20,7 @@
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
 #include "randomizer/custom_signal_template.h"
+#include "randomizer/leading_value_cache.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/route_text.h"
 
@@ -144,6 +145,8 @@ struct RandomizerState {
     FieldStack lookaheadArgs;
     FieldStack lookaheadValues;
     FieldStack foundValues;
+    // The values of the position and rail lines the lookaheads read, parsed once.
+    LeadingValueCache leadingValues;
     // Scratch of the path decision.
     std::vector<int> candidateScratch;
 

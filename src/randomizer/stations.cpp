@@ -37,7 +37,6 @@ namespace {
 
 constexpr int SecondsPerHour = 3600;
 constexpr int SecondsPerMinute = 60;
-constexpr int TwoDigits = 100;
 
 // formatTimeOfDay's text, "H.MMSS", printed digit by digit: that function prints the double
 // H + MM / 100 + SS / 10000 rounded to four decimals, which are MM and SS themselves (the tests

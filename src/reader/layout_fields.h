@@ -4,8 +4,10 @@
 // other text. Every result equals that of the general reading (the tests pin them side by side).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zendrik {
@@ -79,6 +81,34 @@ inline bool wholeNumberValue(std::string_view text, int& value) {
     return true;
 }
 
+// The bytes eightByteDigitsValue reads: the most digits it reads at once.
+inline constexpr std::size_t DigitWordBytes = 8;
+
+// wholeNumberValue of a field of 1 to 8 bytes that ends at fieldEnd, read as the one 8-byte word
+// that ends there: the caller makes sure all eight bytes lie in its text. True, with the value,
+// only where every byte of the field is a digit; false leaves the field to wholeNumberValue.
+inline bool eightByteDigitsValue(const char* fieldEnd, std::size_t length, int& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr std::size_t WordBytes = DigitWordBytes;
+    if (length < 1 || length > WordBytes) return false;
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, fieldEnd - WordBytes, WordBytes);
+    // The field's first byte is the most significant digit; the bytes before it, the low ones
+    // of the word, read as leading zeros.
+    const std::uint64_t field = ~std::uint64_t{0} << ((WordBytes - length) * 8);
+    word = (word & field) | (Ones * '0' & ~field);
+    // A byte is a digit where both it and it plus 6 have the high half 3.
+    constexpr std::uint64_t HighHalves = Ones * 0xF0;
+    if (((word & HighHalves) | (((word + Ones * 6) & HighHalves) >> 4)) != Ones * 0x33)
+        return false;
+    // Digit pairs, then groups of four, then all eight, each step by one multiplication.
+    word = ((word & (Ones * 0x0F)) * (10 * 256 + 1)) >> 8;
+    word = ((word & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    value = static_cast<int>(((word & 0x0000FFFF0000FFFFu) * (10000 * 4294967296u + 1)) >> 32);
+    return true;
+}
+
 // The powers of ten by which shortDecimalValue divides.
 inline constexpr double ShortDecimalPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -89,6 +119,23 @@ inline constexpr double ShortDecimalPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4, 
 // -0.0, as there).
 inline bool shortDecimalValue(std::string_view text, double& value) {
     constexpr std::size_t MaxDigits = 15;
+    if (text.size() == 1) {
+        // The commonest field of all, one digit, is its own value.
+        const unsigned digit = static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        value = static_cast<double>(digit);
+        return true;
+    }
+    constexpr std::size_t DigitPointDigit = 3;
+    if (text.size() == DigitPointDigit && text[1] == '.') {
+        // The next commonest, a digit, a point and a digit: its two digits over ten, as below.
+        const unsigned whole = static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0');
+        const unsigned tenths = static_cast<unsigned char>(text[2]) - static_cast<unsigned>('0');
+        if (whole <= 9 && tenths <= 9) {
+            value = static_cast<double>(whole * 10 + tenths) / ShortDecimalPowersOfTen[1];
+            return true;
+        }
+    }
     const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     if (text.size() - signLength > MaxDigits + 1) return false;
     std::uint64_t digits = 0;

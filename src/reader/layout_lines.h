@@ -6,14 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "listing/line_feed_marks.h"
 #include "listing/listing_line_cursor.h"
 
 namespace zendrik {
@@ -48,31 +43,13 @@ class LayoutLineCursor {
     std::string_view text() const { return text_; }
 
   private:
-    using Marks = std::uint64_t;
-    static constexpr std::size_t BlockBytes = 64;  // one mark bit per byte
+    using Marks = LineFeedMarks;
+    static constexpr std::size_t BlockBytes = LineFeedMarksBlock;
 
     // Bit i set for each line feed at start + i, for the block at `start`.
     Marks lineFeedMarks(std::size_t start) const {
-        const char* const bytes = text_.data() + start;
-        const std::size_t count = std::min(BlockBytes, text_.size() - start);
-#if defined(__SSE2__)
-        if (count == BlockBytes) {
-            constexpr std::size_t Lane = 16;
-            const __m128i feeds = _mm_set1_epi8('\n');
-            Marks marks = 0;
-            for (std::size_t i = 0; i < BlockBytes; i += Lane) {
-                const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-                const auto laneMarks =
-                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, feeds)));
-                marks |= static_cast<Marks>(laneMarks) << i;
-            }
-            return marks;
-        }
-#endif
-        Marks marks = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            if (bytes[i] == '\n') marks |= Marks{1} << i;
-        return marks;
+        return zendrik::lineFeedMarks(text_.data() + start,
+                                      std::min(BlockBytes, text_.size() - start));
     }
 
     std::string_view text_;

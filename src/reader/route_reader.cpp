@@ -12,6 +12,7 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/command_listing.h"
+#include "listing/listing_writer.h"
 #include "matcher/pattern_matcher.h"
 #include "model/command_codes.h"
 #include "platform/files.h"
@@ -203,9 +204,9 @@ const WalkMatchers& walkMatchers() {
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
     // A listing takes about one and a half bytes per route byte. Room that is reserved but never
     // written costs no memory, while growing the listing would copy it and hold both copies.
-    std::string listing;
-    listing.reserve(static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
-                    ListingBytesPerRouteByte);
+    ListingWriter listing(
+        static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+        ListingBytesPerRouteByte);
     routeText.setReading(true);
     // What a match captured, and the arguments a conversion rewrites.
     MatchedArguments matched;
@@ -226,9 +227,19 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         return position + 1 < length ? bytes[position + 1] : 0xFF;
     };
 
-    routeText.setPosition(-1, SeekOrigin::Start);
+    // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
+    // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
+    int position = -1;
+    // A match leaves the position at the last character it examined, the next one to read.
+    const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
+                                                                int start) {
+        int resume = 0;
+        const int code = matcher.matchAt(bytes, length, start, resume, matched);
+        if (code != NoMatch) position = resume;
+        return code;
+    };
     for (;;) {
-        int chPosition = routeText.getPosition();
+        int chPosition = position;
         if (inComment) {
             // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the
             // walk): go straight there.
@@ -239,12 +250,18 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
                 ++at;
             }
             if (at > chPosition) {
-                routeText.setPosition(at, SeekOrigin::Start);
+                position = at;
                 chPosition = at;
             }
         }
-        const int ch = routeText.readChar();
-        if (ch == EndOfText) break;
+        int ch = 0;
+        if (position < 0) {
+            position = 0;
+        } else {
+            if (position >= length) break;
+            ch = bytes[position++];
+            if (ch == 0xFF) break;
+        }
 
         if (inComment) {
             if (ch == '\r' || (ch == ',' && commaEndsComment)) {
@@ -268,7 +285,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.sectionHeader.match(routeText, matched);
+                const int code = matchHere(matchers.sectionHeader, chPosition);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -276,7 +293,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchers.pointCommand.match(routeText, matched);
+                const int code = matchHere(matchers.pointCommand, chPosition);
                 if (code == PoleDefinitionCode) {
                     arguments.assign(matched.text);
                     convertPole(arguments, stack);
@@ -288,11 +305,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchers.csvLine.match(routeText, matched);
+                code = matchHere(matchers.csvLine, chPosition);
             if (code != NoMatch) {
                 appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchers.rwCommand.match(routeText, matched);
+                code = matchHere(matchers.rwCommand, chPosition);
                 if (isConvertedFromSectioned(code)) {
                     arguments.assign(matched.text);
                     code = convertFromSectioned(code, arguments, stack, converted);
@@ -306,11 +323,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         }
         // Every command ends beyond the character it started at; should one not, the walk still
         // moves on rather than read the same place again.
-        if (routeText.getPosition() <= chPosition)
-            routeText.setPosition(chPosition + 1, SeekOrigin::Start);
-        reporter.report(routeText.getPosition());
+        if (position <= chPosition) position = chPosition + 1;
+        reporter.report(position);
     }
-    return listingBuffer(std::move(listing));
+    routeText.setPosition(position, SeekOrigin::Start);
+    return listingBuffer(std::move(listing).take());
 }
 
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
@@ -335,7 +352,9 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     }
     beginStage(progress, "Reading the route");
     TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
-    routeText = TextBuffer(0);
+    // The route text is done with: its storage goes now, not when the listing has been saved.
+    // (Assigning an empty buffer would keep the storage, as an empty string's move does.)
+    (void)routeText.takeText();
 
     beginStage(progress, "Analysing the track layout");
     analyseTrackLayout(listing, reading.showRouteErrors, env.ui, progress);

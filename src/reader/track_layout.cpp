@@ -71,15 +71,26 @@ int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
-// Field 1 of a position line, its position.
-int positionValue(std::string_view line) {
+// Field 1 of a position line of the listing that starts at listingStart, its position.
+int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
     // field cursor gives that field as it stands.
     constexpr std::size_t LineBytesBesideField = 4;
+    constexpr std::size_t LineBytesBeforeField = 2;
     const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
     if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
-        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n')
-        return truncatedTextValue(line.substr(2, fieldLength));
+        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n') {
+        // Most positions are a few digits, read at once from the word that ends with them
+        // where the listing holds eight bytes up to their end.
+        const std::size_t fieldEnd = static_cast<std::size_t>(line.data() - listingStart) +
+                                     LineBytesBeforeField + fieldLength;
+        int value = 0;
+        if (fieldEnd >= DigitWordBytes &&
+            eightByteDigitsValue(line.data() + LineBytesBeforeField + fieldLength, fieldLength,
+                                 value))
+            return value;
+        return truncatedTextValue(line.substr(LineBytesBeforeField, fieldLength));
+    }
     LayoutFieldCursor fields(line);
     std::string_view field;
     fields.next(field);
@@ -128,6 +139,9 @@ struct RailState {
     float x = 0.0f;
     float y = 0.0f;
     float lastDx = 0.0f;
+    // The offset key of x (see GroupEntry), kept with it: a rail that runs on without a command
+    // of its own is grouped by it at every position.
+    std::uint64_t xKey = 0;
 };
 
 using RailMask = std::uint16_t;
@@ -153,10 +167,6 @@ struct GroupEntry {
     int rail = 0;
     int kind = 0;
 };
-
-GroupEntry groupEntry(float x, int rail, int kind) {
-    return GroupEntry{sixDecimalTextKey(x), rail, kind};
-}
 
 // Orders entries by their offset keys. Most positions gather two or three entries, which an
 // insertion sort orders with less work than the general sort sets up.
@@ -303,6 +313,28 @@ static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::
 // step of its own.
 constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
 
+// The field of a rail 0..15: its length byte and one or two digits. All three bytes of the
+// table entry are written, the field's own and one that what follows it writes over.
+struct RailField {
+    std::array<char, 3> bytes{};
+    std::size_t length = 0;
+};
+constexpr std::array<RailField, RailCount> RailFields = [] {
+    std::array<RailField, RailCount> fields{};
+    for (int rail = 0; rail < RailCount; ++rail) {
+        RailField& field = fields[static_cast<std::size_t>(rail)];
+        if (rail < 10) {
+            field.bytes = {static_cast<char>(32 + 1), static_cast<char>('0' + rail), '\r'};
+            field.length = 2;
+        } else {
+            field.bytes = {static_cast<char>(32 + 2), static_cast<char>('0' + rail / 10),
+                           static_cast<char>('0' + rail % 10)};
+            field.length = 3;
+        }
+    }
+    return fields;
+}();
+
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
 // from the buffer's start: it never reaches the line being read, so the raw and the analysed
@@ -322,7 +354,7 @@ class LayoutOutput {
             buffer_.reserve(total);
             buffer_.resize(room);
             buffer_.append(raw, 0, rawLength);
-            raw = std::string();
+            std::string().swap(raw);  // its memory goes now (assigning would keep it)
         }
     }
 
@@ -353,6 +385,19 @@ class LayoutOutput {
         char* out = buffer_.data() + end_;
         *out++ = listingCodeByte(AnnotationCode);
         for (const int value : values) out = putNumberField(out, value);
+        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+    }
+    // The PathSwitch annotation of a connection between rails 0..15, the bytes appendAnnotation
+    // writes for it, with each rail's field taken whole from a table.
+    void appendPathSwitch(int fromRail, int toRail) {
+        static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+        movePending();
+        char* out = buffer_.data() + end_;
+        *out++ = listingCodeByte(AnnotationCode);
+        *out++ = static_cast<char>(32 + 1);
+        *out++ = static_cast<char>('0' + PathSwitchKind);
+        out = putRailField(out, fromRail);
+        out = putRailField(out, toRail);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
@@ -394,6 +439,11 @@ class LayoutOutput {
             out += length;
         }
         return out;
+    }
+    static char* putRailField(char* out, int rail) {
+        const RailField& field = RailFields[static_cast<std::size_t>(rail)];
+        std::memcpy(out, field.bytes.data(), field.bytes.size());
+        return out + field.length;
     }
     static char* putLineEnd(char* out) {
         *out++ = '\r';
@@ -450,6 +500,7 @@ class LayoutAnalysis {
           reporter_(progress, input.getLength()),
           listingLength_(std::max(input.getLength(), 1)) {
         for (int r = 0; r < RailCount; ++r) {
+            rails_[r].xKey = sixDecimalTextKey(rails_[r].x);
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
             if (isLevel(rails_[r].y)) level_ |= railBit(r);
         }
@@ -489,9 +540,9 @@ class LayoutAnalysis {
     // small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     void writeStationTiming(LayoutOutput& output, int position);
-    void reportProgress();
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
+    [[gnu::noinline]] void reportLongRunProgress(std::size_t runStart, std::string_view run);
     long long progressValue(std::size_t position) const;
 
     bool showRouteErrors_;
@@ -540,23 +591,28 @@ class LayoutAnalysis {
     int lastWrittenSection_ = NoSection;
 };
 
-void LayoutAnalysis::reportProgress() {
-    reporter_.report(static_cast<long long>(lines_.position()));
-}
-
 long long LayoutAnalysis::progressValue(std::size_t position) const {
     return static_cast<long long>(static_cast<double>(position) * 100.0 /
                                   static_cast<double>(listingLength_));
 }
 
-void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_view run) {
+inline void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_view run) {
     // The progress sent is position × 100 ÷ length truncated, and only when it changes. When
     // the values at the run's start and end differ by at most one, the line ends inside the
     // run send nothing the report at its end does not; only a longer run is read line by line.
     // A run of less than half a hundredth of the listing is well short of that.
     const std::size_t runEnd = runStart + run.size();
     const bool shortRun = run.size() * 200 < static_cast<std::size_t>(listingLength_);
-    if (shortRun || progressValue(runEnd) - progressValue(runStart) <= 1) {
+    if (shortRun) {
+        reporter_.report(static_cast<long long>(runEnd));
+        return;
+    }
+    reportLongRunProgress(runStart, run);
+}
+
+void LayoutAnalysis::reportLongRunProgress(std::size_t runStart, std::string_view run) {
+    const std::size_t runEnd = runStart + run.size();
+    if (progressValue(runEnd) - progressValue(runStart) <= 1) {
         reporter_.report(static_cast<long long>(runEnd));
         return;
     }
@@ -579,12 +635,14 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     if (fields.next(field) && !field.empty()) x = fieldAsFloat(field);
     float y = rail.y;
     if (fields.next(field) && !field.empty()) y = fieldAsFloat(field);
+    if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(rail.x))
+        rail.xKey = sixDecimalTextKey(x);
     rail.x = x;
     rail.y = y;
     const bool level = isLevel(y);
     level_ = level ? (level_ | bit) : (level_ & ~bit);
     const int kind = (code == RailCode && (active_ & bit) == 0) ? RailStartCode : code;
-    group_.push_back(groupEntry(x, n, kind));
+    group_.push_back(GroupEntry{rail.xKey, n, kind});
     active_ |= bit;
     seen_ |= bit;
     ended_ &= ~bit;
@@ -618,32 +676,52 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
 void LayoutAnalysis::analyseGroup(int position) {
     // Level rails that run on here without a command of their own (rail 0 always among them).
     forEachRail(active_ & ~seen_ & level_, [&](int r) {
-        group_.push_back(groupEntry(rails_[static_cast<std::size_t>(r)].x, r, RailCode));
+        group_.push_back(GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode});
     });
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
     // is recorded once however many commands gave it.
-    sortByOffset(group_);
     std::array<RailMask, RailCount> targets{};
     RailMask sources = 0;
-    for (std::size_t begin = 0; begin < group_.size();) {
-        std::size_t end = begin;
+    const auto addEntry = [this](const GroupEntry& entry, RailMask& from, RailMask& to) {
+        const RailMask bit = railBit(entry.rail);
+        if ((level_ & bit) == 0) return;
+        if (entry.kind != RailStartCode) from |= bit;
+        if (entry.kind != RailEndCode) to |= bit;
+    };
+    const auto connect = [&](RailMask from, RailMask to) {
+        if (to == 0) return;
+        forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
+        sources |= from;
+    };
+    if (group_.size() <= 2) {
+        // Most positions: one rail command beside rail 0 running on. Two entries need no sort.
         RailMask from = 0;
         RailMask to = 0;
-        while (end < group_.size() && group_[end].xKey == group_[begin].xKey) {
-            const GroupEntry& entry = group_[end];
-            const RailMask bit = railBit(entry.rail);
-            if ((level_ & bit) != 0) {
-                if (entry.kind != RailStartCode) from |= bit;
-                if (entry.kind != RailEndCode) to |= bit;
+        addEntry(group_[0], from, to);
+        if (group_.size() == 2) {
+            RailMask secondFrom = 0;
+            RailMask secondTo = 0;
+            addEntry(group_[1], secondFrom, secondTo);
+            if (group_[0].xKey == group_[1].xKey) {
+                from |= secondFrom;
+                to |= secondTo;
+            } else {
+                connect(secondFrom, secondTo);
             }
-            ++end;
         }
-        if (to != 0) {
-            forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
-            sources |= from;
+        connect(from, to);
+    } else {
+        sortByOffset(group_);
+        for (std::size_t begin = 0; begin < group_.size();) {
+            std::size_t end = begin;
+            RailMask from = 0;
+            RailMask to = 0;
+            for (; end < group_.size() && group_[end].xKey == group_[begin].xKey; ++end)
+                addEntry(group_[end], from, to);
+            connect(from, to);
+            begin = end;
         }
-        begin = end;
     }
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
@@ -690,7 +768,7 @@ void LayoutAnalysis::gatherLine(std::string_view line) {
             prefixPending_ = true;
             break;
         case LineClass::Position: {
-            const int p = positionValue(line);
+            const int p = positionValue(line, lines_.text().data());
             if (p == writtenPosition_) {
                 addStep(StepKind::Drop, line);
             } else {
@@ -773,11 +851,13 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            while (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p) {
-                const RailConnection& entry = switches_[switchIndex_];
-                output.appendAnnotation({PathSwitchKind, entry.fromRail, entry.toRail});
-                ++switchIndex_;
-            }
+            // Held in locals: the writes of the annotations could otherwise change them.
+            const std::size_t switchCount = switches_.size();
+            const RailConnection* const switches = switches_.data();
+            std::size_t next = switchIndex_;
+            for (; next < switchCount && switches[next].position == p; ++next)
+                output.appendPathSwitch(switches[next].fromRail, switches[next].toRail);
+            switchIndex_ = next;
             writeStationTiming(output, p);
             return true;
         }
@@ -841,9 +921,11 @@ TextBuffer LayoutAnalysis::run() {
     std::string_view line;
 
     // Pass 1: gathering.
-    while (lines_.next(line)) {
+    // A local cursor, whose place the compiler can keep in registers through the loop.
+    LayoutLineCursor lines = lines_;
+    while (lines.next(line)) {
         gatherLine(line);
-        reportProgress();
+        reporter_.report(static_cast<long long>(lines.position()));
     }
 
     // Between the passes: the distances from the first counted signal on, the connections and
@@ -869,19 +951,20 @@ TextBuffer LayoutAnalysis::run() {
         stationPositions_.size() * annotationMaxSize(4);
     const std::size_t rawLength = lines_.text().size();
     LayoutOutput output(input_.takeText(), rawLength, room);
-    const std::string_view raw = output.raw().substr(0, rawLength);
+    // The steps' lengths add up to the raw listing's, so every piece lies inside it.
+    const char* const raw = output.raw().data();
     currentPosition_ = -1;
     std::size_t at = 0;
     auto copyPlainRun = [&](std::size_t length) {
         if (length == 0) return;
-        const std::string_view run = raw.substr(at, length);
+        const std::string_view run(raw + at, length);
         copyPlainLines(output, run);
         reportRunProgress(at, run);
         at += length;
     };
     for (const PassTwoStep& step : steps_) {
         copyPlainRun(step.plainBytesBefore);
-        const std::string_view line = raw.substr(at, step.length);
+        const std::string_view line(raw + at, step.length);
         if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
@@ -964,38 +1047,37 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         int nextGroup = 0;
         int groupEnd = 0;
         RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
+        bool usable = false;
         bool returns = false;
     };
-    std::vector<Step> steps(static_cast<std::size_t>(count));
+    std::vector<Step> stepStore(static_cast<std::size_t>(count));
+    Step* const steps = stepStore.data();
+    const RailConnection* const at = connections.data();
 
-    // Backwards. `rising` holds indices whose positions strictly fall from its bottom to its
-    // top: after dropping those not above the position at i, its top is i's next group.
+    // Backwards. A connection's next group is the first index after it with a greater position:
+    // from the index after it, each index not above it leads on to its own next group, which
+    // skips every index in between (none of those is above it either). An index skipped once
+    // is never looked at again, so the sweep stays linear.
     ReturningIndices returningFrom;
     std::size_t returningCount = 0;
-    {
-        std::vector<int> rising;
-        int nextRailEnd = count;
-        for (int i = count - 1; i >= 0; --i) {
-            const RailConnection& c = connections[static_cast<std::size_t>(i)];
-            Step& step = steps[static_cast<std::size_t>(i)];
-            while (!rising.empty() &&
-                   connections[static_cast<std::size_t>(rising.back())].position <= c.position)
-                rising.pop_back();
-            step.nextGroup = rising.empty() ? count : rising.back();
-            rising.push_back(i);
-            if (c.toRail == RailEnded) nextRailEnd = i;
-            step.groupEnd = std::min(step.nextGroup, nextRailEnd);
-            if (!usable(c)) continue;
-            // Back at rail 0, or on to a group that offers a way back from the rail taken.
-            const int next = step.nextGroup;
-            step.returns = c.toRail == 0 ||
-                           (next < count &&
-                            returningFrom.anyIn(c.toRail, next,
-                                                steps[static_cast<std::size_t>(next)].groupEnd));
-            if (step.returns) {
-                returningFrom.add(c.fromRail, i);
-                ++returningCount;
-            }
+    int nextRailEnd = count;
+    for (int i = count - 1; i >= 0; --i) {
+        const RailConnection& c = at[i];
+        Step& step = steps[i];
+        int next = i + 1;
+        while (next < count && at[next].position <= c.position) next = steps[next].nextGroup;
+        step.nextGroup = next;
+        if (c.toRail == RailEnded) nextRailEnd = i;
+        step.groupEnd = std::min(next, nextRailEnd);
+        if (!usable(c)) continue;
+        step.usable = true;
+        // Back at rail 0, or on to a group that offers a way back from the rail taken.
+        step.returns = c.toRail == 0 ||
+                       (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
+        if (step.returns) {
+            // Only rails other than 0 are ever asked about: a way onto rail 0 returns at once.
+            if (c.fromRail != 0) returningFrom.add(c.fromRail, i);
+            ++returningCount;
         }
     }
 
@@ -1005,16 +1087,15 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
     steps[0].arrivingRails = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
-        const Step& step = steps[static_cast<std::size_t>(i)];
+        const Step& step = steps[i];
         forEachRail(step.arrivingRails, [&](int rail) {
             int& until = reachedUntil[static_cast<std::size_t>(rail)];
             until = std::max(until, step.groupEnd);
         });
-        const RailConnection& c = connections[static_cast<std::size_t>(i)];
-        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        const RailConnection& c = at[i];
+        if (!step.usable || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         if (step.returns) results.push_back(c);
-        if (step.nextGroup < count)
-            steps[static_cast<std::size_t>(step.nextGroup)].arrivingRails |= railBit(c.toRail);
+        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(c.toRail);
     }
     return results;
 }

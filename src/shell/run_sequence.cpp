@@ -128,7 +128,7 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
             switches->noted = true;
         }
         if (ready) text = std::move(handed->text);
-        handed->text = std::string();
+        std::string().swap(handed->text);  // its memory goes now (assigning would keep it)
         return ready;
     };
     stages.engageSignalSystem = [](AppContext& context) {

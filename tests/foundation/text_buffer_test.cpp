@@ -179,21 +179,52 @@ namespace {
 TEST(TextBuffer, PutTextWritesWhatPutCharWould) {
     std::uint32_t seed = 7;
     const char alphabet[] = {'a', 'b', '\r', '\n', '\t', ' '};
-    for (int round = 0; round < 500; ++round) {
-        TextBuffer byText(16);
-        TextBuffer byChar(16);
-        for (int piece = 0; piece < 6; ++piece) {
-            std::string text;
-            seed = seed * 214013u + 2531011u;
-            const int length = static_cast<int>((seed >> 16) % 5);
-            for (int i = 0; i < length; ++i) {
+    // Short pieces meet the last two characters written at every turn; long ones (past sixteen
+    // characters) are searched in blocks, with line ends at every place of a block and across.
+    for (const int longest : {4, 80}) {
+        for (int round = 0; round < 500; ++round) {
+            TextBuffer byText(16);
+            TextBuffer byChar(16);
+            for (int piece = 0; piece < 6; ++piece) {
+                std::string text;
                 seed = seed * 214013u + 2531011u;
-                text.push_back(alphabet[(seed >> 16) % sizeof alphabet]);
+                const int length = static_cast<int>((seed >> 16) % (longest + 1));
+                for (int i = 0; i < length; ++i) {
+                    seed = seed * 214013u + 2531011u;
+                    text.push_back(alphabet[(seed >> 16) % sizeof alphabet]);
+                }
+                byText.putText(text);
+                for (char c : text) byChar.putChar(c);
             }
-            byText.putText(text);
-            for (char c : text) byChar.putChar(c);
+            ASSERT_EQ(byText.text(), byChar.text());
+            byText.putChar('\n');
+            byChar.putChar('\n');
+            ASSERT_EQ(byText.text(), byChar.text());  // the last two written agree as well
         }
-        ASSERT_EQ(byText.text(), byChar.text());
+    }
+}
+
+// A text with no CR LF followed by a CR, LF or tab still meets the last two characters written
+// at its start: there a CR LF may be made and characters dropped after it.
+TEST(TextBuffer, PutTextWithoutBreaksAfterLineEndsWritesWhatPutCharWould) {
+    const char* starts[] = {"", "x", "\r", "\r\n", "x\r"};
+    const char* texts[] = {"a",      "\n",    "\t",        "\r",      "\nb",
+                           "\n\t",   "\n\r",  "\r\nb",     "\t\tb",   "a\r\nb",
+                           "ab\r\n", "\n\nx", "\r\n\x01x", "\t\r\na", "b\r\nc\r\n"};
+    for (const char* start : starts) {
+        for (const char* text : texts) {
+            TextBuffer whole(16);
+            TextBuffer byChar(16);
+            whole.putText(start);
+            byChar.putText(start);
+            whole.putTextWithoutBreaksAfterLineEnds(text);
+            for (const char* c = text; *c != '\0'; ++c) byChar.putChar(*c);
+            for (TextBuffer* buffer : {&whole, &byChar}) {
+                buffer->putChar('\n');
+                buffer->putChar('\r');
+            }
+            EXPECT_EQ(whole.text(), byChar.text()) << "start " << start << " text " << text;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "listing/command_listing.h"
+#include "listing/listing_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,8 @@ TEST(CommandListing, StringListingsWriteWhatABufferWould) {
         const std::string& alphabet = alphabets[round % std::size(alphabets)];
         std::string built;
         TextBuffer buffer(16);
+        // The route walk's way: the lines through a writer, the bytes through its string.
+        ListingWriter writer(16);
         for (int piece = 0; piece < 6; ++piece) {
             const std::size_t length = random() % 8 == 0 ? 200 + random() % 100 : random() % 6;
             std::string text(length, 'a');
@@ -124,6 +127,7 @@ TEST(CommandListing, StringListingsWriteWhatABufferWould) {
             if (random() % 3 == 0) {
                 std::string arguments = text + ";" + text;
                 const int code = static_cast<int>(random() % 92);
+                appendListingLine(writer, code, text + ";" + text);
                 appendListingLine(built, code, arguments);
                 std::string bufferArguments = text + ";" + text;
                 writeListingLine(buffer, code, bufferArguments);
@@ -132,9 +136,12 @@ TEST(CommandListing, StringListingsWriteWhatABufferWould) {
             } else {
                 appendListingBytes(built, text);
                 writeListingBytes(buffer, text);
+                writer.appendThrough(
+                    [&text](std::string& listing) { appendListingBytes(listing, text); });
             }
         }
         ASSERT_EQ(built, buffer.text());
+        ASSERT_EQ(std::move(writer).take(), built);
         const TextBuffer wrapped = listingBuffer(built);
         EXPECT_FALSE(wrapped.isReading());
         EXPECT_EQ(wrapped.text(), built);
@@ -179,6 +186,10 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
             const std::string padded = arguments + ";tail";
             std::string listing = "\x35";
             appendListingLine(listing, code, std::string_view(padded).substr(0, arguments.size()));
+            ListingWriter writer(0);
+            writer.appendThrough([](std::string& text) { text = "\x35"; });
+            appendListingLine(writer, code, std::string_view(padded).substr(0, arguments.size()));
+            EXPECT_EQ(std::move(writer).take(), listing) << '"' << arguments << "\" code " << code;
             TextBuffer buffer(16);
             buffer.putChar(0x35);
             std::string copy = arguments;
@@ -186,6 +197,31 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
             EXPECT_EQ(listing, buffer.text()) << '"' << arguments << "\" code " << code;
         }
     }
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// A listing far larger than the room a writer adds at a time: every line lands where a string
+// listing has it, across each growth of the room.
+TEST(CommandListing, WriterListingsGrowWithoutLosingLines) {
+    ListingWriter writer(0);
+    std::string built;
+    for (int line = 0; line < 40000; ++line) {
+        const std::string arguments = std::to_string(line) + ";" + std::string(line % 17, 'w');
+        const int code = line % 92;
+        appendListingLine(writer, code, arguments);
+        appendListingLine(built, code, std::string_view(arguments));
+        if (line % 1000 == 0) {
+            appendListingLine(writer, code);
+            appendListingLine(built, code);
+        }
+    }
+    ASSERT_GT(built.size(), std::size_t{4} * 64 * 1024);
+    EXPECT_EQ(std::move(writer).take(), built);
 }
 
 }  // namespace

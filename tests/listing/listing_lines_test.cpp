@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "listing/command_listing.h"
+#include "listing/listing_line_cursor.h"
 #include "platform/recording_user_interface.h"
 #include "randomizer/listing_builder.h"
 #include "randomizer/listing_lookahead.h"
@@ -58,6 +59,45 @@ TEST(ListingLines, SplitsLikeTheLineReader) {
         ListingLines listing(text);
         EXPECT_EQ(linesOf(listing), linesByTextBuffer(text));
         EXPECT_EQ(listing.byteOffset(), std::min(text.size(), text.find('\xFF')));
+    }
+}
+
+// The index finds line ends a block of bytes at a time: lines that end on either side of a
+// block's edge, pieces of long lines that end there, and a text that stops inside a block must
+// all come out as the line cursor gives them, with each line's code from its first byte.
+TEST(ListingLines, IndexesLinesAcrossBlocksAndPieces) {
+    constexpr std::size_t Piece = ListingLineCursor::LinePieceMaxLength;
+    const auto lineOf = [](std::size_t length, char fill) {
+        return std::string(1, '\x55') + std::string(length - 3, fill) + "\r\n";
+    };
+    std::string shortLines;
+    for (std::size_t length = 3; length < 140; ++length)
+        shortLines += lineOf(length, static_cast<char>('a' + length % 26));
+    const std::vector<std::string> texts = {
+        shortLines,
+        shortLines.substr(0, 64),
+        shortLines.substr(0, 65),
+        shortLines.substr(0, 127) + "\xFF" + shortLines,
+        std::string(63, 'x') + "\n" + std::string(64, 'y') + "\n\n",
+        std::string(129, '\n'),
+        lineOf(Piece, 'p') + lineOf(Piece + 1, 'q') + lineOf(Piece + 2, 'r'),
+        lineOf(2 * Piece + 64, 's') + shortLines,
+        std::string(3 * Piece, 't'),
+        std::string(Piece + 1, 'u'),
+    };
+    for (const std::string& text : texts) {
+        ListingLines listing(text);
+        ListingLineCursor cursor(text);
+        std::vector<std::string> expected;
+        std::string_view line;
+        while (cursor.next(line)) expected.emplace_back(line);
+        ASSERT_EQ(listing.lineCount(), static_cast<int>(expected.size())) << text.size();
+        for (int i = 0; i < listing.lineCount(); ++i) {
+            const std::string& want = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ(listing.line(i), want) << i;
+            EXPECT_EQ(listing.code(i), static_cast<unsigned char>(want.front()) - 32) << i;
+        }
+        EXPECT_EQ(listing.byteLength(), static_cast<int>(cursor.text().size()));
     }
 }
 

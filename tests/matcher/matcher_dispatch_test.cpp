@@ -47,8 +47,9 @@ const std::vector<ComparedRange>& comparedRanges() {
     return ranges;
 }
 
-// Compares matchCommand and RangeMatcher with the plain way from the given start positions (-1:
-// the NUL before the text), or from every one when none are given.
+// Compares matchCommand and RangeMatcher (through the buffer and over the bytes, as the route
+// walk calls it) with the plain way from the given start positions (-1: the NUL before the
+// text), or from every one when none are given.
 void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {}) {
     TextBuffer a = TextBuffer::fromText(text);
     TextBuffer b = TextBuffer::fromText(text);
@@ -56,6 +57,8 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
     std::string expectedArguments;
     std::string arguments;
     MatchedArguments rangeArguments;
+    MatchedArguments bytesArguments;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(a.data());
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
     for (const int at : starts) {
@@ -64,19 +67,28 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
                 buffer->setPosition(at, SeekOrigin::Start);
                 buffer->readChar();
             }
+            // Where the others start: the character just read (at the end, the last one again).
+            const int start = a.getPosition() - 1;
             const DialectTable table = tableOf(range.csv);
             const int expected =
                 matchCommandTryingEveryEntry(a, table, expectedArguments, range.first, range.last);
             const int code = matchCommand(b, table, arguments, range.first, range.last);
             const int rangeCode = range.matcher.match(c, rangeArguments);
+            int resume = 0;
+            const int bytesCode =
+                range.matcher.matchAt(bytes, a.getLength(), start, resume, bytesArguments);
             ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(rangeCode, expected)
+                << "at " << at << " in " << range.first << ".." << range.last;
+            ASSERT_EQ(bytesCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
             ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
                 ASSERT_EQ(arguments, expectedArguments) << "at " << at;
                 ASSERT_EQ(rangeArguments.text, expectedArguments) << "at " << at;
+                ASSERT_EQ(resume, a.getPosition()) << "at " << at;
+                ASSERT_EQ(bytesArguments.text, expectedArguments) << "at " << at;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/named_tables.h"
+#include "preprocessor/command_table.h"
 #include "preprocessor_fixture.h"
 
 namespace zendrik::testing {
@@ -39,6 +40,13 @@ TEST_F(ComputedCommandsTest, ResultsOfDeterministicCommands) {
         {"#time<7,59,75>", "8.0015"},
         {"#time<23,60,0>", "0.0000"},
         {"#time<9,5,3>", "9.0503"},
+        {"#time<25,0,0>", "1.0000"},
+        {"#time<-5,-3,-7>", "-5.-3-7"},  // the zeros pad after the sign, within the width
+        {"#div<2,3>", "0.666667"},       // six decimals, rounded to the nearest
+        {"#add<0.0000025,0>", "0.000003"},
+        {"#mul<0.0000005,1>", "0"},  // just below half of the last decimal: rounded down
+        {"#mul<-1,0>", "-0"},        // the sign of a negative zero is kept
+        {"#mul<1e20,1e20>", "10000000000000000303786028427003666890752"},  // every digit exact
         {"#greater<2,1>", "1"},
         {"#greater<1,2>", "0"},
         {"#less<1,2>", "1"},
@@ -63,6 +71,23 @@ TEST_F(ComputedCommandsTest, ResultsOfDeterministicCommands) {
     };
     for (const auto& c : cases) EXPECT_EQ(compute(c.source), c.expected) << c.source;
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A command whose name was read before computing gives what the whole text gives, for every
+// command and whatever follows its arguments.
+TEST_F(ComputedCommandsTest, CommandReadBeforeComputesAsTheWholeText) {
+    const char* afterNames[] = {">", "2,3>", "#value<speed>,1>x", "1,2,3>tail", "w>", "", "v>#"};
+    for (std::size_t command = 0; command < CommandNames.size(); ++command) {
+        for (const char* afterName : afterNames) {
+            const std::string whole = "#" + std::string(CommandNames[command]) + afterName;
+            env.random.seed(5);
+            const std::string expected = compute(whole, 12);
+            env.random.seed(5);
+            std::string result = "left over";
+            computeCommandText(env, result, static_cast<int>(command), afterName, 12);
+            EXPECT_EQ(result, expected) << whole;
+        }
+    }
 }
 
 TEST_F(ComputedCommandsTest, MissingNamesStopTheirTextOnly) {

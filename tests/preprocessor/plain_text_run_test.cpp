@@ -64,6 +64,42 @@ TEST(PlainRunTest, CopyWritesWhatPutCharWouldAndStopsAtTheFirstStop) {
     }
 }
 
+// Line ends and tabs in rows of every length, at every place of the 16 and 32 character blocks
+// and across them, after every kind of last written characters.
+TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
+    const PlainRunStops stops("#$");
+    const char alphabet[] = {'a', '\r', '\n', '\t', '\v', '\r', '\n'};
+    std::uint32_t seed = 11;
+    const auto draw = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const std::uint32_t length = draw(100);
+        for (std::uint32_t i = 0; i < length; ++i) text.push_back(alphabet[draw(sizeof alphabet)]);
+        // Mostly one breaking row in otherwise plain text, so that a run is often free of them.
+        if (draw(2) == 0)
+            std::replace_if(
+                text.begin(), text.end(), [&](char) { return draw(4) != 0; }, 'a');
+        text += draw(2) == 0 ? "#tail" : "";
+        const char* prefixes[] = {"", "x\r\n", "\r", "ab"};
+        const char* prefix = prefixes[draw(4)];
+        TextBuffer fast(64);
+        TextBuffer slow(64);
+        fast.putText(prefix);
+        slow.putText(prefix);
+        const std::size_t end = stops.copy(text, 0, fast);
+        ASSERT_EQ(end, std::min(text.find('#'), text.size())) << text;
+        for (std::size_t i = 0; i < end; ++i) slow.putChar(text[i]);
+        for (TextBuffer* buffer : {&fast, &slow}) {
+            buffer->putChar('\n');
+            buffer->putChar('\t');
+        }
+        ASSERT_EQ(fast.text(), slow.text()) << "prefix " << prefix << " text " << text;
+    }
+}
+
 TEST(PlainRunTest, FindEndFindsEveryStopAtEveryPlace) {
     const PlainRunStops includeStops("#$");
     const PlainRunStops templateStops("#");
@@ -177,6 +213,27 @@ TEST_F(IncludeMacroStageTest, SecondPassOnlyWhereItChangesTheText) {
         EXPECT_TRUE(run("[#include<part.txt>]", out, &passes)) << c.included;
         EXPECT_EQ(out, c.expected) << c.included;
         EXPECT_EQ(passes, c.passes) << c.included;
+    }
+    // A command begun by an included text and ended by the plain text after it is found too.
+    struct JoinedCase {
+        const char* route;
+        const char* included;
+        const char* expected;
+        int passes;
+    };
+    const JoinedCase joined[] = {
+        {"[#include<part.txt>lude<part.txt>]", "x#inc", "[xx#inc]", 3},
+        {"[#include<part.txt>d(3;3)]", "$Rn", "[3]", 2},
+        {"[#include<part.txt>F{1}]", "#I", "[#if<1}]", 2},
+        {"[#include<part.txt>f<1>]", "#i", "[#if<1>]", 2},
+    };
+    for (const auto& c : joined) {
+        folder.write("part.txt", c.included);
+        std::string out;
+        int passes = 0;
+        EXPECT_TRUE(run(c.route, out, &passes)) << c.route;
+        EXPECT_EQ(out, c.expected) << c.route;
+        EXPECT_EQ(passes, c.passes) << c.route;
     }
     EXPECT_TRUE(ui.messages.empty());
 }

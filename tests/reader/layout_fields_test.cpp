@@ -109,6 +109,15 @@ std::vector<std::string> trickyNumberTexts() {
                                       "-007",
                                       "5",
                                       "-5",
+                                      "3.8",
+                                      "0.1",
+                                      "9.9",
+                                      "-3.8",
+                                      "3.x",
+                                      "x.3",
+                                      "3..",
+                                      "3.",
+                                      ".5",
                                       "123456789",
                                       "-123456789",
                                       "999999999",
@@ -189,6 +198,45 @@ TEST(LayoutNumbers, WholeNumbersReadAsTruncatedDecimals) {
     EXPECT_FALSE(wholeNumberValue("-", value));
     EXPECT_FALSE(wholeNumberValue("1.0", value));
     EXPECT_FALSE(wholeNumberValue("+1", value));
+}
+
+// The word read holds bytes before the field, which must not count: digits, a minus, junk.
+TEST(LayoutNumbers, EightByteDigitsReadAsWholeNumbers) {
+    for (const std::string& text : trickyNumberTexts()) {
+        for (const std::string_view before : {"", "12345678", "-------", "\x01\xff 7", "99"}) {
+            std::string buffer(DigitWordBytes, '9');
+            buffer.append(before);
+            buffer.append(text);
+            const char* const end = buffer.data() + buffer.size();
+            int value = 12345;
+            int expected = 0;
+            if (eightByteDigitsValue(end, text.size(), value)) {
+                ASSERT_TRUE(wholeNumberValue(text, expected)) << '"' << text << '"';
+                EXPECT_EQ(value, expected) << '"' << text << '"';
+            } else {
+                // Only texts of 1 to 8 digits are read: any other is left to the general way.
+                const bool digitsOnly = !text.empty() && text.size() <= DigitWordBytes &&
+                                        text.find_first_not_of("0123456789") == std::string::npos;
+                EXPECT_FALSE(digitsOnly) << '"' << text << '"';
+            }
+        }
+    }
+    int value = 0;
+    const std::string digits = "x00000000";
+    EXPECT_TRUE(eightByteDigitsValue(digits.data() + digits.size(), 8, value));
+    EXPECT_EQ(value, 0);
+    const std::string full = "99999999";
+    EXPECT_TRUE(eightByteDigitsValue(full.data() + full.size(), 8, value));
+    EXPECT_EQ(value, 99999999);
+    const std::string one = "-------7";
+    EXPECT_TRUE(eightByteDigitsValue(one.data() + one.size(), 1, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(eightByteDigitsValue(one.data() + one.size(), 2, value));
+    EXPECT_FALSE(eightByteDigitsValue(one.data() + one.size(), 0, value));
+    const std::string colon = "1234567:";
+    EXPECT_FALSE(eightByteDigitsValue(colon.data() + colon.size(), 8, value));
+    const std::string slash = "/1234567";
+    EXPECT_FALSE(eightByteDigitsValue(slash.data() + slash.size(), 8, value));
 }
 
 TEST(LayoutNumbers, ShortDecimalsReadAsTextToDoubleReadsThem) {

@@ -1,0 +1,106 @@
+// LeadingValueCache: the leading values of the position and rail lines (codes 52 to 55) that the
+// lookaheads read, parsed once per line. The lookaheads from one block boundary to the next read
+// the same few lines several times (the path turn, the rail scans of the block geometry and of the
+// path decision); each reads them as it did from the text, but the text of a line is cut into
+// fields and its numbers parsed only when the line is first asked for.
+//
+// The values are kept for the lines asked for last, by line number; a line's text never changes
+// (removing a line only changes its code, which the lookaheads read from the listing first), so a
+// kept line needs no check beyond its number.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "listing/field_stack.h"
+#include "listing/listing_lines.h"
+
+namespace zendrik {
+
+// The first fields of a line, each read as the lookaheads read it: the first as an int, the
+// second as a float (an int on a rail type line), the third as a float and the fourth as an int;
+// a field that is there but empty reads as the reader's default. Fields are cut from the line as
+// far as they are asked for, and the first two, which are read most, are parsed once.
+class LeadingValues {
+  public:
+    static constexpr int MaxFields = 4;
+
+    // Starts over with another line.
+    void reset(std::string_view line) {
+        cursor_ = ListingFields(line);
+        cut_ = 0;
+        ended_ = false;
+        firstRead_ = false;
+        secondRead_ = false;
+    }
+
+    bool has(int field) {
+        if (cut_ > field) return true;
+        while (cut_ <= field && !ended_) {
+            if (cursor_.next(fields_[static_cast<std::size_t>(cut_)]))
+                ++cut_;
+            else
+                ended_ = true;
+        }
+        return cut_ > field;
+    }
+    // Each of these is asked for a field that has() found.
+    int firstOr(int defaultValue) {
+        if (fields_[0].empty()) return defaultValue;
+        if (!firstRead_) {
+            first_ = fieldInt(fields_[0], defaultValue);
+            firstRead_ = true;
+        }
+        return first_;
+    }
+    float secondOr(float defaultValue) {
+        if (fields_[1].empty()) return defaultValue;
+        if (!secondRead_) {
+            second_ = fieldFloat(fields_[1], defaultValue);
+            secondRead_ = true;
+        }
+        return second_;
+    }
+    int secondIntOr(int defaultValue) const { return fieldInt(fields_[1], defaultValue); }
+    float thirdOr(float defaultValue) const { return fieldFloat(fields_[2], defaultValue); }
+    int fourthOr(int defaultValue) const { return fieldInt(fields_[3], defaultValue); }
+
+  private:
+    ListingFields cursor_{std::string_view()};
+    int cut_ = 0;         // fields cut so far
+    bool ended_ = false;  // the line has no more
+    std::array<std::string_view, MaxFields> fields_{};
+    bool firstRead_ = false;
+    bool secondRead_ = false;
+    int first_ = 0;
+    float second_ = 0.0f;
+};
+
+class LeadingValueCache {
+  public:
+    // The values of listing line `line`.
+    LeadingValues& of(const ListingLines& listing, int line) {
+        Kept& kept = kept_[static_cast<std::size_t>(line) % KeptLines];
+        if (kept.line != line) {
+            kept.values.reset(listing.line(line));
+            kept.line = line;
+        }
+        return kept.values;
+    }
+
+  private:
+    // More than the lines of two blocks' lookaheads on any usual route; a longer reach only
+    // parses lines again.
+    static constexpr std::size_t KeptLines = 256;
+
+    struct Kept {
+        int line = -1;
+        LeadingValues values;
+    };
+
+    std::array<Kept, KeptLines> kept_{};
+};
+
+}  // namespace zendrik
