@@ -184,7 +184,7 @@ void CustomSignalTemplate::cut(std::string_view pattern) {
         }
         if (inRest) return;
         endText();
-        valuePart_.push_back({PieceKind::Value, {}, letter});
+        valuePart_.push_back({PieceKind::Value, {}, -1, letter});
         if (letter == 'n')
             ++labelCount_;
         else
@@ -203,7 +203,6 @@ bool CustomSignalTemplate::cutCommands(std::string_view rest) {
     // value part.
     TextBuffer input = TextBuffer::fromText(rest);
     std::string text;
-    std::string argument;
     const auto endText = [&] {
         if (text.empty()) return;
         commandPart_.push_back({PieceKind::Text, std::move(text)});
@@ -224,15 +223,13 @@ bool CustomSignalTemplate::cutCommands(std::string_view rest) {
         }
         if (!isComputedCommand(command)) return false;
         endText();
-        // The command's text as the template stage hands it to computeText.
-        std::string work = "#";
-        work += CommandNames[static_cast<std::size_t>(command)];
+        // The command's arguments as the template stage hands them on: as written, and ">".
+        std::string afterName;
         if (command != SelectedTrainCommand) {
-            readRawArgumentList(input, argument);
-            work += argument;
-            work += '>';
+            readRawArgumentList(input, afterName);
+            afterName += '>';
         }
-        commandPart_.push_back({PieceKind::Computed, std::move(work)});
+        commandPart_.push_back({PieceKind::Computed, std::move(afterName), command});
         at = static_cast<std::size_t>(input.getPosition());
     }
     endText();
@@ -278,7 +275,7 @@ void CustomSignalTemplate::write(std::string_view pattern, TemplateEnvironment& 
             continue;
         }
         // As the template stage writes a computed command's result.
-        computeText(templates, result_, piece.text, RawArgumentListMaxSize);
+        computeCommandText(templates, result_, piece.command, piece.text, RawArgumentListMaxSize);
         output.putText(result_);
     }
 }

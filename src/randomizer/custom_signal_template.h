@@ -46,11 +46,13 @@ class CustomSignalTemplate {
 
   private:
     // A piece of a cut template: text written as it is, a placeholder's value (the placeholder
-    // letter), or a computed command's text as the template stage hands it to computeText.
+    // letter), or a computed command (its index, and the text after its name as the template
+    // stage hands it to computeCommandText).
     enum class PieceKind { Text, Value, Computed };
     struct Piece {
         PieceKind kind;
         std::string text;
+        int command = -1;
         char placeholder = 0;
     };
 
