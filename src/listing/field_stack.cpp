@@ -15,6 +15,8 @@ namespace {
 // Room for any float printed with "%f": up to 39 integer digits, a sign, a point and six
 // decimals.
 constexpr std::size_t FixedTextRoom = 64;
+// The cells a stack makes room for at first: more than the fields of the usual line.
+constexpr std::size_t MinCellCapacity = 16;
 // Decimals of "%f".
 constexpr int FixedDecimals = 6;
 
@@ -33,7 +35,37 @@ struct ShortInt {
     std::size_t end;
 };
 
-inline ShortInt readShortInt(std::string_view text) {
+// The most digits read as one word.
+constexpr std::size_t WordDigits = 8;
+
+// Reads a text of one to eight digits and nothing else, all of them at once: the digits go to
+// the top of a word below "0" bytes, each byte is checked to be a digit, and the digits are
+// combined pairwise (two, then four, then eight at a time).
+inline bool readDigitWord(std::string_view text, std::uint32_t& value) {
+    const std::size_t count = text.size();
+    if (count == 0 || count > WordDigits) return false;
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    const std::size_t padding = 8 * (WordDigits - count);
+    // The "0" bytes below the digits (none for eight digits: a shift by 64 made in two steps).
+    const std::uint64_t word =
+        (loadShortText(text.data(), count) << padding) | (Zeros >> 1 >> (63 - padding));
+    constexpr std::uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    // A byte is a digit when its high half is 3 and adding 6 leaves it 3.
+    if (((word & HighNibbles) | (((word + 0x0606060606060606ULL) & HighNibbles) >> 4)) !=
+        0x3333333333333333ULL)
+        return false;
+    std::uint64_t digits = word & 0x0F0F0F0F0F0F0F0FULL;
+    digits = (digits * 2561) >> 8;                                // pairs: 10 * first + second
+    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;  // fours: 100 * pair + pair
+    value =
+        static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+    return true;
+}
+
+[[gnu::always_inline]] inline ShortInt readShortInt(std::string_view text) {
+    // The usual field: a few digits.
+    if (std::uint32_t digits = 0; readDigitWord(text, digits))
+        return {static_cast<int>(digits), text.size()};
     const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     const std::size_t limit = std::min(text.size(), first + SafeDigits);
     int value = 0;
@@ -44,7 +76,7 @@ inline ShortInt readShortInt(std::string_view text) {
 }
 
 // textToInt, with the short way for the usual field.
-int fieldToInt(std::string_view text) {
+[[gnu::always_inline]] inline int fieldToInt(std::string_view text) {
     const ShortInt read = readShortInt(text);
     return read.end != 0 ? read.value : textToInt(text);
 }
@@ -58,7 +90,7 @@ constexpr std::array<double, ExactDigits + 1> PowersOfTen = {
 // and more digits, fifteen digits at most, and nothing else. Its digits and the power of ten are
 // then both exact doubles, and their quotient is the correctly rounded value that the long way
 // finds too.
-double fieldToDouble(std::string_view text) {
+[[gnu::always_inline]] inline double fieldToDouble(std::string_view text) {
     const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     std::size_t at = first;
     std::uint64_t digits = 0;
@@ -117,6 +149,8 @@ char* writeDoubleFixedSix(char* at, double value) {
 // Ten to the power of half the decimals: the fraction is printed as three pairs.
 constexpr std::uint32_t TenThousand = 10000;
 constexpr std::uint32_t Hundred = 100;
+// ".000000" with its terminating zero: eight bytes.
+constexpr std::size_t WholeFractionText = 8;
 
 }  // namespace
 
@@ -124,6 +158,12 @@ constexpr std::uint32_t Hundred = 100;
 char* writeFixedSix(char* at, float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
+    if (bits == 0) {
+        // The most frequent offset.
+        constexpr std::string_view Zero = "0.000000";
+        std::memcpy(at, Zero.data(), Zero.size());
+        return at + Zero.size();
+    }
     const auto exponent = static_cast<int>((bits >> FloatMantissaBits) & FloatExponentMask);
     if (exponent == static_cast<int>(FloatExponentMask) || std::fabs(value) >= LargeFloat)
         return writeDoubleFixedSix(at, static_cast<double>(value));
@@ -152,14 +192,23 @@ char* writeFixedSix(char* at, float value) {
     // Below 2^32 units, as the value is.
     const auto whole = static_cast<std::uint32_t>(millionths / MillionthsPerUnit);
     const auto fraction = static_cast<std::uint32_t>(millionths % MillionthsPerUnit);
-    at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    // Most offsets have one integer digit.
+    if (whole < 10)
+        *at++ = static_cast<char>('0' + whole);
+    else
+        at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    if (fraction == 0) {
+        // A whole number: the point and six zeros, as one move (the room holds the byte after).
+        std::memcpy(at, ".000000", WholeFractionText);
+        return at + WholeFractionText - 1;
+    }
     *at++ = '.';
     at = writeDigitPair(at, fraction / TenThousand);
     at = writeDigitPair(at, fraction % TenThousand / Hundred);
     return writeDigitPair(at, fraction % Hundred);
 }
 
-char* writeDecimal(char* at, int value) {
+char* writeLongerDecimal(char* at, int value) {
     return std::to_chars(at, at + DecimalTextMaxLength, value).ptr;
 }
 
@@ -183,11 +232,8 @@ void appendFixedSix(std::string& out, double value) {
 
 bool ListingFields::nextUnusual(std::string_view& field) {
     const std::size_t size = line_.size();
+    const std::size_t end = listingContentEnd(line_);
     const auto prefix = static_cast<unsigned char>(line_[at_]);
-    if (prefix == 0 || prefix == '\r' || prefix == '\n') {
-        at_ = size;
-        return false;
-    }
     std::size_t length = 0;
     if (prefix == LongFieldPrefix) {
         if (at_ + 2 >= size) {
@@ -201,10 +247,10 @@ bool ListingFields::nextUnusual(std::string_view& field) {
         if (high >= 32 && low >= 32) length = (high - 32) * LongFieldBase + (low - 32);
         at_ += 3;
     } else {
-        length = prefix >= FirstLengthByte ? prefix - FirstLengthByte : 0u;
+        length = prefix >= FirstFieldLengthByte ? prefix - FirstFieldLengthByte : 0u;
         at_ += 1;
     }
-    const std::size_t available = at_ < end_ ? end_ - at_ : 0;
+    const std::size_t available = at_ < end ? end - at_ : 0;
     if (length > available) length = available;
     field = std::string_view(line_.data() + at_, std::min(length, TokenMaxLength));
     at_ += length;
@@ -225,6 +271,10 @@ bool isDecimalText(std::string_view text, int value) {
 }
 
 IntField readLongerIntField(std::string_view text, int defaultValue) {
+    // A position, the usual longer field: digits without a sign, printed back unless the first
+    // of several is a zero.
+    if (std::uint32_t digits = 0; readDigitWord(text, digits))
+        return {static_cast<int>(digits), text[0] != '0' || text.size() == 1};
     if (text.empty()) return {defaultValue, false};
     const ShortInt read = readShortInt(text);
     if (read.end != 0) {
@@ -244,12 +294,44 @@ IntField readLongerIntField(std::string_view text, int defaultValue) {
 void FieldStack::loadFields(std::string_view line) {
     clear();
     loadedLineSize_ = line.size();
+    // The usual line: every field a one-byte length whose bytes the line holds, the last one
+    // ending where the line's CR LF begins. Those are the fields ListingFields cuts; counted
+    // first, they are written in place from the bottom of the stack (the last field) up.
+    const std::size_t end = listingContentEnd(line);
+    std::size_t count = 0;
+    std::size_t at = 1;
+    while (at < end) {
+        const auto prefix = static_cast<unsigned char>(line[at]);
+        if (prefix < FirstFieldLengthByte) break;
+        at += 1 + (prefix - FirstFieldLengthByte);
+        ++count;
+    }
+    if (at == end) {
+        if (count > capacity_) growCells(count);
+        size_ = count;
+        Cell* const bottom = cells_.get();
+        Cell* cell = bottom + count;
+        for (at = 1; cell != bottom;) {
+            const std::size_t size = static_cast<unsigned char>(line[at]) - FirstFieldLengthByte;
+            *--cell = {line.data() + at + 1, 0, static_cast<std::uint32_t>(size),
+                       CellKind::External};
+            at += 1 + size;
+        }
+        return;
+    }
     ListingFields fields(line);
     std::string_view field;
     while (fields.next(field))
-        cells_.push_back(
-            {field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
-    std::reverse(cells_.begin(), cells_.end());
+        pushCell({field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
+    reverse();
+}
+
+void FieldStack::growCells(std::size_t count) {
+    const std::size_t capacity = std::max({count, capacity_ * 2, MinCellCapacity});
+    auto cells = std::make_unique_for_overwrite<Cell[]>(capacity);
+    std::copy(cells_.get(), cells_.get() + size_, cells.get());
+    cells_ = std::move(cells);
+    capacity_ = capacity;
 }
 
 void FieldStack::pushText(std::string_view text) {
@@ -280,26 +362,19 @@ std::string_view FieldStack::storedView(Cell& cell) {
     return view(cell, unused);
 }
 
-int FieldStack::popInt(int defaultValue) {
-    if (cells_.empty()) return defaultValue;
-    const Cell cell = cells_.back();
-    cells_.pop_back();
-    // The "%d" text of a number reads back as that number.
+int FieldStack::poppedInt(const Cell& cell, int defaultValue) const {
     if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
     NumberText room;
     return fieldInt(view(cell, room), defaultValue);
 }
 
-float FieldStack::popFloat(float defaultValue) {
-    if (cells_.empty()) return defaultValue;
-    const Cell cell = cells_.back();
-    cells_.pop_back();
+float FieldStack::poppedFloat(const Cell& cell, float defaultValue) const {
     NumberText room;
     return fieldFloat(view(cell, room), defaultValue);
 }
 
 void FieldStack::reverse() {
-    std::reverse(cells_.begin(), cells_.end());
+    std::reverse(cells_.get(), cells_.get() + size_);
 }
 
 void FieldStack::takeTokens(TokenStack& tokens) {
@@ -314,7 +389,7 @@ void FieldStack::takeTokens(TokenStack& tokens) {
 
 void FieldStack::giveTokens(TokenStack& tokens) {
     NumberText room;
-    for (const Cell& cell : cells_) tokens.pushText(view(cell, room));
+    for (std::size_t i = 0; i < size_; ++i) tokens.pushText(view(cells_[i], room));
     clear();
 }
 

@@ -12,13 +12,26 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "listing/short_text.h"
 
 namespace zendrik {
+
+// A field's one-byte length is the byte minus this; a smaller byte is no such length.
+inline constexpr unsigned FirstFieldLengthByte = 32;
+
+// Where a listing line's fields end: before its CR LF (a lone first byte stays).
+inline std::size_t listingContentEnd(std::string_view line) {
+    std::size_t end = line.size();
+    if (end > 1 && line[end - 1] == '\n') --end;
+    if (end > 1 && line[end - 1] == '\r') --end;
+    return end;
+}
 
 // The fields of a listing line in their order, as loadFields cuts them: a one-byte length (the
 // byte minus 32) or 31 and two bytes (base 222), up to the line end or a zero, CR or LF where a
@@ -26,8 +39,7 @@ namespace zendrik {
 // TokenMaxLength characters. The line has to outlive the fields.
 class ListingFields {
   public:
-    explicit ListingFields(std::string_view line)
-        : line_(line), end_(contentEnd(line)), at_(line.empty() ? 0 : 1) {}
+    explicit ListingFields(std::string_view line) : line_(line), at_(line.empty() ? 0 : 1) {}
 
     // The next field, or false when the line has no more (and from then on).
     bool next(std::string_view& field) {
@@ -35,11 +47,18 @@ class ListingFields {
         if (at_ >= size) return false;
         const auto prefix = static_cast<unsigned char>(line_[at_]);
         // The usual field first: a one-byte length whose bytes the line holds whole (such a
-        // length is below TokenMaxLength).
-        if (prefix >= FirstLengthByte && at_ + 1 + (prefix - FirstLengthByte) <= end_) {
-            field = std::string_view(line_.data() + at_ + 1, prefix - FirstLengthByte);
-            at_ += 1 + field.size();
+        // length is below TokenMaxLength) and end before the line's last two bytes, which are
+        // the most that its CR LF takes from its fields.
+        const std::size_t fieldEnd = at_ + 1 + (prefix - FirstFieldLengthByte);
+        if (prefix >= FirstFieldLengthByte && fieldEnd + LineEndSize <= size) {
+            field = std::string_view(line_.data() + at_ + 1, fieldEnd - at_ - 1);
+            at_ = fieldEnd;
             return true;
+        }
+        // The usual end: the line's CR LF (or a zero) where a length belongs.
+        if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+            at_ = size;
+            return false;
         }
         return nextUnusual(field);
     }
@@ -48,22 +67,12 @@ class ListingFields {
     // A field longer than a one-byte length can say: this byte, then two base-222 digits.
     static constexpr unsigned char LongFieldPrefix = 31;
     static constexpr unsigned LongFieldBase = 222;
-    // A one-byte length is the byte minus this.
-    static constexpr unsigned FirstLengthByte = 32;
-
-    // next() for every other field: a long length, a cut, or the end of the fields.
+    static constexpr std::size_t LineEndSize = 2;
+    // next() for every other field: a long length, a cut, or a field that ends near the line's
+    // end.
     bool nextUnusual(std::string_view& field);
 
-    // The line without its CR LF (a lone first byte stays).
-    static std::size_t contentEnd(std::string_view line) {
-        std::size_t end = line.size();
-        if (end > 1 && line[end - 1] == '\n') --end;
-        if (end > 1 && line[end - 1] == '\r') --end;
-        return end;
-    }
-
     std::string_view line_;
-    std::size_t end_;
     std::size_t at_;
 };
 
@@ -109,9 +118,17 @@ inline constexpr std::size_t DecimalTextMaxLength = 11;
 // The most characters "%f" prints for a float: a sign, 39 integer digits, a point, six decimals.
 inline constexpr std::size_t FixedSixTextMaxLength = 47;
 
+// writeDecimal for every value; a one-digit value is written inline.
+char* writeLongerDecimal(char* at, int value);
 // Writes the integer as "%d" prints it from `at`, which has room for DecimalTextMaxLength
 // characters, and returns the end of what was written.
-char* writeDecimal(char* at, int value);
+inline char* writeDecimal(char* at, int value) {
+    if (static_cast<unsigned>(value) < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    return writeLongerDecimal(at, value);
+}
 // Writes the value as "%f" prints it from `at`, which has room for FixedSixTextMaxLength
 // characters, and returns the end of what was written.
 char* writeFixedSix(char* at, float value);
@@ -126,56 +143,68 @@ class FieldStack {
     void pushText(std::string_view text);
     // Pushes the integer as "%d" prints it. The number is kept and printed only where its text
     // is needed, which is mostly straight into the route text.
-    void pushDecimal(int value) { cells_.push_back(numberCell(CellKind::Decimal, value)); }
+    void pushDecimal(int value) { pushCell(numberCell(CellKind::Decimal, value)); }
     void pushInt(int value) { pushDecimal(value); }
     // Pushes the value as "%f" prints it; kept as the number, like pushDecimal's.
-    void pushFloat(float value) { cells_.push_back(numberCell(CellKind::FixedSix, value)); }
+    void pushFloat(float value) { pushCell(numberCell(CellKind::FixedSix, value)); }
 
     // The top text, popped; empty on an empty stack. The view stays valid until the next push,
     // popView, top or clear.
     std::string_view popView() {
-        if (cells_.empty()) return {};
-        const std::string_view text = storedView(cells_.back());
-        cells_.pop_back();
+        if (size_ == 0) return {};
+        const std::string_view text = storedView(cells_[size_ - 1]);
+        --size_;
         return text;
     }
     void popText(std::string& out) { out.assign(popView()); }
     std::string popText() { return std::string(popView()); }
-    int popInt(int defaultValue);
-    float popFloat(float defaultValue);
+    // The top read as fieldInt and fieldFloat read a field, popped; the default on an empty
+    // stack. A line's field, the usual top, is read inline.
+    int popInt(int defaultValue) {
+        if (size_ == 0) return defaultValue;
+        const Cell& cell = cells_[--size_];
+        // The "%d" text of a number reads back as that number.
+        if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
+        if (cell.kind == CellKind::External)
+            return fieldInt(std::string_view(cell.external, cell.size), defaultValue);
+        return poppedInt(cell, defaultValue);
+    }
+    float popFloat(float defaultValue) {
+        if (size_ == 0) return defaultValue;
+        const Cell& cell = cells_[--size_];
+        if (cell.kind == CellKind::External)
+            return fieldFloat(std::string_view(cell.external, cell.size), defaultValue);
+        return poppedFloat(cell, defaultValue);
+    }
     // Writes the top text from `at`, which has room for writtenSizeBound() characters, pops it
-    // and returns the end of what was written; writes nothing on an empty stack.
-    char* popInto(char* at) {
-        if (cells_.empty()) return at;
-        const Cell cell = cells_.back();
-        cells_.pop_back();
+    // and returns the end of what was written; writes nothing on an empty stack. Sets lowBytes
+    // when the text holds a byte below LineEndOrTabBound (which a pushed number's text, a sign,
+    // digits and a point, never does).
+    [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
+        if (size_ == 0) return at;
+        const Cell& cell = cells_[--size_];
         switch (cell.kind) {
             case CellKind::Decimal:
                 return writeDecimal(at, std::bit_cast<int>(cell.word));
             case CellKind::FixedSix:
                 return writeFixedSix(at, std::bit_cast<float>(cell.word));
-            default: {
-                NumberText unused;
-                const std::string_view text = view(cell, unused);
-                std::memcpy(at, text.data(), text.size());
-                return at + text.size();
-            }
+            case CellKind::External:
+                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
+            default:
+                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size),
+                                     lowBytes);
         }
     }
     // Room enough for every text on the stack written one after another, with a separator
     // between each two: no number is longer than a float's text, the line's fields together
     // are no longer than the line, and the pushed texts no longer than the store.
     std::size_t writtenSizeBound() const {
-        return cells_.size() * (FixedSixTextMaxLength + 1) + loadedLineSize_ + store_.size();
+        return size_ * (FixedSixTextMaxLength + 1) + loadedLineSize_ + store_.size();
     }
-    // Whether the top is a pushed number (whose text holds nothing but a sign, digits and a
-    // point); false on an empty stack.
-    bool topIsNumber() const { return !cells_.empty() && isNumber(cells_.back()); }
-
-    int count() const { return static_cast<int>(cells_.size()); }
-    bool empty() const { return cells_.empty(); }
+    int count() const { return static_cast<int>(size_); }
+    bool empty() const { return size_ == 0; }
     void clear() {
-        cells_.clear();
+        size_ = 0;
         store_.clear();
         loadedLineSize_ = 0;
     }
@@ -183,7 +212,7 @@ class FieldStack {
     // The top text without popping it; empty on an empty stack. The view stays valid as
     // popView's does.
     std::string_view top() {
-        return cells_.empty() ? std::string_view() : storedView(cells_.back());
+        return size_ == 0 ? std::string_view() : storedView(cells_[size_ - 1]);
     }
 
     // Takes over every text of the token stack in the same order, leaving it empty.
@@ -211,6 +240,9 @@ class FieldStack {
     static bool isNumber(const Cell& cell) {
         return cell.kind == CellKind::Decimal || cell.kind == CellKind::FixedSix;
     }
+    // popInt and popFloat for a cell just popped of any kind.
+    int poppedInt(const Cell& cell, int defaultValue) const;
+    float poppedFloat(const Cell& cell, float defaultValue) const;
     // A number cell's text, printed into `room`.
     static std::string_view printed(const Cell& cell, NumberText& room);
     // The text of a cell; a number is printed into `room`.
@@ -228,11 +260,22 @@ class FieldStack {
     // the cell holds that text from then on.
     std::string_view storedView(Cell& cell);
     void pushStored(std::size_t offset, std::size_t size) {
-        cells_.push_back({nullptr, static_cast<std::uint32_t>(offset),
-                          static_cast<std::uint32_t>(size), CellKind::Stored});
+        pushCell({nullptr, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size),
+                  CellKind::Stored});
     }
 
-    std::vector<Cell> cells_;  // the top is the back
+    void pushCell(const Cell& cell) {
+        if (size_ == capacity_) growCells(size_ + 1);
+        cells_[size_++] = cell;
+    }
+    // Room for at least `count` cells, keeping those there.
+    void growCells(std::size_t count);
+
+    // The cells, the top last: room that only grows, so that a loaded line's cells are written
+    // in place.
+    std::unique_ptr<Cell[]> cells_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::string store_;
     std::size_t loadedLineSize_ = 0;  // of the line the External cells view
 };

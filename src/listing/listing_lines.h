@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/token_stack.h"
+#include "foundation/uninitialized_room.h"
 #include "listing/command_listing.h"
 
 namespace zendrik {
@@ -36,7 +37,7 @@ class ListingLines {
     int code(int index) const { return listingCode(codes_[static_cast<std::size_t>(index)]); }
     // The code byte of every line (a line feed once the line is blanked), as listingCode reads
     // it, for scans over many lines; the view lasts as long as the listing.
-    std::string_view codeBytes() const { return codes_; }
+    std::string_view codeBytes() const { return {codes_.data(), codes_.size()}; }
     // Pushes every field of the line, first on top.
     void readFields(int index, TokenStack& stack);
     void readFields(std::string_view line, TokenStack& stack);
@@ -70,10 +71,10 @@ class ListingLines {
 
     std::string text_;
     // Where each line starts, and the text length after the last one.
-    std::vector<std::uint32_t> starts_;
+    UninitializedRoom<std::uint32_t> starts_;
     // The first byte of each line (a line feed once the line is blanked), for the lookaheads
     // that read many lines' codes and few of their texts.
-    std::string codes_;
+    UninitializedRoom<char> codes_;
     std::vector<std::string_view> scratch_;
     std::vector<int> blanked_;
     int next_ = 0;

@@ -40,8 +40,9 @@ constexpr int TemporaryNameAttempts = 100;
 // streamed file, so that its memory stays small whatever the file's size.
 constexpr std::size_t MaxQueuedBytes = std::size_t{4} << 20;
 // Emptied buffers a background writer keeps for the next pieces, so that a streamed file does
-// not touch fresh memory for every piece.
+// not touch fresh memory for every piece; a larger piece (a whole file handed over) is freed.
 constexpr std::size_t SpareBuffers = 4;
+constexpr std::size_t SpareBufferMaxCapacity = std::size_t{2} << 20;
 
 std::string fileNameOf(const std::string& path) {
 #ifdef _WIN32
@@ -298,11 +299,14 @@ void AtomicFileWriter::runBackground() {
         lock.lock();
         queue.queuedBytes -= piece.size();
         if (!written) queue.failed = true;
-        if (queue.spare.size() < SpareBuffers) {
+        const bool keep =
+            queue.spare.size() < SpareBuffers && piece.capacity() <= SpareBufferMaxCapacity;
+        if (keep) {
             piece.clear();
             queue.spare.push_back(std::move(piece));
         }
         lock.unlock();
+        if (!keep) std::string().swap(piece);  // freed here, outside the lock
         queue.changed.notify_all();
     }
 }

@@ -241,49 +241,106 @@ void startBlock(RandomizerState& state) {
     state.paths.switchedThisBlock = false;
 }
 
-// The steps taken for one listing line, in their fixed order: what the rail refresh writes lands
-// on the line of the previous block boundary, the line itself follows, and what the path
-// decision and the block geometry write continues the same output line.
-void handleLine(RandomizerState& state, std::string_view line, int code) {
-    state.writeThisLine = true;
-    FieldStack& args = state.lineFields;
-    bool asRead = isWrittenAsRead(state, line, code);
-    // A position line written as read that holds nothing but its number: the number's text.
-    std::string_view positionNumber;
-    if (code == AnnotationCode) {
-        handleAnnotation(state, line);
-    } else if (code == TrackPositionCode) {
-        asRead = handlePosition(state, line, args, positionNumber);
-    } else if (!asRead) {
-        args.loadFields(line);
-        runHandler(state, args, code);
-    }
-    const bool isPosition = code == TrackPositionCode;
-    const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
-    if (isPosition && isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
-    if (isPosition && isBlockBoundary(state.currentPosition)) startBlock(state);
-    if (state.writeThisLine) {
-        if (asRead && !positionNumber.empty())
-            writeNumberCommand(state.outputBuffer, code, positionNumber);
-        else if (asRead)
-            writeListingCommand(state.outputBuffer, code, line);
-        else
-            writeRouteCommand(state.outputBuffer, code, args);
-    }
-    if (code != AnnotationCode && !state.paths.candidateRails.empty() &&
-        state.pendingPosition == -1)
-        decidePath(state);
-    if (isPosition && isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
+// Off the side paths the path has no lateral slope.
+void endTurnsOffSidePaths(RandomizerState& state) {
     if (state.paths.pathRail == 0 && state.paths.previousPathRail == 0) {
         state.turns.turnSlope = 0.0f;
         state.turns.lastTurnSlope = 0.0f;
     }
+}
+
+// A pending path switch is decided once no inserted block boundary holds the position back.
+void decidePendingPath(RandomizerState& state) {
+    if (!state.paths.candidateRails.empty() && state.pendingPosition == -1) decidePath(state);
+}
+
+// The steps taken for a position line, in their fixed order: what the rail refresh writes lands
+// on the line of the previous block boundary, the line itself follows, and what the path
+// decision and the block geometry write continues the same output line.
+void handlePositionLine(RandomizerState& state, std::string_view line) {
+    state.writeThisLine = true;
+    FieldStack& args = state.lineFields;
+    // When the line holds nothing but its number, written as read: the number's text.
+    std::string_view positionNumber;
+    const bool asRead = handlePosition(state, line, args, positionNumber);
+    const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
+    if (isBlockBoundary(state.previousPosition) && onSidePath) refreshRails(state);
+    if (isBlockBoundary(state.currentPosition)) startBlock(state);
+    if (state.writeThisLine) {
+        if (asRead && !positionNumber.empty())
+            writeNumberCommand(state.outputBuffer, TrackPositionCode, positionNumber);
+        else if (asRead)
+            writeListingCommand(state.outputBuffer, TrackPositionCode, line);
+        else
+            writeRouteCommand(state.outputBuffer, TrackPositionCode, args);
+    }
+    decidePendingPath(state);
+    if (isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
+    endTurnsOffSidePaths(state);
     args.clear();
 }
 
+// The steps taken for one listing line. The line's values are loaded only for a handler, and
+// cleared after it: the stack is empty between lines.
+void handleLine(RandomizerState& state, std::string_view line, int code) {
+    if (code == TrackPositionCode) {
+        handlePositionLine(state, line);
+        return;
+    }
+    state.writeThisLine = true;
+    if (code == AnnotationCode) {
+        // Annotations are never written and decide no path.
+        handleAnnotation(state, line);
+        endTurnsOffSidePaths(state);
+        return;
+    }
+    FieldStack& args = state.lineFields;
+    const bool asRead = isWrittenAsRead(state, line, code);
+    if (!asRead) {
+        args.loadFields(line);
+        runHandler(state, args, code);
+    }
+    if (state.writeThisLine) {
+        if (asRead)
+            writeListingCommand(state.outputBuffer, code, line);
+        else
+            writeRouteCommand(state.outputBuffer, code, args);
+    }
+    decidePendingPath(state);
+    endTurnsOffSidePaths(state);
+    if (!asRead) args.clear();
+}
+
+// The walk's progress, the listing offset reached as a percentage of its length: worked out only
+// where it changes, which the offset shows without the division.
+class WalkProgress {
+  public:
+    WalkProgress(ProgressSink* sink, int length) : reporter_(sink), length_(length) {}
+
+    void reached(int offset) {
+        if (offset >= nextChange_ && reporter_.reporting()) changed(offset);
+    }
+
+  private:
+    [[gnu::noinline]] void changed(int offset) {
+        const int shown = percent(offset);
+        reporter_.report(shown);
+        // The first offset past this one that shows more: near (shown + 1) * length / 100, and
+        // exactly where the percentage (which never falls as the offset grows) first exceeds it.
+        auto next = static_cast<int>((static_cast<long long>(shown) + 1) * length_ / 100);
+        while (next > offset + 1 && percent(next - 1) > shown) --next;
+        while (percent(next) <= shown) ++next;
+        nextChange_ = next;
+    }
+    int percent(int offset) const { return static_cast<int>(offset * 100.0 / length_); }
+
+    ProgressReporter reporter_;
+    double length_;
+    int nextChange_ = 0;
+};
+
 void walkListing(RandomizerState& state, ProgressSink* progress) {
-    ProgressReporter reporter(progress);
-    const double length = state.listing.byteLength();
+    WalkProgress walkProgress(progress, state.listing.byteLength());
     std::string_view line;
     while (state.listing.readLine(line)) {
         const int code = listingCode(line.front());
@@ -291,7 +348,7 @@ void walkListing(RandomizerState& state, ProgressSink* progress) {
         if (!isListingCommandCode(code)) continue;
         handleLine(state, line, code);
         state.outputBuffer.passOn();
-        reporter.report(static_cast<int>(state.listing.byteOffset() * 100.0 / length));
+        walkProgress.reached(state.listing.byteOffset());
     }
 }
 

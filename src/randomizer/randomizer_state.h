@@ -19,6 +19,7 @@
 #include "model/run_report.h"
 #include "model/settings.h"
 #include "randomizer/block_turn_index.h"
+#include "randomizer/custom_signal_template.h"
 #include "randomizer/leading_value_cache.h"
 #include "randomizer/randomizer.h"
 #include "randomizer/route_text.h"
@@ -107,6 +108,9 @@ struct StationState {
 struct SignallingState {
     // Distance from the latest SignalSpacing annotation.
     int lastSignalSpacing = 0;
+    // The custom signal system's templates, as cut for the signals and relays written with them.
+    CustomSignalTemplate signalTemplate;
+    CustomSignalTemplate relayTemplate;
 };
 
 struct RandomizerState {

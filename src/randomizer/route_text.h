@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "foundation/text_buffer.h"
+#include "listing/short_text.h"
 #include "platform/atomic_file.h"
 
 namespace zendrik {
@@ -70,6 +71,14 @@ class RouteText {
         return data_.get() + size_;
     }
     void closeRoom(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    // At the start of a room just opened: writes the CR LF that startLine would write there and
+    // returns where the room goes on (the room has to have two bytes for it).
+    char* startLineInRoom(char* room) const {
+        if (endsWithLineEnd()) return room;
+        room[0] = '\r';
+        room[1] = '\n';
+        return room + 2;
+    }
     // Copies the bytes to `to` and returns their end: for writing into an open room.
     static char* copyInto(char* to, std::string_view part) {
         copyBytes(to, part.data(), part.size());
@@ -121,62 +130,16 @@ class RouteText {
     bool endsWithLineEnd() const {
         return size_ >= 2 && data_[size_ - 2] == '\r' && data_[size_ - 1] == '\n';
     }
-    // Whether the bytes hold a CR, LF or tab; eight bytes at a time (a word has a zero byte
-    // exactly when (v - 0x01..01) & ~v & 0x80..80 is not 0).
+    // Whether the bytes hold a CR, LF or tab: only a word with a byte below LineEndOrTabBound
+    // is looked at closely.
     static bool holdsLineEndOrTab(const char* bytes, std::size_t count) {
-        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-        const auto hasZeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
-        const auto holds = [&](std::uint64_t word) {
-            return hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n')) |
-                   hasZeroByte(word ^ (Ones * '\t'));
-        };
-        if (count < 8) {
-            // Too short for a word: byte by byte, each byte up to CR looked up in a mask of
-            // the three.
-            constexpr std::uint32_t Dropped = (1u << '\r') | (1u << '\n') | (1u << '\t');
-            for (std::size_t at = 0; at < count; ++at) {
-                const auto c = static_cast<unsigned char>(bytes[at]);
-                if (c <= '\r' && ((Dropped >> c) & 1u) != 0) return true;
-            }
-            return false;
-        }
-        std::uint64_t found = 0;
-        std::size_t at = 0;
-        for (; at + 8 <= count; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + at, 8);
-            found |= holds(word);
-        }
-        if (at < count) {
-            // The last eight bytes, some of them seen already.
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + count - 8, 8);
-            found |= holds(word);
-        }
-        return found != 0;
+        if (!holdsByteBelowLineEndBound(bytes, count)) return false;
+        for (std::size_t at = 0; at < count; ++at)
+            if (isDroppedAfterLineEnd(static_cast<unsigned char>(bytes[at]))) return true;
+        return false;
     }
-    // Most pieces are a few bytes long: copied by fixed-size moves rather than a call.
     static void copyBytes(char* to, const char* from, std::size_t n) {
-        if (n >= 8 && n <= 16) {
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + n - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + n - 8, &tail, 8);
-        } else if (n >= 4 && n < 8) {
-            std::uint32_t head = 0;
-            std::uint32_t tail = 0;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + n - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + n - 4, &tail, 4);
-        } else if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-        } else {
-            std::memcpy(to, from, n);
-        }
+        copyShortText(to, std::string_view(from, n));
     }
     void grow(std::size_t needed);
     void rewrite(std::size_t start);

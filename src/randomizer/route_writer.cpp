@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -13,19 +14,45 @@ namespace zendrik {
 
 namespace {
 
+// A literal of a template, held in room of a fixed size so that it is copied by moves of that
+// size (the room a writer opens reaches that far beyond the command).
+struct PaddedLiteral {
+    static constexpr std::size_t Room = OutputTemplateMaxLength + 1;
+    std::array<char, Room> bytes{};
+    std::size_t size = 0;
+
+    // Copies the literal to `to` (and as many bytes after it as the room holds) and returns its
+    // end.
+    [[gnu::always_inline]] char* copyTo(char* to) const {
+        std::memcpy(to, bytes.data(), Room);
+        return to + size;
+    }
+};
+
 // A template cut at its places: literal texts around `places` values.
 struct TemplatePieces {
     // No template has more than three places.
     static constexpr std::size_t MaxPlaces = 4;
-    std::array<std::string_view, MaxPlaces + 1> literals{};
+    std::array<PaddedLiteral, MaxPlaces + 1> literals{};
     int places = 0;
     int length = 0;
     // Whether a literal holds a CR, LF or tab, which the text's rule may drop.
     bool literalsHoldLineEnds = false;
 };
 
+// What a writer opens beyond a command's own bound: the bytes a literal's copy may write past it
+// and a CR LF that starts the line.
+constexpr std::size_t RoomBeyondCommand = PaddedLiteral::Room + 2;
+
 constexpr bool holdsLineEndOrTab(std::string_view text) {
     return text.find_first_of("\r\n\t") != std::string_view::npos;
+}
+
+constexpr PaddedLiteral paddedLiteral(std::string_view text) {
+    PaddedLiteral literal;
+    for (std::size_t i = 0; i < text.size(); ++i) literal.bytes[i] = text[i];
+    literal.size = text.size();
+    return literal;
 }
 
 constexpr std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
@@ -36,10 +63,11 @@ constexpr std::array<TemplatePieces, CommandCodeCount> cutTemplates() {
         pieces.length = static_cast<int>(pattern.size());
         for (std::size_t place = pattern.find('+'); place != std::string_view::npos;
              place = pattern.find('+')) {
-            pieces.literals[static_cast<std::size_t>(pieces.places++)] = pattern.substr(0, place);
+            pieces.literals[static_cast<std::size_t>(pieces.places++)] =
+                paddedLiteral(pattern.substr(0, place));
             pattern.remove_prefix(place + 1);
         }
-        pieces.literals[static_cast<std::size_t>(pieces.places)] = pattern;
+        pieces.literals[static_cast<std::size_t>(pieces.places)] = paddedLiteral(pattern);
         pieces.literalsHoldLineEnds = holdsLineEndOrTab(OutputTemplates[code]);
     }
     return all;
@@ -50,6 +78,14 @@ constexpr std::array<TemplatePieces, CommandCodeCount> AllTemplatePieces = cutTe
 
 const TemplatePieces& templatePieces(int code) {
     return AllTemplatePieces[static_cast<std::size_t>(code)];
+}
+
+// Opens room for a command of the code with `bound` bytes of its own and writes the CR LF that
+// starts its line when the code starts one; returns where the command goes.
+[[gnu::always_inline]] inline char* openCommandRoom(RouteText& output, int code,
+                                                    std::size_t bound) {
+    char* const room = output.openRoom(bound + RoomBeyondCommand);
+    return code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
 }
 
 // The plain form, into a TextBuffer, value by value.
@@ -83,18 +119,20 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 
 // The fields of a listing line (cut as ListingFields cuts them) in the template's places, from
 // `to`: one field for each place but the last, which takes every field left, joined by ";".
-char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line) {
+// Sets lowBytes as copyShortText does.
+char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line,
+                          bool& lowBytes) {
     ListingFields fields(line);
     std::string_view field;
     for (int place = 1; place < pieces.places; ++place) {
         // A missing value is written as the empty text an empty stack pops.
         if (!fields.next(field)) field = {};
-        to = RouteText::copyInto(to, field);
-        to = RouteText::copyInto(to, pieces.literals[static_cast<std::size_t>(place)]);
+        to = copyShortText(to, field, lowBytes);
+        to = pieces.literals[static_cast<std::size_t>(place)].copyTo(to);
     }
     for (bool first = true; fields.next(field); first = false) {
         if (!first) *to++ = ';';
-        to = RouteText::copyInto(to, field);
+        to = copyShortText(to, field, lowBytes);
     }
     return to;
 }
@@ -104,24 +142,30 @@ char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_vi
 // are then that text once each later length byte is a ";". This is what ListingFields cuts
 // from such a line (no length reaches TokenMaxLength). Returns the end, or nullptr for any other
 // line (a long or cut-off length, a zero, CR or LF where a length belongs), leaving the bytes
-// from `to` for the field-by-field writing.
-char* joinPlainFields(char* to, std::string_view line) {
-    std::size_t end = line.size();
-    if (end > 1 && line[end - 1] == '\n') --end;
-    if (end > 1 && line[end - 1] == '\r') --end;
+// from `to` for the field-by-field writing. Sets lowBytes as copyShortText does (a length byte
+// is never below LineEndOrTabBound).
+char* joinPlainFields(char* to, std::string_view line, bool& lowBytes) {
+    const std::size_t end = listingContentEnd(line);
     if (end <= 1) return to;  // no fields
     // The first field's bytes start after the code and its length byte.
     constexpr std::size_t FirstFieldAt = 2;
     char* const begin = to;  // line byte i goes to begin[i - FirstFieldAt]
-    to = RouteText::copyInto(to, line.substr(FirstFieldAt, end - FirstFieldAt));
-    constexpr unsigned FirstLengthByte = 32;
-    for (std::size_t at = 1; at < end;) {
+    bool copiedLowBytes = false;
+    to = copyShortText(to, line.substr(FirstFieldAt, end - FirstFieldAt), copiedLowBytes);
+    // The first length, then each later one made a ";"; a field that runs past the end ends the
+    // walk there.
+    std::size_t at = 1;
+    const auto firstPrefix = static_cast<unsigned char>(line[at]);
+    if (firstPrefix < FirstFieldLengthByte) return nullptr;
+    at += 1 + (firstPrefix - FirstFieldLengthByte);
+    while (at < end) {
         const auto prefix = static_cast<unsigned char>(line[at]);
-        if (prefix < FirstLengthByte) return nullptr;
-        if (at > 1) begin[at - FirstFieldAt] = ';';
-        at += 1 + (prefix - FirstLengthByte);
-        if (at > end) return nullptr;
+        if (prefix < FirstFieldLengthByte) return nullptr;
+        begin[at - FirstFieldAt] = ';';
+        at += 1 + (prefix - FirstFieldLengthByte);
     }
+    if (at > end) return nullptr;
+    lowBytes = lowBytes || copiedLowBytes;
     return to;
 }
 
@@ -129,53 +173,56 @@ char* joinPlainFields(char* to, std::string_view line) {
 class RouteValueList {
   public:
     explicit RouteValueList(std::span<const RouteValue> values)
-        : next_(values.data()), end_(values.data() + values.size()) {
-        for (const RouteValue& value : values) bound_ += value.writtenSizeBound() + 1;
-    }
+        : next_(values.data()), end_(values.data() + values.size()) {}
     bool empty() const { return next_ == end_; }
-    bool topIsNumber() const { return !empty() && next_->isNumber(); }
-    char* popInto(char* at) { return empty() ? at : (next_++)->writeAt(at); }
-    std::size_t writtenSizeBound() const { return bound_; }
+    // As FieldStack::popInto.
+    [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
+        return empty() ? at : (next_++)->writeAt(at, lowBytes);
+    }
+    // Room for every value and a separator after each: no value's text is longer than a text's.
+    std::size_t writtenSizeBound() const {
+        return static_cast<std::size_t>(end_ - next_) * (RouteValue::WrittenSizeMax + 1);
+    }
 
   private:
     const RouteValue* next_;
     const RouteValue* end_;
-    std::size_t bound_ = 0;
 };
 
 // Writes the command with its values taken one by one from `values` (a FieldStack or a
 // RouteValueList), as writeRouteCommand says.
 template <typename Values>
 int writeCommandInPlaces(RouteText& output, int code, Values& values) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     // The command goes in whole, into room made once, and is settled once: the same text as
-    // writing it character by character. Only texts and literals can hold what the rule drops;
-    // a command of numbers alone needs no settling.
+    // writing it character by character. Only literals and texts with a low byte can hold what
+    // the rule drops; a command without needs no settling.
     const std::size_t start = output.mark();
     const std::size_t valuesBound = pieces.places > 0 ? values.writtenSizeBound() : 0;
-    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + valuesBound);
-    bool mayHoldLineEnds = pieces.literalsHoldLineEnds;
-    const auto writeValue = [&] {
-        mayHoldLineEnds = mayHoldLineEnds || !values.topIsNumber();
-        at = values.popInto(at);
-    };
-    at = RouteText::copyInto(at, pieces.literals[0]);
+    char* at = openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + valuesBound);
+    bool lowBytes = false;
+    at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         for (int place = 1; place < pieces.places; ++place) {
-            writeValue();
-            at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(place)]);
+            at = values.popInto(at, lowBytes);
+            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
         // The last place takes every value left.
-        for (bool first = true; !values.empty(); first = false) {
-            if (!first) *at++ = ';';
-            writeValue();
+        if (!values.empty()) {
+            at = values.popInto(at, lowBytes);
+            while (!values.empty()) {
+                *at++ = ';';
+                at = values.popInto(at, lowBytes);
+            }
         }
-        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
-    if (mayHoldLineEnds) output.settle(start);
+    if (lowBytes || pieces.literalsHoldLineEnds) output.settle(start);
     return pieces.length;
 }
 
@@ -191,45 +238,53 @@ int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteVa
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     // The literals take at most the template's length; each field and its separator at most the
     // line's bytes of that field and its length prefix.
     const std::size_t start = output.mark();
-    char* const room = output.openRoom(static_cast<std::size_t>(pieces.length) + line.size());
-    char* at = RouteText::copyInto(room, pieces.literals[0]);
-    // Where the fields went: with literals free of line ends, only they can hold what the rule
-    // drops.
+    char* const room =
+        output.openRoom(static_cast<std::size_t>(pieces.length) + line.size() + RoomBeyondCommand);
+    char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
+    at = pieces.literals[0].copyTo(at);
+    // Where the fields went: with literals free of line ends, only fields with a low byte can
+    // hold what the rule drops.
     const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
     std::size_t fieldsTo = fieldsFrom;
+    bool lowBytes = false;
     if (pieces.places > 0) {
-        char* const joined = pieces.places == 1 ? joinPlainFields(at, line) : nullptr;
-        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line);
+        char* const joined = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
+        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line, lowBytes);
         fieldsTo = start + static_cast<std::size_t>(at - room);
-        at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(pieces.places)]);
+        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
     }
     output.closeRoom(at);
     if (pieces.literalsHoldLineEnds)
         output.settle(start);
-    else
+    else if (lowBytes)
         output.settle(start, fieldsFrom, fieldsTo);
     return pieces.length;
 }
 
 int writeNumberCommand(RouteText& output, int code, std::string_view number) {
-    if (code <= LastLineStartingCode) output.startLine();
-    if (code < 0 || code >= CommandCodeCount) return 0;
+    if (code < 0 || code >= CommandCodeCount) {
+        if (code <= LastLineStartingCode) output.startLine();
+        return 0;
+    }
     const TemplatePieces& pieces = templatePieces(code);
     const std::size_t start = output.mark();
-    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) + number.size());
-    at = RouteText::copyInto(at, pieces.literals[0]);
+    char* at =
+        openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + number.size());
+    at = pieces.literals[0].copyTo(at);
     if (pieces.places > 0) {
         // The first place takes the number; the places after it take nothing, as for a line of
         // one field.
         at = RouteText::copyInto(at, number);
         for (int place = 1; place <= pieces.places; ++place)
-            at = RouteText::copyInto(at, pieces.literals[static_cast<std::size_t>(place)]);
+            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
     }
     output.closeRoom(at);
     // The number holds nothing the rule drops: only the literals can.

@@ -2,7 +2,10 @@
 // values back into a command of the comma-separated dialect by the code's output template.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -19,41 +22,39 @@ class RouteValue {
   public:
     // Implicit, so that a command's values are written as a plain list: {rail, x, y, type}.
     // NOLINTNEXTLINE(google-explicit-constructor)
-    RouteValue(int value) : kind_(Kind::Decimal), decimal_(value) {}
+    RouteValue(int value) : kind_(Kind::Decimal), word_(std::bit_cast<std::uint32_t>(value)) {}
     // NOLINTNEXTLINE(google-explicit-constructor)
-    RouteValue(float value) : kind_(Kind::FixedSix), fixedSix_(value) {}
+    RouteValue(float value) : kind_(Kind::FixedSix), word_(std::bit_cast<std::uint32_t>(value)) {}
     // NOLINTNEXTLINE(google-explicit-constructor)
-    RouteValue(std::string_view text) : kind_(Kind::Text), text_(text.substr(0, TokenMaxLength)) {}
+    RouteValue(std::string_view text)
+        : kind_(Kind::Text),
+          word_(static_cast<std::uint32_t>(std::min(text.size(), TokenMaxLength))),
+          text_(text.data()) {}
 
-    bool isNumber() const { return kind_ != Kind::Text; }
-    std::size_t writtenSizeBound() const {
+    // The most characters a value's text has: a text's, which is longer than a number's.
+    static constexpr std::size_t WrittenSizeMax = TokenMaxLength;
+    static_assert(WrittenSizeMax >= FixedSixTextMaxLength &&
+                  WrittenSizeMax >= DecimalTextMaxLength);
+
+    // Writes the value's text from `at` (room for WrittenSizeMax characters) and returns its end;
+    // sets lowBytes as FieldStack::popInto does.
+    [[gnu::always_inline]] char* writeAt(char* at, bool& lowBytes) const {
         switch (kind_) {
             case Kind::Decimal:
-                return DecimalTextMaxLength;
+                return writeDecimal(at, std::bit_cast<int>(word_));
             case Kind::FixedSix:
-                return FixedSixTextMaxLength;
+                return writeFixedSix(at, std::bit_cast<float>(word_));
             default:
-                return text_.size();
-        }
-    }
-    // Writes the value's text from `at` (room for writtenSizeBound()) and returns its end.
-    char* writeAt(char* at) const {
-        switch (kind_) {
-            case Kind::Decimal:
-                return writeDecimal(at, decimal_);
-            case Kind::FixedSix:
-                return writeFixedSix(at, fixedSix_);
-            default:
-                return RouteText::copyInto(at, text_);
+                return copyShortText(at, std::string_view(text_, word_), lowBytes);
         }
     }
 
   private:
-    enum class Kind { Decimal, FixedSix, Text };
+    enum class Kind : std::uint8_t { Decimal, FixedSix, Text };
     Kind kind_;
-    int decimal_ = 0;
-    float fixedSix_ = 0.0f;
-    std::string_view text_;
+    // A number's bits, or a text's size.
+    std::uint32_t word_;
+    const char* text_ = nullptr;
 };
 
 // Writes the command into output and returns its template's length. Codes up to 51 (negative

@@ -1,12 +1,14 @@
 #include "randomizer/signalling.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "foundation/string_helpers.h"
 #include "model/command_codes.h"
-#include "preprocessor/template_stage.h"
 #include "randomizer/route_writer.h"
 #include "randomizer/stations.h"
 
@@ -23,10 +25,6 @@ constexpr float NoHeight = -1.0f;
 // seconds after the last station's arrival.
 constexpr int ClosingDistance = 2000;
 constexpr int ClosingDelay = 60;
-// Usable size of the scratch buffer a custom signal is built in.
-constexpr int SnippetSize = 4094;
-// Initial size of the buffer a custom signal is expanded into.
-constexpr int ExpansionSize = 256;
 
 bool randomSignalling(const StartOptions& options) {
     return options.signallingEffect != NoSignallingEffect;
@@ -82,63 +80,30 @@ void writePrecedingTrain(RandomizerState& state) {
     writePrecedingTrainCommand(state, static_cast<int>(clamped));
 }
 
-// The label of a signal with its distance, as "%s$chr(13)%dm >" prints it.
-std::string labelWithDistance(std::string_view label, int distance) {
-    // "%s" ends at a zero byte.
-    label = label.substr(0, label.find('\0'));
-    std::string text(label);
-    text += "$chr(13)";
-    appendDecimal(text, distance);
-    text += "m >";
-    return text;
-}
+// What a signal's label gains with its distance, besides the distance's digits.
+constexpr std::string_view DistanceBefore = "$chr(13)";
+constexpr std::string_view DistanceAfter = "m >";
+// Room for a label as it is written: a field's characters and its distance.
+constexpr std::size_t LabelRoom =
+    TokenMaxLength + DistanceBefore.size() + DecimalTextMaxLength + DistanceAfter.size();
+using LabelText = std::array<char, LabelRoom>;
 
-// A custom signal's template with its placeholders filled in.
-std::string filledTemplate(std::string_view pattern, const CustomSignalValues& values) {
-    // Room for the usual template without growing.
-    constexpr std::size_t ValuesRoom = 64;
-    std::string filled;
-    filled.reserve(pattern.size() + values.label.size() + ValuesRoom);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != TemplateEscape) {
-            filled += c;
-            continue;
-        }
-        if (++i == pattern.size()) break;  // an escape at the very end stands for nothing
-        switch (pattern[i]) {
-            case 'a':
-                appendDecimal(filled, values.first);
-                break;
-            case 'n':
-                filled += values.label;
-                break;
-            case 'x':
-                appendFixedSix(filled, values.x);
-                break;
-            case 'y':
-                appendFixedSix(filled, values.y);
-                break;
-            case 't':
-                appendDecimal(filled, values.fifth);
-                break;
-            case 's':
-                filled += ".sig ";
-                break;
-            case 'r':
-                filled += ".relay ";
-                break;
-            case 'p':
-                filled += ';';
-                break;
-            case 'e':
-                filled += ',';
-                break;
-            default:
-                break;  // no such placeholder: the letter is dropped
-        }
+// The label as written into room: with its distance as "%s$chr(13)%dm >" prints it when
+// distances are shown, and cut to what a token holds.
+std::string_view writtenLabel(std::string_view label, bool withDistance, int distance,
+                              LabelText& room) {
+    char* at = room.data();
+    if (withDistance) {
+        // "%s" ends at a zero byte.
+        at = copyShortText(at, label.substr(0, label.find('\0')).substr(0, TokenMaxLength));
+        at = copyShortText(at, DistanceBefore);
+        at = writeDecimal(at, distance);
+        at = copyShortText(at, DistanceAfter);
+    } else {
+        at = copyShortText(at, label.substr(0, TokenMaxLength));
     }
-    return filled;
+    const auto size = static_cast<std::size_t>(at - room.data());
+    return std::string_view(room.data(), std::min(size, TokenMaxLength));
 }
 
 }  // namespace
@@ -162,11 +127,9 @@ void handleSignal(RandomizerState& state, FieldStack& args) {
     const StartOptions& options = state.options;
     if (options.signalDistances || state.paths.pathRail != 0 || options.customSignalSystem) {
         const int first = args.popInt(DefaultSignalAspects);
-        std::string label = args.popText();
-        if (options.signalDistances)
-            label = labelWithDistance(label, state.signalling.lastSignalSpacing);
-        // The label as written: a token holds no more than this.
-        if (label.size() > TokenMaxLength) label.resize(TokenMaxLength);
+        LabelText labelRoom;
+        const std::string_view label = writtenLabel(args.popView(), options.signalDistances != 0,
+                                                    state.signalling.lastSignalSpacing, labelRoom);
         float x = args.popFloat(0.0f);
         float y = args.popFloat(NoHeight);
         makeOffsetsRelative(state, x, y);
@@ -177,8 +140,9 @@ void handleSignal(RandomizerState& state, FieldStack& args) {
         args.pushText(label);
         args.pushInt(first);
         if (options.customSignalSystem) {
-            writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
-                              {first, label, x, y, fifth, false});
+            state.signalling.signalTemplate.write(state.signalSystem.signalTemplate,
+                                                  state.templates, state.outputBuffer,
+                                                  {first, label, x, y, fifth, false});
             state.writeThisLine = false;
         }
     }
@@ -192,8 +156,8 @@ void handleRelay(RandomizerState& state, FieldStack& args) {
     args.pushFloat(y);
     args.pushFloat(x);
     if (state.options.customSignalSystem) {
-        writeCustomSignal(state.signalSystem, state.templates, state.outputBuffer,
-                          {0, {}, x, y, 0, true});
+        state.signalling.relayTemplate.write(state.signalSystem.relayTemplate, state.templates,
+                                             state.outputBuffer, {0, {}, x, y, 0, true});
         state.writeThisLine = false;
     }
 }
@@ -215,31 +179,6 @@ void writeClosingPrecedingTrain(RandomizerState& state) {
 void writeSignalSystemClosingText(RandomizerState& state) {
     if (!state.options.customSignalSystem) return;
     state.outputBuffer.putText(state.signalSystem.speedsText);
-}
-
-void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
-                       RouteText& output, const CustomSignalValues& values) {
-    const std::string& pattern = values.isRelay ? system.relayTemplate : system.signalTemplate;
-    TextBuffer snippet(SnippetSize);
-    // One putText applies the buffer's line-end rule over the whole, as it would character by
-    // character.
-    snippet.putText(filledTemplate(pattern, values));
-    const std::string_view filled = snippet.text();
-    if (filled.find('#') == std::string_view::npos) {
-        // Without a template command the expansion copies the text as it is, up to the end or a
-        // byte 0xFF, which reads as the end.
-        output.putText(filled.substr(0, filled.find('\xFF')));
-        return;
-    }
-    snippet.setReading(true);
-    snippet.setPosition(0, SeekOrigin::Start);
-    // The expansion goes into a buffer that starts with the route's last two characters: it then
-    // drops exactly the line ends that the route would drop, and its growth is the route's.
-    const std::string_view lineEnd = output.lineEndState();
-    TextBuffer expanded(ExpansionSize);
-    expanded.putText(lineEnd);
-    expandTemplate(templates, snippet, expanded, nullptr);
-    output.appendWritten(expanded.text().substr(lineEnd.size()));
 }
 
 }  // namespace zendrik

@@ -3,15 +3,9 @@
 // closing writes at the end of the listing.
 #pragma once
 
-#include <string_view>
-
-#include "foundation/text_buffer.h"
 #include "randomizer/randomizer_state.h"
 
 namespace zendrik {
-
-// In a signal system's signal and relay templates this byte makes the next letter a placeholder.
-inline constexpr char TemplateEscape = static_cast<char>(0xA7);
 
 // Code 17: signal definition.
 void handleSignalDefinition(RandomizerState& state);
@@ -27,19 +21,5 @@ void handleRelay(RandomizerState& state, FieldStack& args);
 void writeClosingPrecedingTrain(RandomizerState& state);
 // End of the listing: the custom signal system's own definitions.
 void writeSignalSystemClosingText(RandomizerState& state);
-
-// What a signal or relay of the custom signal system is written with.
-struct CustomSignalValues {
-    int first = 0;
-    std::string_view label;
-    float x = 0.0f;
-    float y = 0.0f;
-    int fifth = 0;
-    bool isRelay = false;
-};
-// Fills the system's signal or relay template with the values and appends its expansion by the
-// template stage to output.
-void writeCustomSignal(const SignalSystemDefinition& system, TemplateEnvironment& templates,
-                       RouteText& output, const CustomSignalValues& values);
 
 }  // namespace zendrik

@@ -109,6 +109,24 @@ TEST(FieldStack, ReadsAndPopsListingFieldsAsTheTokenStackDoes) {
     }
 }
 
+// One stack for line after line, of few fields and of more than it first made room for.
+TEST(FieldStack, ReusedForLinesOfEveryLength) {
+    std::mt19937 random(13);
+    FieldStack fields;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> values(random() % 40);
+        for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
+        const std::string line = fieldsLine(values);
+        SCOPED_TRACE(line);
+        if (random() % 2 == 0) fields.pushDecimal(static_cast<int>(random()));
+        fields.loadFields(line);
+        TokenStack tokens;
+        readListingFields(line, tokens);
+        ASSERT_EQ(fields.count(), tokens.count());
+        expectSamePops(fields, tokens, random);
+    }
+}
+
 TEST(FieldStack, ReadsDamagedLinesAsTheListingCursorDoes) {
     std::mt19937 random(11);
     const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
@@ -261,6 +279,22 @@ TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
     // Every one-byte text: a lone digit is read inline, its neighbours ('/', ':') and every
     // other byte the general way.
     for (int byte = 0; byte < 256; ++byte) texts.emplace_back(1, static_cast<char>(byte));
+    // Digit texts of one to nine bytes (up to eight are read at once), with leading zeros, and
+    // with one byte at each place that is no digit but close to one: its neighbours, a digit
+    // with its high bit set, a space, a sign.
+    for (std::size_t length = 1; length <= 9; ++length) {
+        const std::string digits = std::string("907654321").substr(0, length);
+        texts.push_back(digits);
+        texts.push_back(std::string(length, '0'));
+        texts.push_back("0" + digits.substr(1));
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char other : {'/', ':', '\xB5', ' ', '-', '+'}) {
+                std::string text = digits;
+                text[at] = other;
+                texts.push_back(text);
+            }
+        }
+    }
     std::mt19937 random(17);
     for (int i = 0; i < 2000; ++i) texts.push_back(std::to_string(static_cast<int>(random())));
     // Texts as a field holds them: at most TokenMaxLength characters.

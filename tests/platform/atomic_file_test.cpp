@@ -83,20 +83,27 @@ TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
         FileStep step;
         int nth;
     };
-    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 3},
-                         Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.step) << " #" << c.nth);
-        testing::TempFolder folder;
-        const std::string target = folder.write("chart.html", old);
-        FailingFileSteps steps(c.step, c.nth);
-        AtomicFileWriter writer(target, steps);
-        const bool appended = writer.append(piece) && writer.append(piece);
-        EXPECT_EQ(appended, c.step != FileStep::Write);
-        EXPECT_FALSE(writer.commit());
-        EXPECT_FALSE(writer.ok());
-        EXPECT_EQ(folder.read("chart.html"), old);
-        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"chart.html"});
-    }
+    // In the background a failed write is known by the commit at the latest, so only writing
+    // here says so at the append.
+    for (const FileWriting writing : {FileWriting::Here, FileWriting::InBackground})
+        for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 3},
+                             Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(writing) << ": "
+                                              << static_cast<int>(c.step) << " #" << c.nth);
+            testing::TempFolder folder;
+            const std::string target = folder.write("chart.html", old);
+            FailingFileSteps steps(c.step, c.nth);
+            AtomicFileWriter writer(target, steps, writing);
+            const bool appended = writer.append(piece) && writer.append(piece);
+            if (writing == FileWriting::Here) {
+                EXPECT_EQ(appended, c.step != FileStep::Write);
+            }
+            EXPECT_FALSE(writer.commit());
+            EXPECT_EQ(steps.count(c.step), c.nth);
+            EXPECT_FALSE(writer.ok());
+            EXPECT_EQ(folder.read("chart.html"), old);
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"chart.html"});
+        }
     testing::TempFolder folder;
     AtomicFileWriter nowhere(folder.file("no/such/folder/chart.html"));
     EXPECT_FALSE(nowhere.ok());
@@ -104,9 +111,9 @@ TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
     EXPECT_FALSE(nowhere.commit());
 }
 
-// Written in the background: the same end states, with the pieces in the order they came
-// (more of them than the writer holds queued at once), a failure known by the commit at the
-// latest, and the commit itself started ahead of the wait.
+// Written in the background: the pieces in the order they came (more of them than the writer
+// holds queued at once), the commit itself started ahead of the wait, an abandoned writer and an
+// impossible folder end as written here (failing steps: in the test above).
 TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
     const std::string old = "old route";
     std::string expected;
@@ -146,24 +153,6 @@ TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
             AtomicFileWriter abandoned(target, FileWriting::InBackground);
             ASSERT_TRUE(abandoned.append(expected));
         }
-        EXPECT_EQ(folder.read("qeltemp.csv"), old);
-        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
-    }
-    struct Case {
-        FileStep step;
-        int nth;
-    };
-    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Write, 3},
-                         Case{FileStep::Flush, 1}, Case{FileStep::Rename, 1}}) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.step) << " #" << c.nth);
-        testing::TempFolder folder;
-        const std::string target = folder.write("qeltemp.csv", old);
-        FailingFileSteps steps(c.step, c.nth);
-        AtomicFileWriter writer(target, steps, FileWriting::InBackground);
-        for (int i = 0; i < 4; ++i) (void)writer.append(std::string((1 << 20) + 5, 'p'));
-        EXPECT_FALSE(writer.commit());
-        EXPECT_FALSE(writer.ok());
-        EXPECT_EQ(steps.count(c.step), c.nth);
         EXPECT_EQ(folder.read("qeltemp.csv"), old);
         EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
     }

@@ -49,6 +49,31 @@ TEST_F(RandomizerRun, EmptyListingGivesOnlyTheDeveloperId) {
     EXPECT_TRUE(progress.positions.empty());
 }
 
+// The walk shows the share of the listing read after each line, each change once: for listings
+// of a few lines (where it jumps) and of many lines of mixed lengths (where lines share a value).
+TEST_F(RandomizerRun, ProgressShowsTheShareReadAfterEachLine) {
+    for (const int lines : {3, 7, 900}) {
+        std::vector<testing::Line> entries;
+        for (int i = 0; i < lines; ++i) {
+            if (i % 3 == 0)
+                entries.push_back({0, std::to_string(i * 25)});
+            else
+                entries.push_back({81, "0;" + std::string(static_cast<std::size_t>(i % 17), '7')});
+        }
+        const std::string listing = listingOf(entries);
+        progress.positions.clear();
+        run(listing);
+        std::vector<int> expected;
+        for (std::size_t end = listing.find('\n'); end != std::string::npos;
+             end = listing.find('\n', end + 1)) {
+            const int shown = static_cast<int>(static_cast<double>(end + 1) * 100.0 /
+                                               static_cast<double>(listing.size()));
+            if (expected.empty() || expected.back() != shown) expected.push_back(shown);
+        }
+        EXPECT_EQ(progress.positions, expected) << lines;
+    }
+}
+
 TEST_F(RandomizerRun, FirstPositionStartsTheFile) {
     EXPECT_EQ(run(listingOf({{0, "100"}})), std::string("\r\n100,") + DeveloperLine);
 }

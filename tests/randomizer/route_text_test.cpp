@@ -52,6 +52,39 @@ TEST(RouteText, WritesWhatATextBufferWrites) {
     }
 }
 
+// A line end or tab at any place of a piece of any length is found, among bytes close to them
+// (other bytes below 14, the three with the high bit set) that are no such byte.
+TEST(RouteText, FindsEveryDroppedByteInAPiece) {
+    const std::string fillers = std::string("y\x0B\x0E\x8D\x8A\x89\x0C") + '\0';
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char dropped : {'\r', '\n', '\t'}) {
+                std::string piece(length, ' ');
+                for (std::size_t i = 0; i < length; ++i)
+                    piece[i] = fillers[(i + at) % fillers.size()];
+                // After a CR LF the byte is dropped, at the start of the piece after the text's.
+                if (at >= 2) piece.replace(at - 2, 2, "\r\n");
+                piece[at] = dropped;
+                for (const bool inOneGo : {false, true}) {
+                    RouteText route(16);
+                    TextBuffer buffer(16);
+                    route.putText("a\r\n");
+                    buffer.putText("a\r\n");
+                    if (inOneGo) {
+                        const std::size_t start = route.mark();
+                        route.append(piece);
+                        route.settle(start);
+                    } else {
+                        route.putText(piece);
+                    }
+                    buffer.putText(piece);
+                    ASSERT_EQ(route.text(), buffer.text()) << length << " " << at;
+                }
+            }
+        }
+    }
+}
+
 TEST(RouteText, TakesOverABufferAndItsLineEnd) {
     TextBuffer buffer(8);
     buffer.putText("a\r\n");

@@ -124,6 +124,21 @@ TEST_F(Signalling, DistanceLabelsAndRelativeOffsets) {
     EXPECT_EQ(signal("4;A1;5;1.5"), ".signal 4;A1;1.500000;1.000000;1,");
 }
 
+// A label with its distance is what "%s$chr(13)%dm >" prints for it ("%s" ending at a zero
+// byte), cut to what a token holds, for labels near and beyond that length.
+TEST_F(Signalling, DistanceLabelsEndAtAZeroAndAreCutToAToken) {
+    state->signalling.lastSignalSpacing = 850;
+    options().signalDistances = 1;
+    std::vector<std::string> labels = {std::string("A") + '\0' + "B", std::string(1, '\0')};
+    for (const std::size_t length : {238, 240, 241, 250, 254}) labels.emplace_back(length, 'L');
+    for (const std::string& label : labels) {
+        const std::string printed = label.substr(0, label.find('\0')) + "$chr(13)850m >";
+        EXPECT_EQ(signal("4;" + label),
+                  ".signal 4;" + printed.substr(0, TokenMaxLength) + ";0.000000;-1.000000;1,")
+            << label.size();
+    }
+}
+
 TEST_F(Signalling, MainPathSignalsPassAsRead) {
     state->paths.slots[0].x = 2.0f;
     EXPECT_EQ(signal("4;A1;5.25;1.5;0"), ".signal 4;A1;5.25;1.5;0,");
