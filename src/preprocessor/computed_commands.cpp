@@ -40,39 +40,6 @@ bool endsOrdinaryRun(char c) {
     return c == '#' || c == ConsumedMark || c == '\0';
 }
 
-// How many arguments a computed command takes; -1 for a command that computes nothing.
-int computedArgumentCount(int command) {
-    switch (command) {
-        case SelectedTrainCommand:
-            return 0;
-        case ChanceCommand:
-        case TrainCommand:
-        case ValueCommand:
-        case WordCommand:
-        case RndSetCommand:
-        case ChoiceCommand:
-        case RoundCommand:
-        case AbsCommand:
-            return 1;
-        case RndCommand:
-        case Rnd25Command:
-        case DvCommand:
-        case AddCommand:
-        case SubCommand:
-        case MulCommand:
-        case DivCommand:
-        case EqualCommand:
-        case GreaterCommand:
-        case LessCommand:
-        case NotCommand:
-            return 2;
-        case TimeCommand:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 std::string numberText(double value) {
     // What "%f" prints, without printf: six decimals, correctly rounded. Infinities and NaN, and
     // anything the buffer cannot hold, go to printf itself.
@@ -300,6 +267,38 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
 }
 
 }  // namespace
+
+int computedArgumentCount(int command) {
+    switch (command) {
+        case SelectedTrainCommand:
+            return 0;
+        case ChanceCommand:
+        case TrainCommand:
+        case ValueCommand:
+        case WordCommand:
+        case RndSetCommand:
+        case ChoiceCommand:
+        case RoundCommand:
+        case AbsCommand:
+            return 1;
+        case RndCommand:
+        case Rnd25Command:
+        case DvCommand:
+        case AddCommand:
+        case SubCommand:
+        case MulCommand:
+        case DivCommand:
+        case EqualCommand:
+        case GreaterCommand:
+        case LessCommand:
+        case NotCommand:
+            return 2;
+        case TimeCommand:
+            return 3;
+        default:
+            return -1;
+    }
+}
 
 void computeText(TemplateEnvironment& env, std::string& dest, std::string_view source,
                  int maxSize) {

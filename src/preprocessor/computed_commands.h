@@ -22,6 +22,9 @@ struct ComputeSource {
 // The byte that marks a consumed character.
 inline constexpr char ConsumedMark = '\x01';
 
+// How many arguments a computed command takes; -1 for a command that computes nothing.
+int computedArgumentCount(int command);
+
 // Fills dest with the computed source text, at most maxSize - 1 characters.
 void computeText(TemplateEnvironment& env, std::string& dest, std::string_view source, int maxSize);
 // The same for a source made of "#", the table name of a command and afterName, without reading

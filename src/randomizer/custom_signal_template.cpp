@@ -59,33 +59,8 @@ bool isPlainLabel(std::string_view label) {
 
 // The commands the template stage computes with computeText where they stand (every other
 // command changes what the stage does with the text after it).
-constexpr bool isComputedCommand(int command) {
-    switch (command) {
-        case SelectedTrainCommand:
-        case RndCommand:
-        case Rnd25Command:
-        case ChanceCommand:
-        case TrainCommand:
-        case ValueCommand:
-        case WordCommand:
-        case DvCommand:
-        case TimeCommand:
-        case RndSetCommand:
-        case AddCommand:
-        case SubCommand:
-        case MulCommand:
-        case DivCommand:
-        case EqualCommand:
-        case GreaterCommand:
-        case LessCommand:
-        case NotCommand:
-        case ChoiceCommand:
-        case RoundCommand:
-        case AbsCommand:
-            return true;
-        default:
-            return false;
-    }
+bool isComputedCommand(int command) {
+    return computedArgumentCount(command) >= 0;
 }
 
 }  // namespace
