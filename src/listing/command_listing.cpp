@@ -185,12 +185,13 @@ char* writeLineOfCleanFields(char* const line, char codeByte, std::string_view a
 // nor end with one. `line` has room for lineSizeBound of the arguments' length. Returns one
 // past the line's end, or nullptr when the trimmed arguments hold a CR.
 char* writePlainLine(char* const line, char codeByte, std::string_view arguments) {
-    // Most argument strings have nothing to trim at either end.
-    if (!arguments.empty() && (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back())))
-        arguments = trimField(arguments);
     char* out = line;
     *out++ = codeByte;
+    // Only empty arguments give no field: blanks alone give one empty field.
     if (!arguments.empty()) {
+        // Most argument strings have nothing to trim at either end.
+        if (isFieldTrim(arguments.front()) || isFieldTrim(arguments.back()))
+            arguments = trimField(arguments);
         const char* at = arguments.data();
         const char* const end = at + arguments.size();
         for (;;) {
@@ -239,11 +240,12 @@ char* writeDirectLine(char* line, char codeByte, std::string_view arguments) {
     return writePlainLine(line, codeByte, arguments);
 }
 
-// The byte-by-byte way, from the trimmed arguments.
+// The byte-by-byte way, from a copy of the arguments (which putLine trims, and from which
+// blanks alone still give one empty field).
 void appendLineByteByByte(std::string& listing, int code, std::string_view arguments) {
-    std::string trimmed(trimField(arguments));
+    std::string copy(arguments);
     StringSink sink{listing};
-    putLine(sink, code, trimmed);
+    putLine(sink, code, copy);
 }
 
 }  // namespace

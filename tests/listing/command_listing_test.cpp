@@ -157,8 +157,9 @@ namespace {
 
 // A line appended from a view of the arguments has the bytes writeListingLine writes, whichever
 // way it takes: fields copied in one piece, fields to trim, empty fields, the longest one-byte
-// length and the first three-byte one, a CR, a NUL or a line feed inside a field. The view ends
-// inside a longer string, so a writer that reads past it is caught.
+// length and the first three-byte one, a CR, a NUL or a line feed inside a field, blanks alone
+// (one empty field). The view ends inside a longer string, so a writer that reads past it is
+// caught.
 TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
     const std::string cases[] = {"0;3;-28;0;26",
                                  "trees\\tree0.x",
@@ -180,7 +181,10 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
                                  std::string("a\0b;c", 5),
                                  std::string("\0a", 2),
                                  "a\nb;c",
-                                 "x\xFF;y"};
+                                 "x\xFF;y",
+                                 " ",
+                                 "\t\r",
+                                 std::string(1, '\0')};
     for (const std::string& arguments : cases) {
         for (const int code : {0, 53, 81, -2, -22}) {
             const std::string padded = arguments + ";tail";
