@@ -1,6 +1,8 @@
 #include "listing/command_listing.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -9,6 +11,10 @@
 #include "foundation/token_stack.h"
 #include "listing/listing_writer.h"
 #include "model/command_codes.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace zendrik {
 
@@ -150,32 +156,240 @@ constexpr bool longFieldRoomFitsUpTo(std::size_t argumentsLength) {
 // Longer arguments take the byte-by-byte way.
 static_assert(longFieldRoomFitsUpTo(WrappingFieldLength));
 
-// The most common line: arguments without a CR whose fields are all short and neither start
-// nor end with a byte to trim (which holds for most commands as the matcher captures them).
-// Such a line is the code byte and the arguments with a length byte in front of each field,
-// the separators' places taken by the length bytes of the fields after them: the arguments are
-// copied in one piece, and a walk over the copy puts in the length bytes. `line` has room for
-// the arguments and four bytes more. Returns one past the line's end, or nullptr for any other
-// arguments.
-char* writeLineOfCleanFields(char* const line, char codeByte, std::string_view arguments) {
+// The bytes of a run of the copied arguments that the clean-field walk looks at, one bit each.
+struct ArgumentMarks {
+    std::uint64_t separators = 0;  // ';' and ','
+    std::uint64_t returns = 0;     // CR
+    // Bytes up to a space, and 0xFF: every byte trimmed off a field and the few other control
+    // bytes, which at a field's edge send the line the plain way.
+    std::uint64_t blanks = 0;
+};
+
+// The bytes one ArgumentMarks covers, and those looked at together.
+constexpr std::size_t MarksBlock = 64;
+constexpr std::size_t MarksLane = 16;
+
+#if defined(__SSE2__) || defined(_M_X64)
+// The marks of the sixteen bytes of a lane, one bit each.
+struct LaneMarks {
+    unsigned separators;
+    unsigned returns;
+    unsigned blanks;
+};
+
+[[gnu::always_inline]] inline LaneMarks laneMarks(__m128i lane) {
+    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
+                                            _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
+    const __m128i returns = _mm_cmpeq_epi8(lane, _mm_set1_epi8('\r'));
+    // min(byte, space) == byte for the bytes up to a space.
+    const __m128i blanks =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
+                     _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
+    return {static_cast<unsigned>(_mm_movemask_epi8(separators)),
+            static_cast<unsigned>(_mm_movemask_epi8(returns)),
+            static_cast<unsigned>(_mm_movemask_epi8(blanks))};
+}
+#endif
+
+// The marks of `count` bytes (1 .. MarksBlock) from `bytes`; bits from `count` on are left for
+// the caller to clear. With SSE2 the bytes are read in whole lanes, up to MarksLane - 1 past
+// `count`.
+ArgumentMarks argumentMarks(const char* bytes, std::size_t count) {
+    ArgumentMarks marks;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (std::size_t i = 0; i < count; i += MarksLane) {
+        const LaneMarks lane =
+            laneMarks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        marks.separators |= static_cast<std::uint64_t>(lane.separators) << i;
+        marks.returns |= static_cast<std::uint64_t>(lane.returns) << i;
+        marks.blanks |= static_cast<std::uint64_t>(lane.blanks) << i;
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (isSeparator(static_cast<char>(c))) marks.separators |= bit;
+        if (c == '\r') marks.returns |= bit;
+        if (c <= ' ' || c == 0xFF) marks.blanks |= bit;
+    }
+#endif
+    return marks;
+}
+
+// Arguments up to this length are copied and marked in one go, reading and writing no byte
+// outside them.
+constexpr std::size_t ShortArgumentsMaxLength = MarksBlock;
+static_assert(ShortArgumentsMaxLength <= ShortFieldMaxLength);
+
+// Copies `size` bytes (1 .. ShortArgumentsMaxLength) from `bytes` to `copy` and gives their
+// marks. Reads no byte outside them; with SSE2, writes up to a lane from `copy` on whatever
+// their size (the bytes past them being left for the line's end or its room).
+[[gnu::always_inline]] inline ArgumentMarks copyShortArguments(char* const copy,
+                                                               const char* const bytes,
+                                                               const std::size_t size) {
+#if defined(__SSE2__) || defined(_M_X64)
+    if (size < MarksLane) {
+        // The bytes in one lane at their places, from two pieces of one width: one at the
+        // start and one ending at the end, overlapping where the bytes are fewer than both
+        // (where both hold the same bytes). The lane's bytes past them are zero.
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        if (size > 8) {
+            std::uint64_t last = 0;
+            std::memcpy(&low, bytes, 8);
+            std::memcpy(&last, bytes + size - 8, 8);
+            high = last >> (8 * (MarksLane - size));
+        } else if (size >= 4) {
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            std::memcpy(&first, bytes, 4);
+            std::memcpy(&last, bytes + size - 4, 4);
+            low = first | (std::uint64_t{last} << (8 * (size - 4)));
+        } else if (size >= 2) {
+            std::uint16_t first = 0;
+            std::uint16_t last = 0;
+            std::memcpy(&first, bytes, 2);
+            std::memcpy(&last, bytes + size - 2, 2);
+            low = first | (std::uint64_t{last} << (8 * (size - 2)));
+        } else {
+            low = static_cast<unsigned char>(bytes[0]);
+        }
+        const __m128i lane =
+            _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copy), lane);
+        const LaneMarks marked = laneMarks(lane);
+        const unsigned inArguments = (1u << size) - 1;
+        return {marked.separators & inArguments, marked.returns & inArguments,
+                marked.blanks & inArguments};
+    }
+    // Lanes from the start on, the last one ending at the end (and so overlapping the one
+    // before it).
+    ArgumentMarks marks;
+    for (std::size_t next = 0;; next += MarksLane) {
+        const std::size_t at = std::min(next, size - MarksLane);
+        const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + at), lane);
+        const LaneMarks marked = laneMarks(lane);
+        marks.separators |= static_cast<std::uint64_t>(marked.separators) << at;
+        marks.returns |= static_cast<std::uint64_t>(marked.returns) << at;
+        marks.blanks |= static_cast<std::uint64_t>(marked.blanks) << at;
+        if (at == size - MarksLane) return marks;
+    }
+#else
+    std::memcpy(copy, bytes, size);
+    ArgumentMarks marks = argumentMarks(copy, size);
+    const std::uint64_t inArguments =
+        size == MarksBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    marks.separators &= inArguments;
+    marks.returns &= inArguments;
+    marks.blanks &= inArguments;
+    return marks;
+#endif
+}
+
+// The room writeShortCleanLine takes, whatever the arguments' length: the longest line it
+// writes, and a whole lane from where the arguments are copied to.
+constexpr std::size_t ShortLineRoom =
+    std::max(lineSizeBound(ShortArgumentsMaxLength), 2 + MarksLane);
+
+// The most common line: arguments of at most ShortArgumentsMaxLength bytes without a CR whose
+// fields neither start nor end with a byte to trim (which holds for most commands as the
+// matcher captures them). Such a line is the code byte and the arguments with a length byte in
+// front of each field, the separators' places taken by the length bytes of the fields after
+// them: the arguments are copied in one piece while their separators, CRs and blanks are
+// marked, and the length bytes are put in from the marks. `line` has room for ShortLineRoom
+// bytes. Returns one past the line's end, or nullptr for any other arguments.
+[[gnu::always_inline]] inline char* writeShortCleanLine(char* const line, char codeByte,
+                                                        std::string_view arguments) {
     const std::size_t size = arguments.size();
-    // The code byte, the first length byte, the arguments and CR LF (the CR first written as the
-    // walk's end mark).
     line[0] = codeByte;
-    std::memcpy(line + 2, arguments.data(), size);
-    char* const end = line + 2 + size;
-    *end = '\r';
+    if (size == 0) {
+        line[1] = '\r';
+        line[2] = '\n';
+        return line + 3;
+    }
+    char* const copy = line + 2;
+    const ArgumentMarks marks = copyShortArguments(copy, arguments.data(), size);
+    std::uint64_t separators = marks.separators;
+    // The edge bytes of the fields: the first after the start or a separator, the last before a
+    // separator or the end. An empty field's edges fall on a separator or past the end, which
+    // are no blanks, so a blank edge is always one that trimming would take off.
+    const std::uint64_t edges =
+        (separators << 1) | 1 | (separators >> 1) | (std::uint64_t{1} << (size - 1));
+    if (marks.returns != 0 || (marks.blanks & edges) != 0) return nullptr;
     char* prefix = line + 1;
-    for (char* at = prefix + 1;; ++at) {
-        while (!isFieldStop(*at)) ++at;
-        const auto length = static_cast<std::size_t>(at - (prefix + 1));
-        if ((at != end && *at == '\r') || length > ShortFieldMaxLength ||
-            (length != 0 && (isFieldTrim(prefix[1]) || isFieldTrim(at[-1]))))
-            return nullptr;
-        *prefix = static_cast<char>(length + 32);
-        if (at == end) break;
+    for (; separators != 0; separators &= separators - 1) {
+        char* const at = copy + static_cast<unsigned>(std::countr_zero(separators));
+        *prefix = static_cast<char>(at - prefix - 1 + 32);
         prefix = at;
     }
+    char* const end = copy + size;
+    *prefix = static_cast<char>(end - prefix - 1 + 32);
+    end[0] = '\r';
+    end[1] = '\n';
+    return end + 2;
+}
+
+// The room the direct writers need for a line: lineSizeBound of the arguments' length, and
+// what the whole-lane reads and writes take past the copied arguments.
+constexpr std::size_t directLineRoom(std::size_t argumentsLength) {
+    return lineSizeBound(argumentsLength) + MarksLane;
+}
+constexpr bool laneReadsFitUpTo(std::size_t argumentsLength) {
+    for (std::size_t n = 0; n <= argumentsLength; ++n)
+        if (2 + (n + MarksLane - 1) / MarksLane * MarksLane > directLineRoom(n)) return false;
+    return true;
+}
+static_assert(laneReadsFitUpTo(WrappingFieldLength));
+static_assert(directLineRoom(0) >= 2 + MarksLane);
+
+// The line writeShortCleanLine writes, for arguments of any length: the fields must also be
+// short. The arguments are copied in one piece, and the marks of the copy are taken 64 bytes
+// at a time. `line` has room for directLineRoom of the arguments' length. Returns one past the
+// line's end, or nullptr for any other arguments.
+char* writeLineOfCleanFields(char* const line, char codeByte, std::string_view arguments) {
+    const std::size_t size = arguments.size();
+    line[0] = codeByte;
+    char* const copy = line + 2;
+    std::memcpy(copy, arguments.data(), size);
+    // Where the length byte of the field being walked goes: line[1], then each separator.
+    char* prefix = line + 1;
+    // Bit 0: a field starts at the block's first byte (the arguments' first, or one after a
+    // separator that ended the block before).
+    std::uint64_t startsBlock = 1;
+    // Bit 0: the last byte of the block before is a blank.
+    std::uint64_t blankBefore = 0;
+    for (std::size_t block = 0; block < size; block += MarksBlock) {
+        const std::size_t count = std::min(MarksBlock, size - block);
+        const std::uint64_t inBlock =
+            count == MarksBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        const ArgumentMarks marks = argumentMarks(copy + block, count);
+        std::uint64_t separators = marks.separators & inBlock;
+        const std::uint64_t blanks = marks.blanks & inBlock;
+        // The edge bytes of the fields: the first after a start or a separator, the last before
+        // a separator or the end. An empty field's edges fall on a separator or past the end,
+        // which are no blanks, so a blank edge is always one that trimming would take off.
+        const std::uint64_t firsts = (separators << 1) | startsBlock;
+        std::uint64_t lasts = separators >> 1;
+        if (block + count == size) lasts |= std::uint64_t{1} << (count - 1);
+        if ((marks.returns & inBlock) != 0 || (blanks & (firsts | lasts)) != 0 ||
+            (separators & blankBefore) != 0)
+            return nullptr;
+        startsBlock = separators >> (MarksBlock - 1);
+        blankBefore = blanks >> (MarksBlock - 1);
+        for (; separators != 0; separators &= separators - 1) {
+            char* const at = copy + block + static_cast<unsigned>(std::countr_zero(separators));
+            const auto length = static_cast<std::size_t>(at - (prefix + 1));
+            if (length > ShortFieldMaxLength) return nullptr;
+            *prefix = static_cast<char>(length + 32);
+            prefix = at;
+        }
+    }
+    char* const end = copy + size;
+    const auto length = static_cast<std::size_t>(end - (prefix + 1));
+    if (length > ShortFieldMaxLength) return nullptr;
+    *prefix = static_cast<char>(length + 32);
+    end[0] = '\r';
     end[1] = '\n';
     return end + 2;
 }
@@ -232,11 +446,14 @@ bool needsByteByByte(char codeByte, std::string_view arguments) {
     return isDroppedAfterLineEnd(codeByte) || arguments.size() >= WrappingFieldLength;
 }
 
-// The line written straight into room for lineSizeBound of the arguments' length: one past its
+// The line written straight into room for directLineRoom of the arguments' length: one past its
 // end, or nullptr where it must be written byte by byte.
 char* writeDirectLine(char* line, char codeByte, std::string_view arguments) {
-    if (!arguments.empty())
-        if (char* const end = writeLineOfCleanFields(line, codeByte, arguments)) return end;
+    if (arguments.size() <= ShortArgumentsMaxLength) {
+        if (char* const end = writeShortCleanLine(line, codeByte, arguments)) return end;
+    } else if (char* const end = writeLineOfCleanFields(line, codeByte, arguments)) {
+        return end;
+    }
     return writePlainLine(line, codeByte, arguments);
 }
 
@@ -275,7 +492,7 @@ void appendListingLine(std::string& listing, int code, std::string_view argument
     const char codeByte = listingCodeByte(code);
     if (!needsByteByByte(codeByte, arguments)) {
         const std::size_t lineStart = listing.size();
-        listing.resize(lineStart + lineSizeBound(arguments.size()));
+        listing.resize(lineStart + directLineRoom(arguments.size()));
         char* const end = writeDirectLine(listing.data() + lineStart, codeByte, arguments);
         listing.resize(end != nullptr ? static_cast<std::size_t>(end - listing.data()) : lineStart);
         if (end != nullptr) return;
@@ -285,10 +502,20 @@ void appendListingLine(std::string& listing, int code, std::string_view argument
 
 namespace {
 
-// Kept out of line, so that the direct way, which nearly every line takes, saves and restores
-// no more than it uses.
-[[gnu::noinline]] void appendLineThroughText(ListingWriter& listing, int code,
-                                             std::string_view arguments) {
+// Every line but those writeShortCleanLine writes into room already there. Kept out of line,
+// so that the short way, which nearly every line takes, calls nothing and saves and restores
+// no registers.
+[[gnu::noinline]] void appendOtherListingLine(ListingWriter& listing, int code,
+                                              std::string_view arguments) {
+    if (code == NoMatch) return;
+    const char codeByte = listingCodeByte(code);
+    if (!needsByteByByte(codeByte, arguments)) {
+        char* const line = listing.room(directLineRoom(arguments.size()));
+        if (char* const end = writeDirectLine(line, codeByte, arguments)) {
+            listing.advanceTo(end);
+            return;
+        }
+    }
     listing.appendThrough(
         [code, arguments](std::string& text) { appendLineByteByByte(text, code, arguments); });
 }
@@ -296,16 +523,17 @@ namespace {
 }  // namespace
 
 void appendListingLine(ListingWriter& listing, int code, std::string_view arguments) {
-    if (code == NoMatch) return;
     const char codeByte = listingCodeByte(code);
-    if (!needsByteByByte(codeByte, arguments)) {
-        char* const line = listing.room(lineSizeBound(arguments.size()));
-        if (char* const end = writeDirectLine(line, codeByte, arguments)) {
-            listing.advanceTo(end);
-            return;
+    if (code != NoMatch && arguments.size() <= ShortArgumentsMaxLength &&
+        !isDroppedAfterLineEnd(codeByte)) {
+        if (char* const line = listing.roomIfThere(ShortLineRoom)) {
+            if (char* const end = writeShortCleanLine(line, codeByte, arguments)) {
+                listing.advanceTo(end);
+                return;
+            }
         }
     }
-    appendLineThroughText(listing, code, arguments);
+    appendOtherListingLine(listing, code, arguments);
 }
 
 void appendListingLine(ListingWriter& listing, int code) {

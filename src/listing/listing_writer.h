@@ -20,7 +20,11 @@ class ListingWriter {
         if (text_.size() - written_ < bytes) grow(bytes);
         return text_.data() + written_;
     }
-    // What room() gave has been written up to `end`.
+    // The same when the room is already there, else nullptr (room() then makes it).
+    char* roomIfThere(std::size_t bytes) {
+        return text_.size() - written_ >= bytes ? text_.data() + written_ : nullptr;
+    }
+    // What room() or roomIfThere() gave has been written up to `end`.
     void advanceTo(const char* end) { written_ = static_cast<std::size_t>(end - text_.data()); }
 
     // Lets `append` append to the listing written so far, as a string: for the writers that

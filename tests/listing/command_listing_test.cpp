@@ -158,8 +158,9 @@ namespace {
 // A line appended from a view of the arguments has the bytes writeListingLine writes, whichever
 // way it takes: fields copied in one piece, fields to trim, empty fields, the longest one-byte
 // length and the first three-byte one, a CR, a NUL or a line feed inside a field, blanks alone
-// (one empty field). The view ends inside a longer string, so a writer that reads past it is
-// caught.
+// (one empty field), control bytes that are not trimmed at a field's edges, and separators,
+// blanks and CRs where the 64-byte runs the direct way looks at meet. The view ends inside a
+// longer string, so a writer that reads past it is caught.
 TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
     const std::string cases[] = {"0;3;-28;0;26",
                                  "trees\\tree0.x",
@@ -184,7 +185,24 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
                                  "x\xFF;y",
                                  " ",
                                  "\t\r",
-                                 std::string(1, '\0')};
+                                 std::string(1, '\0'),
+                                 ";;",
+                                 " ; ",
+                                 "\x01;b\x1F",
+                                 "a\x0B;\x0Cb",
+                                 std::string(63, 'p') + ";q",
+                                 std::string(64, 'p') + ";q",
+                                 std::string(62, 'p') + " ;q",
+                                 std::string(63, 'p') + " ;q",
+                                 std::string(63, 'p') + "; q",
+                                 std::string(64, 'p') + "; q",
+                                 std::string(64, 'p') + "\t",
+                                 std::string(100, 'p') + "\rq",
+                                 std::string(128, 'p') + ";",
+                                 std::string(130, ';'),
+                                 std::string(150, 'p') + ";" + std::string(150, 'q'),
+                                 std::string(221, 'p') + ";" + std::string(221, 'q'),
+                                 "a;" + std::string(222, 'q')};
     for (const std::string& arguments : cases) {
         for (const int code : {0, 53, 81, -2, -22}) {
             const std::string padded = arguments + ";tail";
@@ -226,6 +244,37 @@ TEST(CommandListing, WriterListingsGrowWithoutLosingLines) {
     }
     ASSERT_GT(built.size(), std::size_t{4} * 64 * 1024);
     EXPECT_EQ(std::move(writer).take(), built);
+}
+
+}  // namespace
+}  // namespace zendrik
+
+namespace zendrik {
+namespace {
+
+// The direct way marks separators, CRs and blanks in pieces whose placing depends on the
+// arguments' length: for every length up to past the first 64-byte run, a separator, a blank
+// or a CR at every place, and a blank on either side of a separator, give the bytes
+// writeListingLine writes.
+TEST(CommandListing, EveryPlaceInArgumentsOfEveryLengthWritesWhatABufferWould) {
+    const std::string marks[] = {";", ",", " ", "\r", "\x01", "\xFF", " ;", "; ", ";;"};
+    for (std::size_t length = 1; length <= 70; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string& mark : marks) {
+                std::string arguments(length, 'x');
+                arguments.replace(at, std::min(mark.size(), length - at), mark, 0,
+                                  std::min(mark.size(), length - at));
+                const std::string padded = arguments + ";tail";
+                ListingWriter writer(0);
+                appendListingLine(writer, 7, std::string_view(padded).substr(0, length));
+                TextBuffer buffer(16);
+                std::string copy = arguments;
+                writeListingLine(buffer, 7, copy);
+                ASSERT_EQ(std::move(writer).take(), buffer.text())
+                    << "length " << length << " at " << at << " mark \"" << mark << '"';
+            }
+        }
+    }
 }
 
 }  // namespace
