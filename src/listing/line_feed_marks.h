@@ -20,16 +20,14 @@ inline constexpr std::size_t LineFeedMarksBlock = 64;
 inline LineFeedMarks lineFeedMarks(const char* bytes, std::size_t count) {
 #if defined(__SSE2__)
     if (count == LineFeedMarksBlock) {
-        constexpr std::size_t Lane = 16;
+        // The four lanes written out: a loop over them costs as much again as the compares.
         const __m128i feeds = _mm_set1_epi8('\n');
-        LineFeedMarks marks = 0;
-        for (std::size_t i = 0; i < LineFeedMarksBlock; i += Lane) {
-            const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const auto laneMarks =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, feeds)));
-            marks |= static_cast<LineFeedMarks>(laneMarks) << i;
-        }
-        return marks;
+        const auto laneMarks = [bytes, feeds](std::size_t at) {
+            const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            return static_cast<LineFeedMarks>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, feeds))));
+        };
+        return laneMarks(0) | (laneMarks(16) << 16) | (laneMarks(32) << 32) | (laneMarks(48) << 48);
     }
 #endif
     LineFeedMarks marks = 0;
