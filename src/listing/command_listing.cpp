@@ -221,47 +221,93 @@ ArgumentMarks argumentMarks(const char* bytes, std::size_t count) {
 constexpr std::size_t ShortArgumentsMaxLength = MarksBlock;
 static_assert(ShortArgumentsMaxLength <= ShortFieldMaxLength);
 
-// Copies `size` bytes (1 .. ShortArgumentsMaxLength) from `bytes` to `copy` and gives their
-// marks. Reads no byte outside them; with SSE2, writes up to a lane from `copy` on whatever
-// their size (the bytes past them being left for the line's end or its room).
+#if defined(__SSE2__) || defined(_M_X64)
+// Arguments of 1 .. MarksLane - 1 bytes in one lane at their places, the lane's bytes past them
+// zero: read as two pieces of one width, one at the start and one ending at the end,
+// overlapping where the bytes are fewer than both (where both hold the same bytes).
+[[gnu::always_inline]] inline __m128i shortArgumentsLane(const char* const bytes,
+                                                         const std::size_t size) {
+    std::uint64_t low = 0;
+    if (size > 8) {
+        std::uint64_t last = 0;
+        std::memcpy(&low, bytes, 8);
+        std::memcpy(&last, bytes + size - 8, 8);
+        const std::uint64_t high = last >> (8 * (MarksLane - size));
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    }
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        low = first | (std::uint64_t{last} << (8 * (size - 4)));
+    } else if (size >= 2) {
+        std::uint16_t first = 0;
+        std::uint16_t last = 0;
+        std::memcpy(&first, bytes, 2);
+        std::memcpy(&last, bytes + size - 2, 2);
+        low = first | (std::uint64_t{last} << (8 * (size - 2)));
+    } else {
+        low = static_cast<unsigned char>(bytes[0]);
+    }
+    return _mm_set_epi64x(0, static_cast<long long>(low));
+}
+
+// writeShortCleanLine for arguments of 1 .. MarksLane - 1 bytes, all in one lane: the length
+// bytes too are worked out for every place of the lane at once. A field's length byte stands
+// on the separator before it (line[1] for the first field), and the field ends at the next
+// separator or the end: from every place on, the next of these is found by a running maximum
+// over the lane from its end (of 255 less their places, where 0 stands for none).
+[[gnu::always_inline]] inline char* writeLaneLine(char* const line, const char* const bytes,
+                                                  const std::size_t size) {
+    const __m128i lane = shortArgumentsLane(bytes, size);
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i sizes = _mm_set1_epi8(static_cast<char>(size));
+    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
+                                            _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
+    // min(byte, space) == byte for the bytes up to a space.
+    const __m128i blanks =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
+                     _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
+    // The fields' edge bytes, as writeShortCleanLine takes them, within the arguments.
+    const __m128i edges = _mm_and_si128(
+        _mm_or_si128(_mm_or_si128(_mm_slli_si128(separators, 1), _mm_srli_si128(separators, 1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(places, _mm_setzero_si128()),
+                                  _mm_cmpeq_epi8(_mm_add_epi8(places, _mm_set1_epi8(1)), sizes))),
+        _mm_cmpgt_epi8(sizes, places));
+    const __m128i refused =
+        _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8('\r')), _mm_and_si128(blanks, edges));
+    if (_mm_movemask_epi8(refused) != 0) return nullptr;
+    const __m128i fieldEnds = _mm_or_si128(separators, _mm_cmpeq_epi8(places, sizes));
+    const __m128i fromTop =
+        _mm_setr_epi8(-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
+    __m128i next = _mm_and_si128(fieldEnds, fromTop);
+    next = _mm_max_epu8(next, _mm_srli_si128(next, 1));
+    next = _mm_max_epu8(next, _mm_srli_si128(next, 2));
+    next = _mm_max_epu8(next, _mm_srli_si128(next, 4));
+    next = _mm_max_epu8(next, _mm_srli_si128(next, 8));
+    // On a separator at p, with 255 - q for the next end q after it: the length byte
+    // q - p - 1 + 32, that is 30 - p - (255 - q) modulo 256.
+    const __m128i lengths =
+        _mm_sub_epi8(_mm_setr_epi8(30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15),
+                     _mm_srli_si128(next, 1));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(line + 2),
+        _mm_or_si128(_mm_and_si128(separators, lengths), _mm_andnot_si128(separators, lane)));
+    // The first field ends at q = 255 - next[0]: its length byte is q + 32.
+    line[1] = static_cast<char>(31 - _mm_cvtsi128_si32(next));
+    line[2 + size] = '\r';
+    line[3 + size] = '\n';
+    return line + size + 4;
+}
+#endif
+
+// Copies `size` bytes (MarksLane .. ShortArgumentsMaxLength, any from 1 without SSE2) from
+// `bytes` to `copy` and gives their marks. Reads and writes no byte outside them.
 [[gnu::always_inline]] inline ArgumentMarks copyShortArguments(char* const copy,
                                                                const char* const bytes,
                                                                const std::size_t size) {
 #if defined(__SSE2__) || defined(_M_X64)
-    if (size < MarksLane) {
-        // The bytes in one lane at their places, from two pieces of one width: one at the
-        // start and one ending at the end, overlapping where the bytes are fewer than both
-        // (where both hold the same bytes). The lane's bytes past them are zero.
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        if (size > 8) {
-            std::uint64_t last = 0;
-            std::memcpy(&low, bytes, 8);
-            std::memcpy(&last, bytes + size - 8, 8);
-            high = last >> (8 * (MarksLane - size));
-        } else if (size >= 4) {
-            std::uint32_t first = 0;
-            std::uint32_t last = 0;
-            std::memcpy(&first, bytes, 4);
-            std::memcpy(&last, bytes + size - 4, 4);
-            low = first | (std::uint64_t{last} << (8 * (size - 4)));
-        } else if (size >= 2) {
-            std::uint16_t first = 0;
-            std::uint16_t last = 0;
-            std::memcpy(&first, bytes, 2);
-            std::memcpy(&last, bytes + size - 2, 2);
-            low = first | (std::uint64_t{last} << (8 * (size - 2)));
-        } else {
-            low = static_cast<unsigned char>(bytes[0]);
-        }
-        const __m128i lane =
-            _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(copy), lane);
-        const LaneMarks marked = laneMarks(lane);
-        const unsigned inArguments = (1u << size) - 1;
-        return {marked.separators & inArguments, marked.returns & inArguments,
-                marked.blanks & inArguments};
-    }
     // Lanes from the start on, the last one ending at the end (and so overlapping the one
     // before it).
     ArgumentMarks marks;
@@ -308,6 +354,9 @@ constexpr std::size_t ShortLineRoom =
         line[2] = '\n';
         return line + 3;
     }
+#if defined(__SSE2__) || defined(_M_X64)
+    if (size < MarksLane) return writeLaneLine(line, arguments.data(), size);
+#endif
     char* const copy = line + 2;
     const ArgumentMarks marks = copyShortArguments(copy, arguments.data(), size);
     std::uint64_t separators = marks.separators;
@@ -317,17 +366,20 @@ constexpr std::size_t ShortLineRoom =
     const std::uint64_t edges =
         (separators << 1) | 1 | (separators >> 1) | (std::uint64_t{1} << (size - 1));
     if (marks.returns != 0 || (marks.blanks & edges) != 0) return nullptr;
-    char* prefix = line + 1;
+    // Where the length byte of the field being walked goes, as an index into the line: 1,
+    // then the place of each separator. A field's length is the distance from its length byte
+    // to the next one (or to the end), less one.
+    std::size_t prefix = 1;
     for (; separators != 0; separators &= separators - 1) {
-        char* const at = copy + static_cast<unsigned>(std::countr_zero(separators));
-        *prefix = static_cast<char>(at - prefix - 1 + 32);
+        const std::size_t at = 2 + static_cast<unsigned>(std::countr_zero(separators));
+        line[prefix] = static_cast<char>(at - prefix - 1 + 32);
         prefix = at;
     }
-    char* const end = copy + size;
-    *prefix = static_cast<char>(end - prefix - 1 + 32);
-    end[0] = '\r';
-    end[1] = '\n';
-    return end + 2;
+    const std::size_t end = 2 + size;
+    line[prefix] = static_cast<char>(end - prefix - 1 + 32);
+    line[end] = '\r';
+    line[end + 1] = '\n';
+    return line + end + 2;
 }
 
 // The room the direct writers need for a line: lineSizeBound of the arguments' length, and
@@ -342,6 +394,7 @@ constexpr bool laneReadsFitUpTo(std::size_t argumentsLength) {
 }
 static_assert(laneReadsFitUpTo(WrappingFieldLength));
 static_assert(directLineRoom(0) >= 2 + MarksLane);
+static_assert(NoMatch < AnnotationCode && listingCode('\r') < AnnotationCode);
 
 // The line writeShortCleanLine writes, for arguments of any length: the fields must also be
 // short. The arguments are copied in one piece, and the marks of the copy are taken 64 bytes
@@ -523,14 +576,17 @@ namespace {
 }  // namespace
 
 void appendListingLine(ListingWriter& listing, int code, std::string_view arguments) {
-    const char codeByte = listingCodeByte(code);
-    if (code != NoMatch && arguments.size() <= ShortArgumentsMaxLength &&
-        !isDroppedAfterLineEnd(codeByte)) {
-        if (char* const line = listing.roomIfThere(ShortLineRoom)) {
-            if (char* const end = writeShortCleanLine(line, codeByte, arguments)) {
-                listing.advanceTo(end);
-                return;
-            }
+    // Arguments shorter than a lane, most of them (the lanes of longer ones take more
+    // registers than the rest of the way, and would have them saved for every line), and the
+    // codes from AnnotationCode to the one whose code byte is 255: neither NoMatch nor a code
+    // whose code byte a line end before it would drop.
+    if (arguments.size() < MarksLane &&
+        static_cast<unsigned>(code - AnnotationCode) <= 255 - 32 - AnnotationCode &&
+        listing.hasRoom(ShortLineRoom)) {
+        char* const line = listing.end();
+        if (char* const end = writeShortCleanLine(line, listingCodeByte(code), arguments)) {
+            listing.advanceTo(end);
+            return;
         }
     }
     appendOtherListingLine(listing, code, arguments);

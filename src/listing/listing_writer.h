@@ -20,11 +20,10 @@ class ListingWriter {
         if (text_.size() - written_ < bytes) grow(bytes);
         return text_.data() + written_;
     }
-    // The same when the room is already there, else nullptr (room() then makes it).
-    char* roomIfThere(std::size_t bytes) {
-        return text_.size() - written_ >= bytes ? text_.data() + written_ : nullptr;
-    }
-    // What room() or roomIfThere() gave has been written up to `end`.
+    // Whether room() would give room for `bytes` without growing, and where it would.
+    bool hasRoom(std::size_t bytes) const { return text_.size() - written_ >= bytes; }
+    char* end() { return text_.data() + written_; }
+    // What room() or end() gave has been written up to `end`.
     void advanceTo(const char* end) { written_ = static_cast<std::size_t>(end - text_.data()); }
 
     // Lets `append` append to the listing written so far, as a string: for the writers that

@@ -1,5 +1,6 @@
 #include "listing/command_listing.h"
 #include "listing/listing_writer.h"
+#include "model/command_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -159,8 +160,9 @@ namespace {
 // way it takes: fields copied in one piece, fields to trim, empty fields, the longest one-byte
 // length and the first three-byte one, a CR, a NUL or a line feed inside a field, blanks alone
 // (one empty field), control bytes that are not trimmed at a field's edges, and separators,
-// blanks and CRs where the 64-byte runs the direct way looks at meet. The view ends inside a
-// longer string, so a writer that reads past it is caught.
+// blanks and CRs where the 64-byte runs the direct way looks at meet; for codes whose code byte
+// a line end drops, NoMatch, and the codes about where the code byte wraps. The view ends inside
+// a longer string, so a writer that reads past it is caught.
 TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
     const std::string cases[] = {"0;3;-28;0;26",
                                  "trees\\tree0.x",
@@ -204,7 +206,7 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
                                  std::string(221, 'p') + ";" + std::string(221, 'q'),
                                  "a;" + std::string(222, 'q')};
     for (const std::string& arguments : cases) {
-        for (const int code : {0, 53, 81, -2, -22}) {
+        for (const int code : {0, 53, 81, -2, -22, NoMatch, 223, 224}) {
             const std::string padded = arguments + ";tail";
             std::string listing = "\x35";
             appendListingLine(listing, code, std::string_view(padded).substr(0, arguments.size()));
