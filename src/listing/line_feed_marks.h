@@ -22,12 +22,16 @@ inline LineFeedMarks lineFeedMarks(const char* bytes, std::size_t count) {
     if (count == LineFeedMarksBlock) {
         // The four lanes written out: a loop over them costs as much again as the compares.
         const __m128i feeds = _mm_set1_epi8('\n');
-        const auto laneMarks = [bytes, feeds](std::size_t at) {
-            const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-            return static_cast<LineFeedMarks>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, feeds))));
-        };
-        return laneMarks(0) | (laneMarks(16) << 16) | (laneMarks(32) << 32) | (laneMarks(48) << 48);
+        const auto lane0 = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), feeds)));
+        const auto lane1 = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)), feeds)));
+        const auto lane2 = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)), feeds)));
+        const auto lane3 = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 48)), feeds)));
+        return LineFeedMarks{lane0} | (LineFeedMarks{lane1} << 16) | (LineFeedMarks{lane2} << 32) |
+               (LineFeedMarks{lane3} << 48);
     }
 #endif
     LineFeedMarks marks = 0;

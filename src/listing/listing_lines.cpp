@@ -24,30 +24,42 @@ ListingLines::ListingLines(std::string text) : text_(std::move(text)) {
     // is cut into pieces of that size, the last one up to its feed (or the end of the text).
     constexpr std::size_t Piece = ListingLineCursor::LinePieceMaxLength;
     std::size_t at = 0;  // where the line not yet indexed starts
-    for (std::size_t block = 0; block < size; block += LineFeedMarksBlock) {
-        const std::size_t blockBytes = std::min(LineFeedMarksBlock, size - block);
-        if (count + blockBytes + 1 > starts_.size()) makeRoom(count, blockBytes + 1);
-        std::uint32_t* starts = starts_.data();
-        char* codes = codes_.data();
-        LineFeedMarks marks = lineFeedMarks(bytes + block, blockBytes);
-        // Past the block's first byte, a line ends at that byte plus its feed's place.
-        const std::size_t afterFirst = block + 1;
-        if (block + blockBytes - at <= Piece) {
-            // No line that ends in this block can be longer than a piece.
-            for (; marks != 0; marks &= marks - 1) {
-                starts[count] = static_cast<std::uint32_t>(at);
-                codes[count] = bytes[at];
-                ++count;
-                at = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
+    for (std::size_t block = 0; block < size;) {
+        // The common case in a loop of its own, which keeps its cursors in registers: whole
+        // blocks in which no line can be longer than a piece, while the room holds a line for
+        // every byte of the next block.
+        {
+            std::uint32_t* const starts = starts_.data();
+            char* const codes = codes_.data();
+            const std::size_t roomEnd = starts_.size();
+            while (block + LineFeedMarksBlock <= size && block + LineFeedMarksBlock - at <= Piece &&
+                   count + LineFeedMarksBlock + 1 <= roomEnd) {
+                LineFeedMarks marks = lineFeedMarks(bytes + block, LineFeedMarksBlock);
+                // Past the block's first byte, a line ends at that byte plus its feed's place.
+                const std::size_t afterFirst = block + 1;
+                for (; marks != 0; marks &= marks - 1) {
+                    starts[count] = static_cast<std::uint32_t>(at);
+                    codes[count] = bytes[at];
+                    ++count;
+                    at = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
+                }
+                block += LineFeedMarksBlock;
             }
-            continue;
         }
+        if (block >= size) break;
+        // Any other block: the last one, one that a long line reaches into, or one that needs
+        // more room first.
+        const std::size_t blockBytes = std::min(LineFeedMarksBlock, size - block);
+        makeRoom(count, blockBytes + 1);
+        LineFeedMarks marks = lineFeedMarks(bytes + block, blockBytes);
+        const std::size_t afterFirst = block + 1;
         for (; marks != 0; marks &= marks - 1) {
             const std::size_t end = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
             for (; end - at > Piece; at += Piece) addLineWithRoom(count++, at, blockBytes + 1);
             addLineWithRoom(count++, at, blockBytes);
             at = end;
         }
+        block += blockBytes;
     }
     for (; at < size; at += std::min(size - at, Piece)) addLineWithRoom(count++, at, 1);
     starts_.resize(count);

@@ -80,6 +80,8 @@ TEST(ListingLines, IndexesLinesAcrossBlocksAndPieces) {
         shortLines.substr(0, 127) + "\xFF" + shortLines,
         std::string(63, 'x') + "\n" + std::string(64, 'y') + "\n\n",
         std::string(129, '\n'),
+        // More lines than the room first made: it grows, and whole blocks go on after it.
+        std::string(1000, '\n') + shortLines + std::string(1000, '\n'),
         lineOf(Piece, 'p') + lineOf(Piece + 1, 'q') + lineOf(Piece + 2, 'r'),
         lineOf(2 * Piece + 64, 's') + shortLines,
         std::string(3 * Piece, 't'),
