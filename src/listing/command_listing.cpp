@@ -253,6 +253,23 @@ static_assert(ShortArgumentsMaxLength <= ShortFieldMaxLength);
     return _mm_set_epi64x(0, static_cast<long long>(low));
 }
 
+// For each length of arguments below a lane, as masks over a lane: the place just past them,
+// and the places within them.
+struct LanePlaces {
+    std::array<char, MarksLane> end;
+    std::array<char, MarksLane> inside;
+};
+constexpr std::array<LanePlaces, MarksLane> LanePlacesBySize = [] {
+    std::array<LanePlaces, MarksLane> table{};
+    for (std::size_t size = 0; size < MarksLane; ++size) {
+        for (std::size_t place = 0; place < MarksLane; ++place) {
+            table[size].end[place] = place == size ? '\xFF' : '\0';
+            table[size].inside[place] = place < size ? '\xFF' : '\0';
+        }
+    }
+    return table;
+}();
+
 // writeShortCleanLine for arguments of 1 .. MarksLane - 1 bytes, all in one lane: the length
 // bytes too are worked out for every place of the lane at once. A field's length byte stands
 // on the separator before it (line[1] for the first field), and the field ends at the next
@@ -261,24 +278,26 @@ static_assert(ShortArgumentsMaxLength <= ShortFieldMaxLength);
 [[gnu::always_inline]] inline char* writeLaneLine(char* const line, const char* const bytes,
                                                   const std::size_t size) {
     const __m128i lane = shortArgumentsLane(bytes, size);
-    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i sizes = _mm_set1_epi8(static_cast<char>(size));
+    const LanePlaces& placesOfSize = LanePlacesBySize[size];
     const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
                                             _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
     // min(byte, space) == byte for the bytes up to a space.
     const __m128i blanks =
         _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
                      _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
-    // The fields' edge bytes, as writeShortCleanLine takes them, within the arguments.
-    const __m128i edges = _mm_and_si128(
-        _mm_or_si128(_mm_or_si128(_mm_slli_si128(separators, 1), _mm_srli_si128(separators, 1)),
-                     _mm_or_si128(_mm_cmpeq_epi8(places, _mm_setzero_si128()),
-                                  _mm_cmpeq_epi8(_mm_add_epi8(places, _mm_set1_epi8(1)), sizes))),
-        _mm_cmpgt_epi8(sizes, places));
+    // The separators and the place just past the arguments; the fields' edge bytes, as
+    // writeShortCleanLine takes them, are the first byte and those beside these ends within
+    // the arguments.
+    const __m128i fieldEnds = _mm_or_si128(
+        separators, _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.end.data())));
+    const __m128i edges = _mm_or_si128(
+        _mm_and_si128(
+            _mm_or_si128(_mm_slli_si128(fieldEnds, 1), _mm_srli_si128(fieldEnds, 1)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.inside.data()))),
+        _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     const __m128i refused =
         _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8('\r')), _mm_and_si128(blanks, edges));
     if (_mm_movemask_epi8(refused) != 0) return nullptr;
-    const __m128i fieldEnds = _mm_or_si128(separators, _mm_cmpeq_epi8(places, sizes));
     const __m128i fromTop =
         _mm_setr_epi8(-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
     __m128i next = _mm_and_si128(fieldEnds, fromTop);
