@@ -99,6 +99,37 @@ TEST(CommandListing, SplitArguments) {
     EXPECT_EQ(stack.popText(), " q");
 }
 
+// Pieces of long arguments: separators in a row, none for a whole piece's length, and the cut
+// after 254 characters falling on a character, a separator or just after one.
+TEST(CommandListing, ArgumentPiecesOfLongArguments) {
+    const std::string x15(15, 'x');
+    const std::string x16(16, 'x');
+    const std::string x17(17, 'x');
+    const std::string x254(254, 'x');
+    const struct {
+        std::string arguments;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {x15 + ";" + x16, {x15, x16}},
+        {x16 + ";" + x15 + "," + x17, {x16, x15, x17}},
+        {x17 + ";;" + x16, {x17, "", x16}},
+        {std::string(40, ';'), std::vector<std::string>(41, "")},
+        {x254 + std::string(46, 'y'), {x254, std::string(45, 'y')}},
+        {x254 + ";" + x16, {x254, x16}},
+        {x254 + "y;" + x16, {x254, "", x16}},
+        {std::string(253, 'x') + ";" + x16, {std::string(253, 'x'), x16}},
+        {std::string(600, 'z'),
+         {std::string(254, 'z'), std::string(254, 'z'), std::string(90, 'z')}},
+    };
+    for (const auto& [arguments, pieces] : cases) {
+        ArgumentPieceCursor cursor(arguments);
+        std::vector<std::string> found;
+        std::string_view piece;
+        while (cursor.next(piece)) found.emplace_back(piece);
+        EXPECT_EQ(found, pieces) << arguments.size();
+    }
+}
+
 }  // namespace
 }  // namespace zendrik
 
