@@ -170,6 +170,21 @@ constexpr std::size_t MarksBlock = 64;
 constexpr std::size_t MarksLane = 16;
 
 #if defined(__SSE2__) || defined(_M_X64)
+// The separators, the CRs and the blanks (as ArgumentMarks takes them) of a lane: 0xFF where
+// they stand, 0 elsewhere.
+[[gnu::always_inline]] inline __m128i separatorBytes(__m128i lane) {
+    return _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
+                        _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
+}
+[[gnu::always_inline]] inline __m128i returnBytes(__m128i lane) {
+    return _mm_cmpeq_epi8(lane, _mm_set1_epi8('\r'));
+}
+[[gnu::always_inline]] inline __m128i blankBytes(__m128i lane) {
+    // min(byte, space) == byte for the bytes up to a space.
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
+                        _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
+}
+
 // The marks of the sixteen bytes of a lane, one bit each.
 struct LaneMarks {
     unsigned separators;
@@ -178,16 +193,9 @@ struct LaneMarks {
 };
 
 [[gnu::always_inline]] inline LaneMarks laneMarks(__m128i lane) {
-    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
-                                            _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
-    const __m128i returns = _mm_cmpeq_epi8(lane, _mm_set1_epi8('\r'));
-    // min(byte, space) == byte for the bytes up to a space.
-    const __m128i blanks =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
-                     _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
-    return {static_cast<unsigned>(_mm_movemask_epi8(separators)),
-            static_cast<unsigned>(_mm_movemask_epi8(returns)),
-            static_cast<unsigned>(_mm_movemask_epi8(blanks))};
+    return {static_cast<unsigned>(_mm_movemask_epi8(separatorBytes(lane))),
+            static_cast<unsigned>(_mm_movemask_epi8(returnBytes(lane))),
+            static_cast<unsigned>(_mm_movemask_epi8(blankBytes(lane)))};
 }
 #endif
 
@@ -279,12 +287,7 @@ constexpr std::array<LanePlaces, MarksLane> LanePlacesBySize = [] {
                                                   const std::size_t size) {
     const __m128i lane = shortArgumentsLane(bytes, size);
     const LanePlaces& placesOfSize = LanePlacesBySize[size];
-    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8(';')),
-                                            _mm_cmpeq_epi8(lane, _mm_set1_epi8(',')));
-    // min(byte, space) == byte for the bytes up to a space.
-    const __m128i blanks =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(lane, _mm_set1_epi8(' ')), lane),
-                     _mm_cmpeq_epi8(lane, _mm_set1_epi8(-1)));
+    const __m128i separators = separatorBytes(lane);
     // The separators and the place just past the arguments; the fields' edge bytes, as
     // writeShortCleanLine takes them, are the first byte and those beside these ends within
     // the arguments.
@@ -295,8 +298,7 @@ constexpr std::array<LanePlaces, MarksLane> LanePlacesBySize = [] {
             _mm_or_si128(_mm_slli_si128(fieldEnds, 1), _mm_srli_si128(fieldEnds, 1)),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.inside.data()))),
         _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-    const __m128i refused =
-        _mm_or_si128(_mm_cmpeq_epi8(lane, _mm_set1_epi8('\r')), _mm_and_si128(blanks, edges));
+    const __m128i refused = _mm_or_si128(returnBytes(lane), _mm_and_si128(blankBytes(lane), edges));
     if (_mm_movemask_epi8(refused) != 0) return nullptr;
     const __m128i fromTop =
         _mm_setr_epi8(-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
