@@ -1113,6 +1113,32 @@ struct AttemptStart {
     return attemptEntriesInline(data, length, end, table, possible, at, captures);
 }
 
+// The attempts at the entries of `possible`, in order, every one of which has its keyword at
+// `offset`, where the text starts with it: each attempt starts right after the keyword.
+[[gnu::always_inline]] inline int attemptAfterKeywords(const unsigned char* data, int length,
+                                                       int& end, const CompiledTable& table,
+                                                       EntrySet possible, int offset,
+                                                       Captures& captures) {
+    std::array<std::uint64_t, 2> words{possible.low, possible.high};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        while (words[w] != 0) {
+            const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
+            words[w] &= words[w] - 1;
+            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+            const int keywordEnd = entry.keywordStart + entry.keywordLength;
+            StepState state{offset + entry.keywordLength,
+                            entry.bytes[static_cast<std::size_t>(keywordEnd - 1)], 0};
+            captures.clear();
+            if (keywordEnd == entry.length ||
+                attemptFrom(entry, table, data, length, state, captures)) {
+                end = state.position;
+                return i;
+            }
+        }
+    }
+    return NoMatch;
+}
+
 // The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
 // of which gets past that first character. On a match `end` is one past the last character the
 // final element took, and the captures hold its arguments.
@@ -1188,6 +1214,28 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
         const EntrySet possible = table.candidates[c] & range;
         candidates_[c] = {possible.low, possible.high};
     }
+    for (std::size_t c = 0; c < plans_.size(); ++c) {
+        const EntrySet possible = table.candidates[c] & range;
+        FirstCharacterPlan& plan = plans_[c];
+        const EntrySet numberLed = possible & table.numberSecond;
+        plan.numberLed = !isEmpty(numberLed);
+        plan.numberRunMatches = true;
+        for (int i = 0; i < CommandCodeCount; ++i)
+            if (numberLed.contains(i) &&
+                !table.entries[static_cast<std::size_t>(i)].matchedByNumberRun)
+                plan.numberRunMatches = false;
+        const EntrySet keywordEntries{possible.low & ~numberLed.low,
+                                      possible.high & ~numberLed.high};
+        plan.keywordEntries = {keywordEntries.low, keywordEntries.high};
+        if (!table.keywordsUsable || isEmpty(keywordEntries)) continue;
+        const auto within = [&keywordEntries](const EntrySet& set) {
+            return (keywordEntries.low & ~set.low) == 0 && (keywordEntries.high & ~set.high) == 0;
+        };
+        if (within(table.keywordAtOne))
+            plan.keywordStart = 1;
+        else if (within(table.keywordAtTwo))
+            plan.keywordStart = 2;
+    }
     const EntrySet numbers = table.numberThenOne & range;
     if (isEmpty(numbers)) return;
     for (int c = 0; c < 256; ++c)
@@ -1209,12 +1257,6 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
     }
 }
 
-unsigned char RangeMatcher::byteAfterLongerNumber(const unsigned char* bytes, int length,
-                                                  int position) {
-    while (position < length && isNumberCharacter(bytes[position])) ++position;
-    return position < length ? bytes[position] : static_cast<unsigned char>(EndMarker);
-}
-
 int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
     if (!text.isReading() || text.getPosition() <= 0) {
         const int code =
@@ -1230,7 +1272,7 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
 }
 
 int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                          MatchedArguments& arguments) const {
+                          MatchedArguments& arguments, int numberEnd) const {
     const CompiledTable& table = compiledTable(table_);
     if (start < 0) {
         TextCursor cursor{bytes, length, start, true};
@@ -1240,12 +1282,56 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
         return code;
     }
     int end = 0;
-    const auto& words =
-        candidates_[static_cast<std::size_t>(foldCase(characterAt(bytes, length, start)))];
+    const int firstByte = characterAt(bytes, length, start);
+    const auto folded = static_cast<std::size_t>(foldCase(firstByte));
+    const auto& words = candidates_[folded];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
+    const FirstCharacterPlan& plan = plans_[folded];
+    const int second = nextPosition(length, start);
+    const int nextByte = characterAt(bytes, length, second);
     Captures captures;
-    const int code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    int code = NoMatch;
+    if (plan.numberLed && isNumberCharacter(nextByte)) {
+        const unsigned index =
+            (static_cast<unsigned>(firstByte) << 8) | static_cast<unsigned>(nextByte);
+        if (plan.numberRunMatches && ((numberOnly_[index >> 6] >> (index & 63)) & 1u)) {
+            // Only entries that a number run decides are left: the first that takes the
+            // character after the run matches, its number the run.
+            if (numberEnd < 0) numberEnd = numberRunEnd(bytes, length, second);
+            const int afterRun = foldCase(characterAt(bytes, length, numberEnd));
+            const EntrySet matching =
+                possible & table.afterNumber[static_cast<std::size_t>(afterRun)];
+            if (isEmpty(matching)) return NoMatch;
+            code = matching.low != 0 ? std::countr_zero(matching.low)
+                                     : 64 + std::countr_zero(matching.high);
+            const auto runLength = static_cast<std::size_t>(numberEnd - second);
+            arguments.text =
+                std::string_view(reinterpret_cast<const char*>(bytes) + second,
+                                 runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
+            resume = nextPosition(length, numberEnd) - 1;
+            return code;
+        }
+        code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    } else if (plan.keywordStart != 0) {
+        // Every entry left has its keyword at the same place: those whose keyword stands there
+        // are tried, from right after it.
+        int offset = second;
+        if (plan.keywordStart == 2) {
+            int c = nextByte;
+            while (c != EndMarker && isBlankOrLineEnd(c)) {
+                offset = nextPosition(length, offset);
+                c = characterAt(bytes, length, offset);
+            }
+        }
+        const EntrySet keywordEntries{plan.keywordEntries[0], plan.keywordEntries[1]};
+        code = attemptAfterKeywords(
+            bytes, length, end, table,
+            keywordEntries & fittingEntries(table, bytes, length, bytes + offset), offset,
+            captures);
+    } else {
+        code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    }
     if (code != NoMatch) {
         captures.giveTo(arguments, bytes);
         // The caller's next read is of the last character the final element examined.

@@ -73,15 +73,18 @@ class RangeMatcher {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
     }
+    // Where the run of number characters that begins at a position of the text ends: the
+    // position of the first byte after it (the position itself when there is none there), at
+    // most the text's length.
+    static int numberRunEnd(const unsigned char* bytes, int length, int position) {
+        while (position < length && isNumberCharacter(bytes[position])) ++position;
+        return position;
+    }
     // The byte after the run of number characters that begins at a position of the text, 0xFF
-    // at the end of the text. Where the filter asks, the run's first character is a number
-    // character; when the one after it is none, that one is the answer without a call.
+    // at the end of the text.
     static unsigned char byteAfterNumber(const unsigned char* bytes, int length, int position) {
-        if (position + 1 >= length || !isNumberCharacter(bytes[position]))
-            return byteAfterLongerNumber(bytes, length, position);
-        const unsigned char after = bytes[position + 1];
-        return isNumberCharacter(after) ? byteAfterLongerNumber(bytes, length, position + 1)
-                                        : after;
+        const int end = numberRunEnd(bytes, length, position);
+        return end < length ? bytes[end] : static_cast<unsigned char>(0xFF);
     }
     // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
     // are as matchCommand gives them.
@@ -90,18 +93,34 @@ class RangeMatcher {
     // character at `start`, -1 for the NUL read in front of the text; on a match `resume` is the
     // position the text's next read would be from, where match leaves the text.
     int matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                MatchedArguments& arguments) const;
+                MatchedArguments& arguments) const {
+        return matchAt(bytes, length, start, resume, arguments, -1);
+    }
+    // The same, for a caller that has found numberRunEnd(bytes, length, start + 1) already
+    // (numberEnd; -1 when it has not): the run is not looked at again.
+    int matchAt(const unsigned char* bytes, int length, int start, int& resume,
+                MatchedArguments& arguments, int numberEnd) const;
 
   private:
-    static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,
-                                               int position);
-
     DialectTable table_;
     int first_;
     int last_;
     MatchStartFilter filter_;
     // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
     std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
+    // Per folded first character, what lets matchAt go straight to the entries that can match
+    // there. keywordEntries: the candidates less those that need a number character next
+    // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
+    // keyword right after the first character, or after the blanks that follow it (0: not so).
+    // numberRunMatches: every candidate that needs a number next is one that the number run
+    // and the character after it decide.
+    struct FirstCharacterPlan {
+        std::array<std::uint64_t, 2> keywordEntries{};
+        std::uint8_t keywordStart = 0;
+        bool numberLed = false;
+        bool numberRunMatches = false;
+    };
+    std::array<FirstCharacterPlan, 256> plans_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the
     // characters that some entry of the range takes after its number.
     std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};

@@ -230,11 +230,14 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
     // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
     int position = -1;
+    // Where the run of number characters after the character at which matching begins ends,
+    // once a filter has looked at it (-1 before): the matchers need not look at it again.
+    int numberEnd = -1;
     // A match leaves the position at the last character it examined, the next one to read.
-    const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
-                                                                int start) {
+    const auto matchHere = [bytes, length, &position, &matched, &numberEnd](
+                               const RangeMatcher& matcher, int start) {
         int resume = 0;
-        const int code = matcher.matchAt(bytes, length, start, resume, matched);
+        const int code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
         if (code != NoMatch) position = resume;
         return code;
     };
@@ -280,8 +283,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition);
-        const auto afterNumber = [bytes, length, chPosition] {
-            return RangeMatcher::byteAfterNumber(bytes, length, chPosition + 1);
+        numberEnd = -1;
+        const auto afterNumber = [bytes, length, chPosition, &numberEnd]() -> unsigned char {
+            if (numberEnd < 0)
+                numberEnd = RangeMatcher::numberRunEnd(bytes, length, chPosition + 1);
+            return numberEnd < length ? bytes[numberEnd] : 0xFF;
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {

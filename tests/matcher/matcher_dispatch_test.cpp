@@ -58,6 +58,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
     std::string arguments;
     MatchedArguments rangeArguments;
     MatchedArguments bytesArguments;
+    MatchedArguments knownArguments;
     const auto* bytes = reinterpret_cast<const unsigned char*>(a.data());
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
@@ -77,10 +78,17 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
             int resume = 0;
             const int bytesCode =
                 range.matcher.matchAt(bytes, a.getLength(), start, resume, bytesArguments);
+            // As the route walk calls it once a filter has found where the number run ends.
+            int knownResume = 0;
+            const int knownCode =
+                range.matcher.matchAt(bytes, a.getLength(), start, knownResume, knownArguments,
+                                      RangeMatcher::numberRunEnd(bytes, a.getLength(), start + 1));
             ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(rangeCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(bytesCode, expected)
+                << "at " << at << " in " << range.first << ".." << range.last;
+            ASSERT_EQ(knownCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
             ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
@@ -89,6 +97,8 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
                 ASSERT_EQ(rangeArguments.text, expectedArguments) << "at " << at;
                 ASSERT_EQ(resume, a.getPosition()) << "at " << at;
                 ASSERT_EQ(bytesArguments.text, expectedArguments) << "at " << at;
+                ASSERT_EQ(knownResume, a.getPosition()) << "at " << at;
+                ASSERT_EQ(knownArguments.text, expectedArguments) << "at " << at;
             }
         }
     }
