@@ -1214,16 +1214,16 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
         const EntrySet possible = table.candidates[c] & range;
         candidates_[c] = {possible.low, possible.high};
     }
+    EntrySet byNumberRun;
+    for (int i = 0; i < CommandCodeCount; ++i)
+        if (table.entries[static_cast<std::size_t>(i)].matchedByNumberRun) byNumberRun.add(i);
     for (std::size_t c = 0; c < plans_.size(); ++c) {
         const EntrySet possible = table.candidates[c] & range;
         FirstCharacterPlan& plan = plans_[c];
         const EntrySet numberLed = possible & table.numberSecond;
         plan.numberLed = !isEmpty(numberLed);
-        plan.numberRunMatches = true;
-        for (int i = 0; i < CommandCodeCount; ++i)
-            if (numberLed.contains(i) &&
-                !table.entries[static_cast<std::size_t>(i)].matchedByNumberRun)
-                plan.numberRunMatches = false;
+        plan.numberRunMatches =
+            ((numberLed.low & ~byNumberRun.low) | (numberLed.high & ~byNumberRun.high)) == 0;
         const EntrySet keywordEntries{possible.low & ~numberLed.low,
                                       possible.high & ~numberLed.high};
         plan.keywordEntries = {keywordEntries.low, keywordEntries.high};
@@ -1298,7 +1298,7 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
         if (plan.numberRunMatches && ((numberOnly_[index >> 6] >> (index & 63)) & 1u)) {
             // Only entries that a number run decides are left: the first that takes the
             // character after the run matches, its number the run.
-            if (numberEnd < 0) numberEnd = numberRunEnd(bytes, length, second);
+            if (numberEnd < 0) numberEnd = numberRunEnd(bytes, second);
             const int afterRun = foldCase(characterAt(bytes, length, numberEnd));
             const EntrySet matching =
                 possible & table.afterNumber[static_cast<std::size_t>(afterRun)];

@@ -16,8 +16,15 @@ namespace zendrik {
 
 // The characters of a number in a pattern's number element: digits, "-" and ".".
 constexpr bool isNumberCharacter(int c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return static_cast<unsigned>(c - '0') <= 9u || c == '-' || c == '.';
 }
+
+// isNumberCharacter of every byte, for the loops that scan number runs.
+inline constexpr std::array<bool, 256> NumberCharacterBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = isNumberCharacter(c);
+    return bytes;
+}();
 
 // The argument string never holds more than this many characters.
 inline constexpr std::size_t ArgumentMaxLength = 32767;
@@ -73,17 +80,17 @@ class RangeMatcher {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
     }
-    // Where the run of number characters that begins at a position of the text ends: the
-    // position of the first byte after it (the position itself when there is none there), at
-    // most the text's length.
-    static int numberRunEnd(const unsigned char* bytes, int length, int position) {
-        while (position < length && isNumberCharacter(bytes[position])) ++position;
+    // Where the run of number characters that begins at a position (at most the length) of a
+    // reading text ends: the position of the first byte after it, the position itself when
+    // there is none there. The NUL after the text's last byte ends every run.
+    static int numberRunEnd(const unsigned char* bytes, int position) {
+        while (NumberCharacterBytes[bytes[position]]) ++position;
         return position;
     }
     // The byte after the run of number characters that begins at a position of the text, 0xFF
     // at the end of the text.
     static unsigned char byteAfterNumber(const unsigned char* bytes, int length, int position) {
-        const int end = numberRunEnd(bytes, length, position);
+        const int end = numberRunEnd(bytes, position);
         return end < length ? bytes[end] : static_cast<unsigned char>(0xFF);
     }
     // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
@@ -96,7 +103,7 @@ class RangeMatcher {
                 MatchedArguments& arguments) const {
         return matchAt(bytes, length, start, resume, arguments, -1);
     }
-    // The same, for a caller that has found numberRunEnd(bytes, length, start + 1) already
+    // The same, for a caller that has found numberRunEnd(bytes, start + 1) already
     // (numberEnd; -1 when it has not): the run is not looked at again.
     int matchAt(const unsigned char* bytes, int length, int start, int& resume,
                 MatchedArguments& arguments, int numberEnd) const;

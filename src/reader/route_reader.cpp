@@ -230,12 +230,9 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
     // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
     int position = -1;
-    // Where the run of number characters after the character at which matching begins ends,
-    // once a filter has looked at it (-1 before): the matchers need not look at it again.
-    int numberEnd = -1;
     // A match leaves the position at the last character it examined, the next one to read.
-    const auto matchHere = [bytes, length, &position, &matched, &numberEnd](
-                               const RangeMatcher& matcher, int start) {
+    const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
+                                                                int start, int numberEnd) {
         int resume = 0;
         const int code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
         if (code != NoMatch) position = resume;
@@ -283,15 +280,17 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition);
-        numberEnd = -1;
+        // Where the run of number characters after this one ends, once a filter has looked at
+        // it (-1 before): the matchers need not look at it again. TextBuffer keeps its bytes in
+        // a std::string, so a NUL, which ends every run, follows the last one.
+        int numberEnd = -1;
         const auto afterNumber = [bytes, length, chPosition, &numberEnd]() -> unsigned char {
-            if (numberEnd < 0)
-                numberEnd = RangeMatcher::numberRunEnd(bytes, length, chPosition + 1);
+            if (numberEnd < 0) numberEnd = RangeMatcher::numberRunEnd(bytes, chPosition + 1);
             return numberEnd < length ? bytes[numberEnd] : 0xFF;
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.sectionHeader, chPosition);
+                const int code = matchHere(matchers.sectionHeader, chPosition, numberEnd);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -299,7 +298,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.pointCommand, chPosition);
+                const int code = matchHere(matchers.pointCommand, chPosition, numberEnd);
                 if (code == PoleDefinitionCode) {
                     arguments.assign(matched.text);
                     convertPole(arguments, stack);
@@ -311,11 +310,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchHere(matchers.csvLine, chPosition);
+                code = matchHere(matchers.csvLine, chPosition, numberEnd);
             if (code != NoMatch) {
                 appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchHere(matchers.rwCommand, chPosition);
+                code = matchHere(matchers.rwCommand, chPosition, numberEnd);
                 if (isConvertedFromSectioned(code)) {
                     arguments.assign(matched.text);
                     code = convertFromSectioned(code, arguments, stack, converted);

@@ -82,7 +82,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
             int knownResume = 0;
             const int knownCode =
                 range.matcher.matchAt(bytes, a.getLength(), start, knownResume, knownArguments,
-                                      RangeMatcher::numberRunEnd(bytes, a.getLength(), start + 1));
+                                      RangeMatcher::numberRunEnd(bytes, start + 1));
             ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(rangeCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
