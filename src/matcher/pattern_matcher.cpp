@@ -28,6 +28,19 @@ constexpr bool isBlankOrLineEnd(int c) {
     return c == ' ' || c == '\t' || isLineEnd(c);
 }
 
+// The characters a blank run takes: the blanks and line ends, but not the end of the text.
+constexpr bool isBlankRunCharacter(int c) {
+    return c != EndMarker && isBlankOrLineEnd(c);
+}
+
+// isBlankRunCharacter of every character (0..255, the end marker among them), for the steps that
+// skip blank runs.
+constexpr std::array<bool, 256> BlankRunCharacters = [] {
+    std::array<bool, 256> characters{};
+    for (int c = 0; c < 256; ++c) characters[static_cast<std::size_t>(c)] = isBlankRunCharacter(c);
+    return characters;
+}();
+
 // After a free text, an element of this kind is not looked for (unless it ends the pattern).
 constexpr bool isOpenElement(unsigned char b) {
     return b == el::Number || b == el::Blanks || b == el::FreeText || b == el::Blank ||
@@ -751,6 +764,18 @@ class Captures {
     return at < length ? at + 1 : length;
 }
 
+// The first byte from `run` on that `stops` holds, four bytes a round: the bytes are read in
+// order and none past that one, so a stop byte that ends the text ends the scan there.
+[[gnu::always_inline]] inline const unsigned char* skipToStop(const ByteFlags& stops,
+                                                              const unsigned char* run) {
+    for (;; run += 4) {
+        if (stops[run[0]]) return run;
+        if (stops[run[1]]) return run + 1;
+        if (stops[run[2]]) return run + 2;
+        if (stops[run[3]]) return run + 3;
+    }
+}
+
 // What a step did: failed, took the pattern's last element (the entry matched), or left the
 // attempt to the next step.
 enum class StepOutcome : std::uint8_t { Fail, Matched, Next };
@@ -791,13 +816,13 @@ template <StepKind Kind>
         return s.last ? StepOutcome::Matched : StepOutcome::Next;
     } else if constexpr (Kind == StepKind::Blanks) {
         int c = characterAt(data, length, st.position);
-        if (c != EndMarker && isBlankOrLineEnd(c)) {
+        if (BlankRunCharacters[static_cast<std::size_t>(c)]) {
             captures.separator();
             do {
                 st.prev = c;
                 st.position = nextPosition(length, st.position);
                 c = characterAt(data, length, st.position);
-            } while (c != EndMarker && isBlankOrLineEnd(c));
+            } while (BlankRunCharacters[static_cast<std::size_t>(c)]);
         }
         return StepOutcome::Next;
     } else if constexpr (Kind == StepKind::Number) {
@@ -828,8 +853,7 @@ template <StepKind Kind>
             // so the run never passes the end.
             const ByteFlags& stops = count > 0 ? table.countingStops : closing;
             const unsigned char* const runStart = data + position;
-            const unsigned char* run = runStart;
-            while (!stops[*run]) ++run;
+            const unsigned char* const run = skipToStop(stops, runStart);
             if (run != runStart) {
                 prev = foldCase(run[-1]);
                 position = static_cast<int>(run - data);
@@ -993,7 +1017,7 @@ int clampIndex(int i) {
     // As the blank run's step reads the text from where the keyword ends.
     int position = static_cast<int>(fit.end - data);
     int c = characterAt(data, length, position);
-    while (c != EndMarker && isBlankOrLineEnd(c)) {
+    while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
         position = nextPosition(length, position);
         c = characterAt(data, length, position);
     }
@@ -1022,7 +1046,7 @@ struct AttemptStart {
     if (!isEmpty(possible & table.anyAfterBlanks)) {
         int offset = at.keywordOffsets[1];
         int afterBlanks = second;
-        while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
+        while (BlankRunCharacters[static_cast<std::size_t>(afterBlanks)]) {
             offset = nextPosition(length, offset);
             afterBlanks = foldCase(characterAt(data, length, offset));
         }
@@ -1319,7 +1343,7 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
         int offset = second;
         if (plan.keywordStart == 2) {
             int c = nextByte;
-            while (c != EndMarker && isBlankOrLineEnd(c)) {
+            while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
                 offset = nextPosition(length, offset);
                 c = characterAt(bytes, length, offset);
             }
