@@ -128,6 +128,10 @@ EntrySet operator|(const EntrySet& a, const EntrySet& b) {
 bool isEmpty(const EntrySet& set) {
     return (set.low | set.high) == 0;
 }
+// The lowest entry of a set that is not empty.
+int lowestEntry(const EntrySet& set) {
+    return set.low != 0 ? std::countr_zero(set.low) : 64 + std::countr_zero(set.high);
+}
 
 using ByteFlags = std::array<bool, 256>;
 
@@ -299,6 +303,9 @@ struct CompiledTable {
     // run must be taken by that element. afterNumber[c] holds those that take c (folded).
     EntrySet numberThenOne;
     std::array<EntrySet, 256> afterNumber;
+    // The entries whose match the number run and the character after it decide (see
+    // CompiledPattern::matchedByNumberRun).
+    EntrySet matchedByNumberRun;
     // The entries without a keyword, and those whose keyword follows the first character
     // directly (keywordStart 1) or after blanks (keywordStart 2).
     EntrySet withoutKeyword;
@@ -599,6 +606,7 @@ CompiledTable compileTable(const PatternTable& table) {
         p.matchedByNumberRun = p.keywordStart == 0 &&
                                p.sequence == SequenceKind::NumberBetweenOnes &&
                                compiled.numberThenOne.contains(i);
+        if (p.matchedByNumberRun) compiled.matchedByNumberRun.add(i);
         // A first element that takes one character gets past exactly the characters it accepts.
         if (takesOneCharacter(p.bytes[0])) {
             acceptedCharacters(compiled, memo, p, 0).forEach([&](std::size_t c) {
@@ -1238,16 +1246,24 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
         const EntrySet possible = table.candidates[c] & range;
         candidates_[c] = {possible.low, possible.high};
     }
-    EntrySet byNumberRun;
-    for (int i = 0; i < CommandCodeCount; ++i)
-        if (table.entries[static_cast<std::size_t>(i)].matchedByNumberRun) byNumberRun.add(i);
+    // The entries some number character as the second character leaves.
+    EntrySet afterNumberCharacter;
+    for (int n = 0; n < 256; ++n)
+        if (isNumberCharacter(n))
+            afterNumberCharacter =
+                afterNumberCharacter | table.followers[static_cast<std::size_t>(n)];
     for (std::size_t c = 0; c < plans_.size(); ++c) {
         const EntrySet possible = table.candidates[c] & range;
         FirstCharacterPlan& plan = plans_[c];
         const EntrySet numberLed = possible & table.numberSecond;
         plan.numberLed = !isEmpty(numberLed);
-        plan.numberRunMatches =
-            ((numberLed.low & ~byNumberRun.low) | (numberLed.high & ~byNumberRun.high)) == 0;
+        const EntrySet byNumberRun = possible & table.matchedByNumberRun;
+        plan.byNumberRun = {byNumberRun.low, byNumberRun.high};
+        // What a number character next leaves of the others, whichever it is.
+        EntrySet others = possible & (table.anyAfterBlanks | afterNumberCharacter);
+        others = EntrySet{others.low & ~byNumberRun.low, others.high & ~byNumberRun.high};
+        plan.firstOther =
+            static_cast<std::uint8_t>(isEmpty(others) ? CommandCodeCount : lowestEntry(others));
         const EntrySet keywordEntries{possible.low & ~numberLed.low,
                                       possible.high & ~numberLed.high};
         plan.keywordEntries = {keywordEntries.low, keywordEntries.high};
@@ -1317,24 +1333,22 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
     Captures captures;
     int code = NoMatch;
     if (plan.numberLed && isNumberCharacter(nextByte)) {
-        const unsigned index =
-            (static_cast<unsigned>(firstByte) << 8) | static_cast<unsigned>(nextByte);
-        if (plan.numberRunMatches && ((numberOnly_[index >> 6] >> (index & 63)) & 1u)) {
-            // Only entries that a number run decides are left: the first that takes the
-            // character after the run matches, its number the run.
-            if (numberEnd < 0) numberEnd = numberRunEnd(bytes, second);
-            const int afterRun = foldCase(characterAt(bytes, length, numberEnd));
-            const EntrySet matching =
-                possible & table.afterNumber[static_cast<std::size_t>(afterRun)];
-            if (isEmpty(matching)) return NoMatch;
-            code = matching.low != 0 ? std::countr_zero(matching.low)
-                                     : 64 + std::countr_zero(matching.high);
+        // Of the entries whose match the number run decides, the first that takes the
+        // character after the run matches, its number the run, unless an entry of another
+        // kind that the second character leaves comes before it.
+        if (numberEnd < 0) numberEnd = numberRunEnd(bytes, second);
+        const int afterRun = foldCase(characterAt(bytes, length, numberEnd));
+        const EntrySet matching = EntrySet{plan.byNumberRun[0], plan.byNumberRun[1]} &
+                                  table.afterNumber[static_cast<std::size_t>(afterRun)];
+        if (isEmpty(matching)) {
+            if (plan.firstOther == CommandCodeCount) return NoMatch;
+        } else if (lowestEntry(matching) < plan.firstOther) {
             const auto runLength = static_cast<std::size_t>(numberEnd - second);
             arguments.text =
                 std::string_view(reinterpret_cast<const char*>(bytes) + second,
                                  runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
             resume = nextPosition(length, numberEnd) - 1;
-            return code;
+            return lowestEntry(matching);
         }
         code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
     } else if (plan.keywordStart != 0) {

@@ -119,13 +119,15 @@ class RangeMatcher {
     // there. keywordEntries: the candidates less those that need a number character next
     // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
     // keyword right after the first character, or after the blanks that follow it (0: not so).
-    // numberRunMatches: every candidate that needs a number next is one that the number run
-    // and the character after it decide.
+    // byNumberRun: the candidates whose match the number run from the second character on and
+    // the character after it decide; firstOther: the first of the other candidates that a
+    // number character next leaves (CommandCodeCount when none is).
     struct FirstCharacterPlan {
         std::array<std::uint64_t, 2> keywordEntries{};
+        std::array<std::uint64_t, 2> byNumberRun{};
         std::uint8_t keywordStart = 0;
+        std::uint8_t firstOther = 0;
         bool numberLed = false;
-        bool numberRunMatches = false;
     };
     std::array<FirstCharacterPlan, 256> plans_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the

@@ -190,6 +190,9 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "\nSignal() = 1\n\nSignal(1)=\n",
         "$Rnd(1;-5)$Rnd( 1 ; 2 )$Rnd(1;)$Rnd(;1)",
         ".Signal(2) 1.5,.Signal(2)x,",
+        // A position's number run, and entries of another kind that also take a number next:
+        // the run decides unless the character after it rules the position out.
+        "\n12= a\n\n7 = b\r\n-3=\n5\t=c\n",
         ".Ground(1).Params a;b,",
         // Blank runs of every kind, NUL among them, and blanks up to the end.
         ".\t\r\n Rail\t \r\n1 ;2 ,",
