@@ -72,6 +72,8 @@ struct Step {
     bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
     // FreeText: its table in CompiledTable::closingStops.
     std::uint8_t closingStops = 0;
+    // OneOf: its table in CompiledTable::acceptedBytes.
+    std::uint8_t accepts = 0;
 };
 
 // The fixed step sequences an attempt may run instead of the generic loop (see attemptFrom).
@@ -319,8 +321,12 @@ struct CompiledTable {
     // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
     ByteFlags countingStops{};
     std::vector<ByteFlags> closingStops;
-    // For an element byte that takes exactly one character, the (folded) characters it accepts.
+    // For an element byte that takes exactly one character, the (folded) characters it accepts,
+    // and the same as a table of the bytes that fold to them (acceptedBytes[acceptedIndex[b]],
+    // the end marker among them), which the steps look up without folding.
     std::array<ByteSet, 256> oneOf;
+    std::vector<ByteFlags> acceptedBytes;
+    std::array<std::uint8_t, 256> acceptedIndex{};
 };
 
 // What compiling a table works out once and looks up again: which element bytes already have
@@ -406,21 +412,27 @@ bool isPlainByte(unsigned char element) {
 // The characters (as the text holds them) that the entry's element k, one that takes exactly one
 // character, accepts. They depend on the element byte alone, so they are worked out once per
 // byte, into CompiledTable::oneOf.
+// Also gives CompiledTable::acceptedBytes its table of the element's bytes.
 const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
                                   const CompiledPattern& p, int k) {
     const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
     ByteSet& accepted = compiled.oneOf[element];
     if (memo.oneOfKnown[element]) return accepted;
     memo.oneOfKnown[element] = true;
-    // A plain byte accepts itself and nothing else.
     if (isPlainByte(element)) {
+        // A plain byte accepts itself and nothing else.
         accepted.add(element);
-        return accepted;
+    } else {
+        for (int c = 0; c < 256; ++c) {
+            MatchState state;
+            if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
+        }
     }
-    for (int c = 0; c < 256; ++c) {
-        MatchState state;
-        if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
-    }
+    ByteFlags bytes{};
+    for (int b = 0; b < 256; ++b)
+        bytes[static_cast<std::size_t>(b)] = accepted.has(static_cast<unsigned char>(foldCase(b)));
+    compiled.acceptedIndex[element] = static_cast<std::uint8_t>(compiled.acceptedBytes.size());
+    compiled.acceptedBytes.push_back(bytes);
     return accepted;
 }
 
@@ -510,6 +522,7 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
             step.kind = StepKind::OneOf;
             step.element = element;
             acceptedCharacters(compiled, memo, p, k);
+            step.accepts = compiled.acceptedIndex[element];
         } else if (element == el::Blanks) {
             step.kind = StepKind::Blanks;
         } else if (element == el::Number) {
@@ -804,9 +817,9 @@ template <StepKind Kind>
                                                   const unsigned char* data, int length,
                                                   StepState& st, Captures& captures) {
     if constexpr (Kind == StepKind::OneOf) {
-        const int c = foldCase(characterAt(data, length, st.position));
-        if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return StepOutcome::Fail;
-        st.prev = c;
+        const int c = characterAt(data, length, st.position);
+        if (!table.acceptedBytes[s.accepts][static_cast<std::size_t>(c)]) return StepOutcome::Fail;
+        st.prev = foldCase(c);
         st.position = nextPosition(length, st.position);
         if (s.last) return StepOutcome::Matched;
         captures.separator();
@@ -1029,7 +1042,8 @@ int clampIndex(int i) {
         position = nextPosition(length, position);
         c = characterAt(data, length, position);
     }
-    if (table.oneOf[fit.bracket].has(static_cast<unsigned char>(foldCase(c)))) return fit.entries;
+    if (table.acceptedBytes[table.acceptedIndex[fit.bracket]][static_cast<std::size_t>(c)])
+        return fit.entries;
     return EntrySet{fit.entries.low & ~fit.bracketed.low, fit.entries.high & ~fit.bracketed.high};
 }
 
