@@ -1267,7 +1267,12 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
             afterNumberCharacter =
                 afterNumberCharacter | table.followers[static_cast<std::size_t>(n)];
     for (std::size_t c = 0; c < plans_.size(); ++c) {
-        const EntrySet possible = table.candidates[c] & range;
+        const EntrySet possible =
+            table.candidates[static_cast<std::size_t>(foldCase(static_cast<int>(c)))] & range;
+        const EntrySet afterNumber =
+            table.afterNumber[static_cast<std::size_t>(foldCase(static_cast<int>(c)))] &
+            table.matchedByNumberRun & range;
+        numberRunEntriesTaking_[c] = {afterNumber.low, afterNumber.high};
         FirstCharacterPlan& plan = plans_[c];
         const EntrySet numberLed = possible & table.numberSecond;
         plan.numberLed = !isEmpty(numberLed);
@@ -1341,7 +1346,7 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
     const auto& words = candidates_[folded];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
-    const FirstCharacterPlan& plan = plans_[folded];
+    const FirstCharacterPlan& plan = plans_[static_cast<std::size_t>(firstByte)];
     const int second = nextPosition(length, start);
     const int nextByte = characterAt(bytes, length, second);
     Captures captures;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -103,6 +104,30 @@ class RangeMatcher {
                 MatchedArguments& arguments) const {
         return matchAt(bytes, length, start, resume, arguments, -1);
     }
+    // What matchByNumberRun gives where the entries must be attempted to decide.
+    static constexpr int Undecided = NoMatch - 1;
+    // The match at `start` (0 or more, before the end) where the run of number characters from
+    // the next character on, which ends at numberEnd (numberRunEnd(bytes, start + 1)), decides
+    // it: the code and arguments matchAt gives, or NoMatch. Undecided where that needs the
+    // entries' attempts; then matchAt decides. Quick, and inline for the route walk.
+    int matchByNumberRun(const unsigned char* bytes, int length, int start, int numberEnd,
+                         int& resume, MatchedArguments& arguments) const {
+        const int second = start + 1;
+        if (numberEnd <= second) return Undecided;
+        const FirstCharacterPlan& plan = plans_[bytes[start]];
+        const auto& taking = numberRunEntriesTaking_[numberEnd < length ? bytes[numberEnd] : 0xFF];
+        const std::uint64_t low = plan.byNumberRun[0] & taking[0];
+        const std::uint64_t high = plan.byNumberRun[1] & taking[1];
+        if ((low | high) == 0) return plan.firstOther == CommandCodeCount ? NoMatch : Undecided;
+        const int code = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high);
+        if (code >= plan.firstOther) return Undecided;
+        const auto runLength = static_cast<std::size_t>(numberEnd - second);
+        arguments.text =
+            std::string_view(reinterpret_cast<const char*>(bytes) + second,
+                             runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
+        resume = numberEnd < length ? numberEnd : length - 1;
+        return code;
+    }
     // The same, for a caller that has found numberRunEnd(bytes, start + 1) already
     // (numberEnd; -1 when it has not): the run is not looked at again.
     int matchAt(const unsigned char* bytes, int length, int start, int& resume,
@@ -115,7 +140,9 @@ class RangeMatcher {
     MatchStartFilter filter_;
     // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
     std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
-    // Per folded first character, what lets matchAt go straight to the entries that can match
+    // Per byte after a number run, the entries whose match the number run decides that take it.
+    std::array<std::array<std::uint64_t, 2>, 256> numberRunEntriesTaking_{};
+    // Per first byte, what lets matchAt go straight to the entries that can match
     // there. keywordEntries: the candidates less those that need a number character next
     // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
     // keyword right after the first character, or after the blanks that follow it (0: not so).

@@ -234,7 +234,11 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
                                                                 int start, int numberEnd) {
         int resume = 0;
-        const int code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
+        int code = numberEnd < 0
+                       ? RangeMatcher::Undecided
+                       : matcher.matchByNumberRun(bytes, length, start, numberEnd, resume, matched);
+        if (code == RangeMatcher::Undecided)
+            code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
         if (code != NoMatch) position = resume;
         return code;
     };

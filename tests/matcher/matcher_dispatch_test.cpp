@@ -49,8 +49,10 @@ const std::vector<ComparedRange>& comparedRanges() {
 
 // Compares matchCommand and RangeMatcher (through the buffer and over the bytes, as the route
 // walk calls it) with the plain way from the given start positions (-1: the NUL before the
-// text), or from every one when none are given.
-void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {}) {
+// text), or from every one when none are given. Counts into decidedByNumberRuns (when given)
+// the comparisons that RangeMatcher::matchByNumberRun decided.
+void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {},
+                                  int* decidedByNumberRuns = nullptr) {
     TextBuffer a = TextBuffer::fromText(text);
     TextBuffer b = TextBuffer::fromText(text);
     TextBuffer c = TextBuffer::fromText(text);
@@ -59,6 +61,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
     MatchedArguments rangeArguments;
     MatchedArguments bytesArguments;
     MatchedArguments knownArguments;
+    MatchedArguments runArguments;
     const auto* bytes = reinterpret_cast<const unsigned char*>(a.data());
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
@@ -90,6 +93,22 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
                 << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(knownCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
+            // And where the number run decides it, without the attempts.
+            if (start >= 0 && start < a.getLength()) {
+                int runResume = 0;
+                const int runCode = range.matcher.matchByNumberRun(
+                    bytes, a.getLength(), start, RangeMatcher::numberRunEnd(bytes, start + 1),
+                    runResume, runArguments);
+                if (runCode != RangeMatcher::Undecided) {
+                    if (decidedByNumberRuns != nullptr) ++*decidedByNumberRuns;
+                    ASSERT_EQ(runCode, expected)
+                        << "at " << at << " in " << range.first << ".." << range.last;
+                    if (runCode != NoMatch) {
+                        ASSERT_EQ(runResume, a.getPosition()) << "at " << at;
+                        ASSERT_EQ(runArguments.text, expectedArguments) << "at " << at;
+                    }
+                }
+            }
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
             ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
@@ -224,13 +243,16 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "[Route",
         "\n12",
     };
+    int decidedByNumberRuns = 0;
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::Message() << '"' << text << '"');
-        expectSameAsTryingEveryEntry(text);
+        expectSameAsTryingEveryEntry(text, {}, &decidedByNumberRuns);
         // And the same text cut off after every character.
         for (std::size_t cut = 0; cut < text.size(); ++cut)
-            expectSameAsTryingEveryEntry(text.substr(0, cut), {0, 1});
+            expectSameAsTryingEveryEntry(text.substr(0, cut), {0, 1}, &decidedByNumberRuns);
     }
+    // The positions among the texts were decided by their number runs alone.
+    EXPECT_GT(decidedByNumberRuns, 0);
 }
 
 TEST(MatcherDispatch, ArgumentLimitIsKeptAsEveryEntryKeepsIt) {
