@@ -109,7 +109,8 @@ class RangeMatcher {
     // The match at `start` (0 or more, before the end) where the run of number characters from
     // the next character on, which ends at numberEnd (numberRunEnd(bytes, start + 1)), decides
     // it: the code and arguments matchAt gives, or NoMatch. Undecided where that needs the
-    // entries' attempts; then matchAt decides. Quick, and inline for the route walk.
+    // entries' attempts (and where numberEnd is -1, not known); then matchAt decides. Quick,
+    // and inline for the route walk.
     int matchByNumberRun(const unsigned char* bytes, int length, int start, int numberEnd,
                          int& resume, MatchedArguments& arguments) const {
         const int second = start + 1;
