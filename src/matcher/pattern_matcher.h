@@ -106,15 +106,15 @@ class RangeMatcher {
     }
     // What matchByNumberRun gives where the entries must be attempted to decide.
     static constexpr int Undecided = NoMatch - 1;
-    // The match at `start` (0 or more, before the end) where the run of number characters from
-    // the next character on, which ends at numberEnd (numberRunEnd(bytes, start + 1)), decides
-    // it: the code and arguments matchAt gives, or NoMatch. Undecided where that needs the
-    // entries' attempts (and where numberEnd is -1, not known); then matchAt decides. Quick,
-    // and inline for the route walk.
+    // The match at `start` (before the end) where the run of number characters from the next
+    // character on, which ends at numberEnd (numberRunEnd(bytes, start + 1)), decides it: the
+    // code and arguments matchAt gives, or NoMatch. Undecided where that needs the entries'
+    // attempts, where numberEnd is -1 (not known) and for the NUL in front of the text (start
+    // -1); then matchAt decides. Quick, and inline for the route walk.
     int matchByNumberRun(const unsigned char* bytes, int length, int start, int numberEnd,
                          int& resume, MatchedArguments& arguments) const {
         const int second = start + 1;
-        if (numberEnd <= second) return Undecided;
+        if (start < 0 || numberEnd <= second) return Undecided;
         const FirstCharacterPlan& plan = plans_[bytes[start]];
         const auto& taking = numberRunEntriesTaking_[numberEnd < length ? bytes[numberEnd] : 0xFF];
         const std::uint64_t low = plan.byNumberRun[0] & taking[0];

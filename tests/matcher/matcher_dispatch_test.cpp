@@ -94,7 +94,7 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
             ASSERT_EQ(knownCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
             // And where the number run decides it, without the attempts.
-            if (start >= 0 && start < a.getLength()) {
+            if (start < a.getLength()) {
                 int runResume = 0;
                 const int runCode = range.matcher.matchByNumberRun(
                     bytes, a.getLength(), start, RangeMatcher::numberRunEnd(bytes, start + 1),
@@ -203,7 +203,10 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "\nDeveloperID =\r\n\r\nx\n",
         "$Sub(1) = a;b,c,",
         "$Chr(65)$Chr()$Chr(@",
-        // Numbers: signs and points, empty numbers after a number, numbers at the end.
+        // Numbers: signs and points, empty numbers after a number, numbers at the end, and at
+        // the start, after the NUL read in front of the text.
+        "12,a\n3,",
+        "7 @x",
         "\n-1.-2..3,\n.5,\n-,\n1",
         "\nSignal(-1.5) = .25\r\n",
         "\nSignal() = 1\n\nSignal(1)=\n",
