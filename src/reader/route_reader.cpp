@@ -194,20 +194,27 @@ struct WalkMatchers {
     RangeMatcher rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
-// A walk matcher's match at `start` (the position may move only on a match: to `resume`).
-// numberEnd: where the run of number characters after `start` ends, -1 where no filter has
-// looked. Where a number run follows, it is found here if need be: it most often decides the
-// match (a track position), and then no attempt is made. The NUL after the text is no number
-// character.
+// A walk matcher's match at `start`; a match leaves `position` at the last character it
+// examined, the walk's next read. numberEnd: where the run of number characters after `start`
+// ends, -1 where no filter has looked. For the matchers of track positions (ByNumberRun), a
+// number run that follows is found here if need be: it most often decides the match, and then
+// no attempt is made. The NUL after the text is no number character.
+template <bool ByNumberRun>
 [[gnu::always_inline]] inline int matchInWalk(const RangeMatcher& matcher,
                                               const unsigned char* bytes, int length, int start,
-                                              int numberEnd, int& resume,
+                                              int numberEnd, int& position,
                                               MatchedArguments& matched) {
-    if (numberEnd < 0 && NumberCharacterBytes[bytes[start + 1]])
-        numberEnd = RangeMatcher::numberRunEnd(bytes, start + 1);
-    const int code = matcher.matchByNumberRun(bytes, length, start, numberEnd, resume, matched);
-    if (code != RangeMatcher::Undecided) return code;
-    return matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
+    int resume = 0;
+    int code = RangeMatcher::Undecided;
+    if constexpr (ByNumberRun) {
+        if (numberEnd < 0 && NumberCharacterBytes[bytes[start + 1]])
+            numberEnd = RangeMatcher::numberRunEnd(bytes, start + 1);
+        code = matcher.matchByNumberRun(bytes, length, start, numberEnd, resume, matched);
+    }
+    if (code == RangeMatcher::Undecided)
+        code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
+    if (code != NoMatch) position = resume;
+    return code;
 }
 
 const WalkMatchers& walkMatchers() {
@@ -246,14 +253,6 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
     // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
     int position = -1;
-    // A match leaves the position at the last character it examined, the next one to read.
-    const auto matchHere = [bytes, length, &matched](const RangeMatcher& matcher, int start,
-                                                     int numberEnd, int& at) {
-        int resume = 0;
-        const int code = matchInWalk(matcher, bytes, length, start, numberEnd, resume, matched);
-        if (code != NoMatch) at = resume;
-        return code;
-    };
     for (;;) {
         int chPosition = position;
         if (inComment) {
@@ -306,7 +305,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.sectionHeader, chPosition, numberEnd, position);
+                const int code = matchInWalk<false>(matchers.sectionHeader, bytes, length,
+                                                    chPosition, numberEnd, position, matched);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -314,7 +314,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.pointCommand, chPosition, numberEnd, position);
+                const int code = matchInWalk<false>(matchers.pointCommand, bytes, length,
+                                                    chPosition, numberEnd, position, matched);
                 if (code == PoleDefinitionCode) {
                     arguments.assign(matched.text);
                     convertPole(arguments, stack);
@@ -326,11 +327,13 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchHere(matchers.csvLine, chPosition, numberEnd, position);
+                code = matchInWalk<true>(matchers.csvLine, bytes, length, chPosition, numberEnd,
+                                         position, matched);
             if (code != NoMatch) {
                 appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchHere(matchers.rwCommand, chPosition, numberEnd, position);
+                code = matchInWalk<true>(matchers.rwCommand, bytes, length, chPosition, numberEnd,
+                                         position, matched);
                 if (isConvertedFromSectioned(code)) {
                     arguments.assign(matched.text);
                     code = convertFromSectioned(code, arguments, stack, converted);
