@@ -28,6 +28,19 @@ constexpr bool isBlankOrLineEnd(int c) {
     return c == ' ' || c == '\t' || isLineEnd(c);
 }
 
+// The characters a blank run takes: the blanks and line ends, but not the end of the text.
+constexpr bool isBlankRunCharacter(int c) {
+    return c != EndMarker && isBlankOrLineEnd(c);
+}
+
+// isBlankRunCharacter of every character (0..255, the end marker among them), for the steps that
+// skip blank runs.
+constexpr std::array<bool, 256> BlankRunCharacters = [] {
+    std::array<bool, 256> characters{};
+    for (int c = 0; c < 256; ++c) characters[static_cast<std::size_t>(c)] = isBlankRunCharacter(c);
+    return characters;
+}();
+
 // After a free text, an element of this kind is not looked for (unless it ends the pattern).
 constexpr bool isOpenElement(unsigned char b) {
     return b == el::Number || b == el::Blanks || b == el::FreeText || b == el::Blank ||
@@ -59,6 +72,8 @@ struct Step {
     bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
     // FreeText: its table in CompiledTable::closingStops.
     std::uint8_t closingStops = 0;
+    // OneOf: its table in CompiledTable::acceptedBytes.
+    std::uint8_t accepts = 0;
 };
 
 // The fixed step sequences an attempt may run instead of the generic loop (see attemptFrom).
@@ -114,6 +129,10 @@ EntrySet operator|(const EntrySet& a, const EntrySet& b) {
 }
 bool isEmpty(const EntrySet& set) {
     return (set.low | set.high) == 0;
+}
+// The lowest entry of a set that is not empty.
+int lowestEntry(const EntrySet& set) {
+    return set.low != 0 ? std::countr_zero(set.low) : 64 + std::countr_zero(set.high);
 }
 
 using ByteFlags = std::array<bool, 256>;
@@ -286,6 +305,9 @@ struct CompiledTable {
     // run must be taken by that element. afterNumber[c] holds those that take c (folded).
     EntrySet numberThenOne;
     std::array<EntrySet, 256> afterNumber;
+    // The entries whose match the number run and the character after it decide (see
+    // CompiledPattern::matchedByNumberRun).
+    EntrySet matchedByNumberRun;
     // The entries without a keyword, and those whose keyword follows the first character
     // directly (keywordStart 1) or after blanks (keywordStart 2).
     EntrySet withoutKeyword;
@@ -299,8 +321,12 @@ struct CompiledTable {
     // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
     ByteFlags countingStops{};
     std::vector<ByteFlags> closingStops;
-    // For an element byte that takes exactly one character, the (folded) characters it accepts.
+    // For an element byte that takes exactly one character, the (folded) characters it accepts,
+    // and the same as a table of the bytes that fold to them (acceptedBytes[acceptedIndex[b]],
+    // the end marker among them), which the steps look up without folding.
     std::array<ByteSet, 256> oneOf;
+    std::vector<ByteFlags> acceptedBytes;
+    std::array<std::uint8_t, 256> acceptedIndex{};
 };
 
 // What compiling a table works out once and looks up again: which element bytes already have
@@ -386,21 +412,27 @@ bool isPlainByte(unsigned char element) {
 // The characters (as the text holds them) that the entry's element k, one that takes exactly one
 // character, accepts. They depend on the element byte alone, so they are worked out once per
 // byte, into CompiledTable::oneOf.
+// Also gives CompiledTable::acceptedBytes its table of the element's bytes.
 const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
                                   const CompiledPattern& p, int k) {
     const unsigned char element = p.bytes[static_cast<std::size_t>(k)];
     ByteSet& accepted = compiled.oneOf[element];
     if (memo.oneOfKnown[element]) return accepted;
     memo.oneOfKnown[element] = true;
-    // A plain byte accepts itself and nothing else.
     if (isPlainByte(element)) {
+        // A plain byte accepts itself and nothing else.
         accepted.add(element);
-        return accepted;
+    } else {
+        for (int c = 0; c < 256; ++c) {
+            MatchState state;
+            if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
+        }
     }
-    for (int c = 0; c < 256; ++c) {
-        MatchState state;
-        if (applyElement(p, k, c, state) == Outcome::Accept) accepted.add(c);
-    }
+    ByteFlags bytes{};
+    for (int b = 0; b < 256; ++b)
+        bytes[static_cast<std::size_t>(b)] = accepted.has(static_cast<unsigned char>(foldCase(b)));
+    compiled.acceptedIndex[element] = static_cast<std::uint8_t>(compiled.acceptedBytes.size());
+    compiled.acceptedBytes.push_back(bytes);
     return accepted;
 }
 
@@ -490,6 +522,7 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
             step.kind = StepKind::OneOf;
             step.element = element;
             acceptedCharacters(compiled, memo, p, k);
+            step.accepts = compiled.acceptedIndex[element];
         } else if (element == el::Blanks) {
             step.kind = StepKind::Blanks;
         } else if (element == el::Number) {
@@ -586,6 +619,7 @@ CompiledTable compileTable(const PatternTable& table) {
         p.matchedByNumberRun = p.keywordStart == 0 &&
                                p.sequence == SequenceKind::NumberBetweenOnes &&
                                compiled.numberThenOne.contains(i);
+        if (p.matchedByNumberRun) compiled.matchedByNumberRun.add(i);
         // A first element that takes one character gets past exactly the characters it accepts.
         if (takesOneCharacter(p.bytes[0])) {
             acceptedCharacters(compiled, memo, p, 0).forEach([&](std::size_t c) {
@@ -751,6 +785,18 @@ class Captures {
     return at < length ? at + 1 : length;
 }
 
+// The first byte from `run` on that `stops` holds, four bytes a round: the bytes are read in
+// order and none past that one, so a stop byte that ends the text ends the scan there.
+[[gnu::always_inline]] inline const unsigned char* skipToStop(const ByteFlags& stops,
+                                                              const unsigned char* run) {
+    for (;; run += 4) {
+        if (stops[run[0]]) return run;
+        if (stops[run[1]]) return run + 1;
+        if (stops[run[2]]) return run + 2;
+        if (stops[run[3]]) return run + 3;
+    }
+}
+
 // What a step did: failed, took the pattern's last element (the entry matched), or left the
 // attempt to the next step.
 enum class StepOutcome : std::uint8_t { Fail, Matched, Next };
@@ -771,9 +817,9 @@ template <StepKind Kind>
                                                   const unsigned char* data, int length,
                                                   StepState& st, Captures& captures) {
     if constexpr (Kind == StepKind::OneOf) {
-        const int c = foldCase(characterAt(data, length, st.position));
-        if (!table.oneOf[s.element].has(static_cast<unsigned char>(c))) return StepOutcome::Fail;
-        st.prev = c;
+        const int c = characterAt(data, length, st.position);
+        if (!table.acceptedBytes[s.accepts][static_cast<std::size_t>(c)]) return StepOutcome::Fail;
+        st.prev = foldCase(c);
         st.position = nextPosition(length, st.position);
         if (s.last) return StepOutcome::Matched;
         captures.separator();
@@ -791,13 +837,13 @@ template <StepKind Kind>
         return s.last ? StepOutcome::Matched : StepOutcome::Next;
     } else if constexpr (Kind == StepKind::Blanks) {
         int c = characterAt(data, length, st.position);
-        if (c != EndMarker && isBlankOrLineEnd(c)) {
+        if (BlankRunCharacters[static_cast<std::size_t>(c)]) {
             captures.separator();
             do {
                 st.prev = c;
                 st.position = nextPosition(length, st.position);
                 c = characterAt(data, length, st.position);
-            } while (c != EndMarker && isBlankOrLineEnd(c));
+            } while (BlankRunCharacters[static_cast<std::size_t>(c)]);
         }
         return StepOutcome::Next;
     } else if constexpr (Kind == StepKind::Number) {
@@ -828,8 +874,7 @@ template <StepKind Kind>
             // so the run never passes the end.
             const ByteFlags& stops = count > 0 ? table.countingStops : closing;
             const unsigned char* const runStart = data + position;
-            const unsigned char* run = runStart;
-            while (!stops[*run]) ++run;
+            const unsigned char* const run = skipToStop(stops, runStart);
             if (run != runStart) {
                 prev = foldCase(run[-1]);
                 position = static_cast<int>(run - data);
@@ -993,11 +1038,12 @@ int clampIndex(int i) {
     // As the blank run's step reads the text from where the keyword ends.
     int position = static_cast<int>(fit.end - data);
     int c = characterAt(data, length, position);
-    while (c != EndMarker && isBlankOrLineEnd(c)) {
+    while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
         position = nextPosition(length, position);
         c = characterAt(data, length, position);
     }
-    if (table.oneOf[fit.bracket].has(static_cast<unsigned char>(foldCase(c)))) return fit.entries;
+    if (table.acceptedBytes[table.acceptedIndex[fit.bracket]][static_cast<std::size_t>(c)])
+        return fit.entries;
     return EntrySet{fit.entries.low & ~fit.bracketed.low, fit.entries.high & ~fit.bracketed.high};
 }
 
@@ -1022,7 +1068,7 @@ struct AttemptStart {
     if (!isEmpty(possible & table.anyAfterBlanks)) {
         int offset = at.keywordOffsets[1];
         int afterBlanks = second;
-        while (afterBlanks != EndMarker && isBlankOrLineEnd(afterBlanks)) {
+        while (BlankRunCharacters[static_cast<std::size_t>(afterBlanks)]) {
             offset = nextPosition(length, offset);
             afterBlanks = foldCase(characterAt(data, length, offset));
         }
@@ -1113,6 +1159,32 @@ struct AttemptStart {
     return attemptEntriesInline(data, length, end, table, possible, at, captures);
 }
 
+// The attempts at the entries of `possible`, in order, every one of which has its keyword at
+// `offset`, where the text starts with it: each attempt starts right after the keyword.
+[[gnu::always_inline]] inline int attemptAfterKeywords(const unsigned char* data, int length,
+                                                       int& end, const CompiledTable& table,
+                                                       EntrySet possible, int offset,
+                                                       Captures& captures) {
+    std::array<std::uint64_t, 2> words{possible.low, possible.high};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        while (words[w] != 0) {
+            const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
+            words[w] &= words[w] - 1;
+            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+            const int keywordEnd = entry.keywordStart + entry.keywordLength;
+            StepState state{offset + entry.keywordLength,
+                            entry.bytes[static_cast<std::size_t>(keywordEnd - 1)], 0};
+            captures.clear();
+            if (keywordEnd == entry.length ||
+                attemptFrom(entry, table, data, length, state, captures)) {
+                end = state.position;
+                return i;
+            }
+        }
+    }
+    return NoMatch;
+}
+
 // The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
 // of which gets past that first character. On a match `end` is one past the last character the
 // final element took, and the captures hold its arguments.
@@ -1188,6 +1260,41 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
         const EntrySet possible = table.candidates[c] & range;
         candidates_[c] = {possible.low, possible.high};
     }
+    // The entries some number character as the second character leaves.
+    EntrySet afterNumberCharacter;
+    for (int n = 0; n < 256; ++n)
+        if (isNumberCharacter(n))
+            afterNumberCharacter =
+                afterNumberCharacter | table.followers[static_cast<std::size_t>(n)];
+    for (std::size_t c = 0; c < plans_.size(); ++c) {
+        const EntrySet possible =
+            table.candidates[static_cast<std::size_t>(foldCase(static_cast<int>(c)))] & range;
+        const EntrySet afterNumber =
+            table.afterNumber[static_cast<std::size_t>(foldCase(static_cast<int>(c)))] &
+            table.matchedByNumberRun & range;
+        numberRunEntriesTaking_[c] = {afterNumber.low, afterNumber.high};
+        FirstCharacterPlan& plan = plans_[c];
+        const EntrySet numberLed = possible & table.numberSecond;
+        plan.numberLed = !isEmpty(numberLed);
+        const EntrySet byNumberRun = possible & table.matchedByNumberRun;
+        plan.byNumberRun = {byNumberRun.low, byNumberRun.high};
+        // What a number character next leaves of the others, whichever it is.
+        EntrySet others = possible & (table.anyAfterBlanks | afterNumberCharacter);
+        others = EntrySet{others.low & ~byNumberRun.low, others.high & ~byNumberRun.high};
+        plan.firstOther =
+            static_cast<std::uint8_t>(isEmpty(others) ? CommandCodeCount : lowestEntry(others));
+        const EntrySet keywordEntries{possible.low & ~numberLed.low,
+                                      possible.high & ~numberLed.high};
+        plan.keywordEntries = {keywordEntries.low, keywordEntries.high};
+        if (!table.keywordsUsable || isEmpty(keywordEntries)) continue;
+        const auto within = [&keywordEntries](const EntrySet& set) {
+            return (keywordEntries.low & ~set.low) == 0 && (keywordEntries.high & ~set.high) == 0;
+        };
+        if (within(table.keywordAtOne))
+            plan.keywordStart = 1;
+        else if (within(table.keywordAtTwo))
+            plan.keywordStart = 2;
+    }
     const EntrySet numbers = table.numberThenOne & range;
     if (isEmpty(numbers)) return;
     for (int c = 0; c < 256; ++c)
@@ -1209,12 +1316,6 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
     }
 }
 
-unsigned char RangeMatcher::byteAfterLongerNumber(const unsigned char* bytes, int length,
-                                                  int position) {
-    while (position < length && isNumberCharacter(bytes[position])) ++position;
-    return position < length ? bytes[position] : static_cast<unsigned char>(EndMarker);
-}
-
 int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
     if (!text.isReading() || text.getPosition() <= 0) {
         const int code =
@@ -1230,7 +1331,7 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
 }
 
 int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                          MatchedArguments& arguments) const {
+                          MatchedArguments& arguments, int numberEnd) const {
     const CompiledTable& table = compiledTable(table_);
     if (start < 0) {
         TextCursor cursor{bytes, length, start, true};
@@ -1240,12 +1341,54 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
         return code;
     }
     int end = 0;
-    const auto& words =
-        candidates_[static_cast<std::size_t>(foldCase(characterAt(bytes, length, start)))];
+    const int firstByte = characterAt(bytes, length, start);
+    const auto folded = static_cast<std::size_t>(foldCase(firstByte));
+    const auto& words = candidates_[folded];
     const EntrySet possible{words[0], words[1]};
     if (isEmpty(possible)) return NoMatch;
+    const FirstCharacterPlan& plan = plans_[static_cast<std::size_t>(firstByte)];
+    const int second = nextPosition(length, start);
+    const int nextByte = characterAt(bytes, length, second);
     Captures captures;
-    const int code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    int code = NoMatch;
+    if (plan.numberLed && isNumberCharacter(nextByte)) {
+        // Of the entries whose match the number run decides, the first that takes the
+        // character after the run matches, its number the run, unless an entry of another
+        // kind that the second character leaves comes before it.
+        if (numberEnd < 0) numberEnd = numberRunEnd(bytes, second);
+        const int afterRun = foldCase(characterAt(bytes, length, numberEnd));
+        const EntrySet matching = EntrySet{plan.byNumberRun[0], plan.byNumberRun[1]} &
+                                  table.afterNumber[static_cast<std::size_t>(afterRun)];
+        if (isEmpty(matching)) {
+            if (plan.firstOther == CommandCodeCount) return NoMatch;
+        } else if (lowestEntry(matching) < plan.firstOther) {
+            const auto runLength = static_cast<std::size_t>(numberEnd - second);
+            arguments.text =
+                std::string_view(reinterpret_cast<const char*>(bytes) + second,
+                                 runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
+            resume = nextPosition(length, numberEnd) - 1;
+            return lowestEntry(matching);
+        }
+        code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    } else if (plan.keywordStart != 0) {
+        // Every entry left has its keyword at the same place: those whose keyword stands there
+        // are tried, from right after it.
+        int offset = second;
+        if (plan.keywordStart == 2) {
+            int c = nextByte;
+            while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
+                offset = nextPosition(length, offset);
+                c = characterAt(bytes, length, offset);
+            }
+        }
+        const EntrySet keywordEntries{plan.keywordEntries[0], plan.keywordEntries[1]};
+        code = attemptAfterKeywords(
+            bytes, length, end, table,
+            keywordEntries & fittingEntries(table, bytes, length, bytes + offset), offset,
+            captures);
+    } else {
+        code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
+    }
     if (code != NoMatch) {
         captures.giveTo(arguments, bytes);
         // The caller's next read is of the last character the final element examined.

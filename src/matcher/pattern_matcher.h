@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,15 @@ namespace zendrik {
 
 // The characters of a number in a pattern's number element: digits, "-" and ".".
 constexpr bool isNumberCharacter(int c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return static_cast<unsigned>(c - '0') <= 9u || c == '-' || c == '.';
 }
+
+// isNumberCharacter of every byte, for the loops that scan number runs.
+inline constexpr std::array<bool, 256> NumberCharacterBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = isNumberCharacter(c);
+    return bytes;
+}();
 
 // The argument string never holds more than this many characters.
 inline constexpr std::size_t ArgumentMaxLength = 32767;
@@ -73,15 +81,18 @@ class RangeMatcher {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
     }
+    // Where the run of number characters that begins at a position (at most the length) of a
+    // reading text ends: the position of the first byte after it, the position itself when
+    // there is none there. The NUL after the text's last byte ends every run.
+    static int numberRunEnd(const unsigned char* bytes, int position) {
+        while (NumberCharacterBytes[bytes[position]]) ++position;
+        return position;
+    }
     // The byte after the run of number characters that begins at a position of the text, 0xFF
-    // at the end of the text. Where the filter asks, the run's first character is a number
-    // character; when the one after it is none, that one is the answer without a call.
+    // at the end of the text.
     static unsigned char byteAfterNumber(const unsigned char* bytes, int length, int position) {
-        if (position + 1 >= length || !isNumberCharacter(bytes[position]))
-            return byteAfterLongerNumber(bytes, length, position);
-        const unsigned char after = bytes[position + 1];
-        return isNumberCharacter(after) ? byteAfterLongerNumber(bytes, length, position + 1)
-                                        : after;
+        const int end = numberRunEnd(bytes, position);
+        return end < length ? bytes[end] : static_cast<unsigned char>(0xFF);
     }
     // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
     // are as matchCommand gives them.
@@ -90,18 +101,63 @@ class RangeMatcher {
     // character at `start`, -1 for the NUL read in front of the text; on a match `resume` is the
     // position the text's next read would be from, where match leaves the text.
     int matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                MatchedArguments& arguments) const;
+                MatchedArguments& arguments) const {
+        return matchAt(bytes, length, start, resume, arguments, -1);
+    }
+    // What matchByNumberRun gives where the entries must be attempted to decide.
+    static constexpr int Undecided = NoMatch - 1;
+    // The match at `start` (before the end) where the run of number characters from the next
+    // character on, which ends at numberEnd (numberRunEnd(bytes, start + 1)), decides it: the
+    // code and arguments matchAt gives, or NoMatch. Undecided where that needs the entries'
+    // attempts, where numberEnd is -1 (not known) and for the NUL in front of the text (start
+    // -1); then matchAt decides. Quick, and inline for the route walk.
+    int matchByNumberRun(const unsigned char* bytes, int length, int start, int numberEnd,
+                         int& resume, MatchedArguments& arguments) const {
+        const int second = start + 1;
+        if (start < 0 || numberEnd <= second) return Undecided;
+        const FirstCharacterPlan& plan = plans_[bytes[start]];
+        const auto& taking = numberRunEntriesTaking_[numberEnd < length ? bytes[numberEnd] : 0xFF];
+        const std::uint64_t low = plan.byNumberRun[0] & taking[0];
+        const std::uint64_t high = plan.byNumberRun[1] & taking[1];
+        if ((low | high) == 0) return plan.firstOther == CommandCodeCount ? NoMatch : Undecided;
+        const int code = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high);
+        if (code >= plan.firstOther) return Undecided;
+        const auto runLength = static_cast<std::size_t>(numberEnd - second);
+        arguments.text =
+            std::string_view(reinterpret_cast<const char*>(bytes) + second,
+                             runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
+        resume = numberEnd < length ? numberEnd : length - 1;
+        return code;
+    }
+    // The same, for a caller that has found numberRunEnd(bytes, start + 1) already
+    // (numberEnd; -1 when it has not): the run is not looked at again.
+    int matchAt(const unsigned char* bytes, int length, int start, int& resume,
+                MatchedArguments& arguments, int numberEnd) const;
 
   private:
-    static unsigned char byteAfterLongerNumber(const unsigned char* bytes, int length,
-                                               int position);
-
     DialectTable table_;
     int first_;
     int last_;
     MatchStartFilter filter_;
     // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
     std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
+    // Per byte after a number run, the entries whose match the number run decides that take it.
+    std::array<std::array<std::uint64_t, 2>, 256> numberRunEntriesTaking_{};
+    // Per first byte, what lets matchAt go straight to the entries that can match
+    // there. keywordEntries: the candidates less those that need a number character next
+    // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
+    // keyword right after the first character, or after the blanks that follow it (0: not so).
+    // byNumberRun: the candidates whose match the number run from the second character on and
+    // the character after it decide; firstOther: the first of the other candidates that a
+    // number character next leaves (CommandCodeCount when none is).
+    struct FirstCharacterPlan {
+        std::array<std::uint64_t, 2> keywordEntries{};
+        std::array<std::uint64_t, 2> byNumberRun{};
+        std::uint8_t keywordStart = 0;
+        std::uint8_t firstOther = 0;
+        bool numberLed = false;
+    };
+    std::array<FirstCharacterPlan, 256> plans_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the
     // characters that some entry of the range takes after its number.
     std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};

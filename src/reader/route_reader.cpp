@@ -194,6 +194,29 @@ struct WalkMatchers {
     RangeMatcher rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
 };
 
+// A walk matcher's match at `start`; a match leaves `position` at the last character it
+// examined, the walk's next read. numberEnd: where the run of number characters after `start`
+// ends, -1 where no filter has looked. For the matchers of track positions (ByNumberRun), a
+// number run that follows is found here if need be: it most often decides the match, and then
+// no attempt is made. The NUL after the text is no number character.
+template <bool ByNumberRun>
+[[gnu::always_inline]] inline int matchInWalk(const RangeMatcher& matcher,
+                                              const unsigned char* bytes, int length, int start,
+                                              int numberEnd, int& position,
+                                              MatchedArguments& matched) {
+    int resume = 0;
+    int code = RangeMatcher::Undecided;
+    if constexpr (ByNumberRun) {
+        if (numberEnd < 0 && NumberCharacterBytes[bytes[start + 1]])
+            numberEnd = RangeMatcher::numberRunEnd(bytes, start + 1);
+        code = matcher.matchByNumberRun(bytes, length, start, numberEnd, resume, matched);
+    }
+    if (code == RangeMatcher::Undecided)
+        code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
+    if (code != NoMatch) position = resume;
+    return code;
+}
+
 const WalkMatchers& walkMatchers() {
     static const WalkMatchers matchers;
     return matchers;
@@ -230,14 +253,6 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
     // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
     int position = -1;
-    // A match leaves the position at the last character it examined, the next one to read.
-    const auto matchHere = [bytes, length, &position, &matched](const RangeMatcher& matcher,
-                                                                int start) {
-        int resume = 0;
-        const int code = matcher.matchAt(bytes, length, start, resume, matched);
-        if (code != NoMatch) position = resume;
-        return code;
-    };
     for (;;) {
         int chPosition = position;
         if (inComment) {
@@ -280,12 +295,18 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 
         const auto first = static_cast<unsigned char>(ch);
         const unsigned char next = byteAfter(chPosition);
-        const auto afterNumber = [bytes, length, chPosition] {
-            return RangeMatcher::byteAfterNumber(bytes, length, chPosition + 1);
+        // Where the run of number characters after this one ends, once a filter has looked at
+        // it (-1 before): the matchers need not look at it again. TextBuffer keeps its bytes in
+        // a std::string, so a NUL, which ends every run, follows the last one.
+        int numberEnd = -1;
+        const auto afterNumber = [bytes, length, chPosition, &numberEnd]() -> unsigned char {
+            if (numberEnd < 0) numberEnd = RangeMatcher::numberRunEnd(bytes, chPosition + 1);
+            return numberEnd < length ? bytes[numberEnd] : 0xFF;
         };
         if (inPreamble) {
             if (matchers.sectionHeader.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.sectionHeader, chPosition);
+                const int code = matchInWalk<false>(matchers.sectionHeader, bytes, length,
+                                                    chPosition, numberEnd, position, matched);
                 if (code != NoMatch) {
                     appendListingLine(listing, code);
                     inPreamble = false;
@@ -293,7 +314,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
             }
         } else if (ch == '.') {
             if (matchers.pointCommand.mayMatch(first, next, afterNumber)) {
-                const int code = matchHere(matchers.pointCommand, chPosition);
+                const int code = matchInWalk<false>(matchers.pointCommand, bytes, length,
+                                                    chPosition, numberEnd, position, matched);
                 if (code == PoleDefinitionCode) {
                     arguments.assign(matched.text);
                     convertPole(arguments, stack);
@@ -305,11 +327,13 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         } else {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
-                code = matchHere(matchers.csvLine, chPosition);
+                code = matchInWalk<true>(matchers.csvLine, bytes, length, chPosition, numberEnd,
+                                         position, matched);
             if (code != NoMatch) {
                 appendListingLine(listing, code, matched.text);
             } else if (matchers.rwCommand.mayMatch(first, next, afterNumber)) {
-                code = matchHere(matchers.rwCommand, chPosition);
+                code = matchInWalk<true>(matchers.rwCommand, bytes, length, chPosition, numberEnd,
+                                         position, matched);
                 if (isConvertedFromSectioned(code)) {
                     arguments.assign(matched.text);
                     code = convertFromSectioned(code, arguments, stack, converted);

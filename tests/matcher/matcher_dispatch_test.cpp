@@ -49,8 +49,10 @@ const std::vector<ComparedRange>& comparedRanges() {
 
 // Compares matchCommand and RangeMatcher (through the buffer and over the bytes, as the route
 // walk calls it) with the plain way from the given start positions (-1: the NUL before the
-// text), or from every one when none are given.
-void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {}) {
+// text), or from every one when none are given. Counts into decidedByNumberRuns (when given)
+// the comparisons that RangeMatcher::matchByNumberRun decided.
+void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> starts = {},
+                                  int* decidedByNumberRuns = nullptr) {
     TextBuffer a = TextBuffer::fromText(text);
     TextBuffer b = TextBuffer::fromText(text);
     TextBuffer c = TextBuffer::fromText(text);
@@ -58,6 +60,8 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
     std::string arguments;
     MatchedArguments rangeArguments;
     MatchedArguments bytesArguments;
+    MatchedArguments knownArguments;
+    MatchedArguments runArguments;
     const auto* bytes = reinterpret_cast<const unsigned char*>(a.data());
     if (starts.empty())
         for (int at = -1; at <= static_cast<int>(text.size()); ++at) starts.push_back(at);
@@ -77,11 +81,34 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
             int resume = 0;
             const int bytesCode =
                 range.matcher.matchAt(bytes, a.getLength(), start, resume, bytesArguments);
+            // As the route walk calls it once a filter has found where the number run ends.
+            int knownResume = 0;
+            const int knownCode =
+                range.matcher.matchAt(bytes, a.getLength(), start, knownResume, knownArguments,
+                                      RangeMatcher::numberRunEnd(bytes, start + 1));
             ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(rangeCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(bytesCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
+            ASSERT_EQ(knownCode, expected)
+                << "at " << at << " in " << range.first << ".." << range.last;
+            // And where the number run decides it, without the attempts.
+            if (start < a.getLength()) {
+                int runResume = 0;
+                const int runCode = range.matcher.matchByNumberRun(
+                    bytes, a.getLength(), start, RangeMatcher::numberRunEnd(bytes, start + 1),
+                    runResume, runArguments);
+                if (runCode != RangeMatcher::Undecided) {
+                    if (decidedByNumberRuns != nullptr) ++*decidedByNumberRuns;
+                    ASSERT_EQ(runCode, expected)
+                        << "at " << at << " in " << range.first << ".." << range.last;
+                    if (runCode != NoMatch) {
+                        ASSERT_EQ(runResume, a.getPosition()) << "at " << at;
+                        ASSERT_EQ(runArguments.text, expectedArguments) << "at " << at;
+                    }
+                }
+            }
             ASSERT_EQ(b.getPosition(), a.getPosition()) << "at " << at;
             ASSERT_EQ(c.getPosition(), a.getPosition()) << "at " << at;
             if (code != NoMatch) {
@@ -89,6 +116,8 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
                 ASSERT_EQ(rangeArguments.text, expectedArguments) << "at " << at;
                 ASSERT_EQ(resume, a.getPosition()) << "at " << at;
                 ASSERT_EQ(bytesArguments.text, expectedArguments) << "at " << at;
+                ASSERT_EQ(knownResume, a.getPosition()) << "at " << at;
+                ASSERT_EQ(knownArguments.text, expectedArguments) << "at " << at;
             }
         }
     }
@@ -174,12 +203,18 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "\nDeveloperID =\r\n\r\nx\n",
         "$Sub(1) = a;b,c,",
         "$Chr(65)$Chr()$Chr(@",
-        // Numbers: signs and points, empty numbers after a number, numbers at the end.
+        // Numbers: signs and points, empty numbers after a number, numbers at the end, and at
+        // the start, after the NUL read in front of the text.
+        "12,a\n3,",
+        "7 @x",
         "\n-1.-2..3,\n.5,\n-,\n1",
         "\nSignal(-1.5) = .25\r\n",
         "\nSignal() = 1\n\nSignal(1)=\n",
         "$Rnd(1;-5)$Rnd( 1 ; 2 )$Rnd(1;)$Rnd(;1)",
         ".Signal(2) 1.5,.Signal(2)x,",
+        // A position's number run, and entries of another kind that also take a number next:
+        // the run decides unless the character after it rules the position out.
+        "\n12= a\n\n7 = b\r\n-3=\n5\t=c\n",
         ".Ground(1).Params a;b,",
         // Blank runs of every kind, NUL among them, and blanks up to the end.
         ".\t\r\n Rail\t \r\n1 ;2 ,",
@@ -211,13 +246,16 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         "[Route",
         "\n12",
     };
+    int decidedByNumberRuns = 0;
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::Message() << '"' << text << '"');
-        expectSameAsTryingEveryEntry(text);
+        expectSameAsTryingEveryEntry(text, {}, &decidedByNumberRuns);
         // And the same text cut off after every character.
         for (std::size_t cut = 0; cut < text.size(); ++cut)
-            expectSameAsTryingEveryEntry(text.substr(0, cut), {0, 1});
+            expectSameAsTryingEveryEntry(text.substr(0, cut), {0, 1}, &decidedByNumberRuns);
     }
+    // The positions among the texts were decided by their number runs alone.
+    EXPECT_GT(decidedByNumberRuns, 0);
 }
 
 TEST(MatcherDispatch, ArgumentLimitIsKeptAsEveryEntryKeepsIt) {
