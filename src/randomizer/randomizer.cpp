@@ -268,14 +268,14 @@ void handlePositionLine(RandomizerState& state, std::string_view line) {
     if (isBlockBoundary(state.currentPosition)) startBlock(state);
     if (state.writeThisLine) {
         if (asRead && !positionNumber.empty())
-            writeNumberCommand(state.outputBuffer, TrackPositionCode, positionNumber);
+            writePositionNumber(state.outputBuffer, positionNumber);
         else if (asRead)
             writeListingCommand(state.outputBuffer, TrackPositionCode, line);
         else
             writeRouteCommand(state.outputBuffer, TrackPositionCode, args);
     }
     decidePendingPath(state);
-    if (isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
+    if (blockGeometryWanted(state)) writeBlockGeometry(state);
     endTurnsOffSidePaths(state);
     args.clear();
 }

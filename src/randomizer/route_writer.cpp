@@ -269,29 +269,6 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
     return pieces.length;
 }
 
-int writeNumberCommand(RouteText& output, int code, std::string_view number) {
-    if (code < 0 || code >= CommandCodeCount) {
-        if (code <= LastLineStartingCode) output.startLine();
-        return 0;
-    }
-    const TemplatePieces& pieces = templatePieces(code);
-    const std::size_t start = output.mark();
-    char* at =
-        openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + number.size());
-    at = pieces.literals[0].copyTo(at);
-    if (pieces.places > 0) {
-        // The first place takes the number; the places after it take nothing, as for a line of
-        // one field.
-        at = RouteText::copyInto(at, number);
-        for (int place = 1; place <= pieces.places; ++place)
-            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
-    }
-    output.closeRoom(at);
-    // The number holds nothing the rule drops: only the literals can.
-    if (pieces.literalsHoldLineEnds) output.settle(start);
-    return pieces.length;
-}
-
 int writeRouteCommand(RouteText& output, int code, TokenStack& values) {
     FieldStack fields;
     fields.takeTokens(values);

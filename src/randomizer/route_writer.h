@@ -12,6 +12,8 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
+#include "model/command_codes.h"
+#include "randomizer/output_templates.h"
 #include "randomizer/route_text.h"
 
 namespace zendrik {
@@ -70,8 +72,19 @@ int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and
 // writing them with writeRouteCommand, without the stack.
 int writeListingCommand(RouteText& output, int code, std::string_view line);
-// writeListingCommand for a listing line whose one field is `number`, a number's text as "%d"
+// writeListingCommand for a position line whose one field is `number`, a number's text as "%d"
 // prints it (nothing in it that the text's rule drops): the same text, without reading the line.
-int writeNumberCommand(RouteText& output, int code, std::string_view number);
+// The position's template is the number and a comma, so the command goes in place with no
+// template to look up: a route has a position line every few commands.
+inline void writePositionNumber(RouteText& output, std::string_view number) {
+    static_assert(OutputTemplates[TrackPositionCode] == "+," &&
+                  TrackPositionCode <= LastLineStartingCode);
+    // The CR LF that starts the line, the number and the comma.
+    constexpr std::size_t AroundNumber = 3;
+    char* at = output.startLineInRoom(output.openRoom(number.size() + AroundNumber));
+    at = RouteText::copyInto(at, number);
+    *at++ = ',';
+    output.closeRoom(at);
+}
 
 }  // namespace zendrik
