@@ -119,9 +119,9 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 
 // The fields of a listing line (cut as ListingFields cuts them) in the template's places, from
 // `to`: one field for each place but the last, which takes every field left, joined by ";".
-// Sets lowBytes as copyShortText does.
-char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line,
-                          bool& lowBytes) {
+// Sets lowBytes as copyShortText does. Kept out of line: the usual line is joined whole.
+[[gnu::noinline]] char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces,
+                                            std::string_view line, bool& lowBytes) {
     ListingFields fields(line);
     std::string_view field;
     for (int place = 1; place < pieces.places; ++place) {
@@ -250,22 +250,24 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         output.openRoom(static_cast<std::size_t>(pieces.length) + line.size() + RoomBeyondCommand);
     char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
     at = pieces.literals[0].copyTo(at);
-    // Where the fields went: with literals free of line ends, only fields with a low byte can
-    // hold what the rule drops.
-    const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
-    std::size_t fieldsTo = fieldsFrom;
-    bool lowBytes = false;
-    if (pieces.places > 0) {
-        char* const joined = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
-        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line, lowBytes);
-        fieldsTo = start + static_cast<std::size_t>(at - room);
-        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
+    if (pieces.places == 0) {
+        output.closeRoom(at);
+        if (pieces.literalsHoldLineEnds) output.settle(start);
+        return pieces.length;
     }
+    // Where the fields go: with literals free of line ends, only fields with a low byte can hold
+    // what the rule drops. The usual line, of one place, is joined as it stands.
+    char* const fieldsFrom = at;
+    bool lowBytes = false;
+    char* fieldsTo = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
+    if (fieldsTo == nullptr) fieldsTo = writeFieldsInPlaces(at, pieces, line, lowBytes);
+    at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(fieldsTo);
     output.closeRoom(at);
     if (pieces.literalsHoldLineEnds)
         output.settle(start);
     else if (lowBytes)
-        output.settle(start, fieldsFrom, fieldsTo);
+        output.settle(start, start + static_cast<std::size_t>(fieldsFrom - room),
+                      start + static_cast<std::size_t>(fieldsTo - room));
     return pieces.length;
 }
 
