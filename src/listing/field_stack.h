@@ -218,18 +218,22 @@ class FieldStack {
     // digits and a point, never does).
     [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
         if (size_ == 0) return at;
-        const Cell& cell = cells_[--size_];
-        switch (cell.kind) {
-            case CellKind::Decimal:
-                return writeDecimal(at, std::bit_cast<int>(cell.word));
-            case CellKind::FixedSix:
-                return writeFixedSix(at, std::bit_cast<float>(cell.word));
-            case CellKind::External:
-                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
-            default:
-                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size),
-                                     lowBytes);
+        return writeCell(at, cells_[--size_], store_.data(), lowBytes);
+    }
+    // popInto for every value left, with a ";" between each two, leaving the stack empty. The
+    // cells are read from a copy of where they are, which the bytes written cannot change.
+    [[gnu::always_inline]] char* popAllInto(char* at, bool& lowBytes) {
+        const Cell* const cells = cells_.get();
+        const char* const store = store_.data();
+        std::size_t left = size_;
+        size_ = 0;
+        if (left == 0) return at;
+        at = writeCell(at, cells[--left], store, lowBytes);
+        while (left > 0) {
+            *at++ = ';';
+            at = writeCell(at, cells[--left], store, lowBytes);
         }
+        return at;
     }
     // Room enough for every text on the stack written one after another, with a separator
     // between each two: no number is longer than a float's text, the line's fields together
@@ -271,6 +275,20 @@ class FieldStack {
     // Room for the text of any number cell.
     using NumberText = std::array<char, FixedSixTextMaxLength>;
 
+    // Writes a cell's text from `at` as popInto says; `store` is where the store's texts are.
+    [[gnu::always_inline]] static char* writeCell(char* at, const Cell& cell, const char* store,
+                                                  bool& lowBytes) {
+        switch (cell.kind) {
+            case CellKind::Decimal:
+                return writeDecimal(at, std::bit_cast<int>(cell.word));
+            case CellKind::FixedSix:
+                return writeFixedSix(at, std::bit_cast<float>(cell.word));
+            case CellKind::External:
+                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
+            default:
+                return copyShortText(at, std::string_view(store + cell.word, cell.size), lowBytes);
+        }
+    }
     template <typename Number>
     static Cell numberCell(CellKind kind, Number value) {
         return {nullptr, std::bit_cast<std::uint32_t>(value), 0, kind};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #include "listing/command_listing.h"
 #include "model/command_codes.h"
@@ -179,6 +180,7 @@ class RouteValueList {
     [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
         return empty() ? at : (next_++)->writeAt(at, lowBytes);
     }
+
     // Room for every value and a separator after each: no value's text is longer than a text's.
     std::size_t writtenSizeBound() const {
         return static_cast<std::size_t>(end_ - next_) * (RouteValue::WrittenSizeMax + 1);
@@ -211,8 +213,11 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
             at = values.popInto(at, lowBytes);
             at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
-        // The last place takes every value left.
-        if (!values.empty()) {
+        // The last place takes every value left: the stack's all at once, from its cells as
+        // they are.
+        if constexpr (std::is_same_v<Values, FieldStack>) {
+            at = values.popAllInto(at, lowBytes);
+        } else if (!values.empty()) {
             at = values.popInto(at, lowBytes);
             while (!values.empty()) {
                 *at++ = ';';
