@@ -75,16 +75,16 @@ void restateSideStructures(RandomizerState& state, int source, int rail) {
     if (slot.wall2 != -1)
         writeRouteCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
     else
-        writeRouteCommand(state.outputBuffer, WallEndCode, {rail});
+        writeIntCommand(state.outputBuffer, WallEndCode, rail);
     if (slot.dike2 != -1)
         writeRouteCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
     else
-        writeRouteCommand(state.outputBuffer, DikeEndCode, {rail});
+        writeIntCommand(state.outputBuffer, DikeEndCode, rail);
     if (slot.pole4 != -1)
         writeRouteCommand(state.outputBuffer, PoleCode,
                           {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
     else
-        writeRouteCommand(state.outputBuffer, PoleEndCode, {rail});
+        writeIntCommand(state.outputBuffer, PoleEndCode, rail);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr float NoticeableTurn = 0.01f;
 constexpr double HalfBlock = BlockLength / 2.0;
 
 void writePosition(RandomizerState& state, int position) {
-    writeRouteCommand(state.outputBuffer, TrackPositionCode, {position});
+    writeIntCommand(state.outputBuffer, TrackPositionCode, position);
 }
 
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {

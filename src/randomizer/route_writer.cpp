@@ -237,9 +237,27 @@ int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
     return writeCommandInPlaces(output, code, values);
 }
 
-int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values) {
+// Kept whole where the writer of one integer falls back to it, so that the list's writing stays
+// inlined here alone.
+[[gnu::noinline]] int writeRouteCommand(RouteText& output, int code,
+                                        std::initializer_list<RouteValue> values) {
     RouteValueList list(std::span<const RouteValue>(values.begin(), values.size()));
     return writeCommandInPlaces(output, code, list);
+}
+
+int writeIntCommand(RouteText& output, int code, int value) {
+    if (code < 0 || code >= CommandCodeCount) return writeRouteCommand(output, code, {value});
+    const TemplatePieces& pieces = templatePieces(code);
+    if (pieces.places != 1 || pieces.literalsHoldLineEnds)
+        return writeRouteCommand(output, code, {value});
+    // The digits hold nothing the rule drops, and neither do the literals.
+    char* at = openCommandRoom(output, code,
+                               static_cast<std::size_t>(pieces.length) + DecimalTextMaxLength);
+    at = pieces.literals[0].copyTo(at);
+    at = writeDecimal(at, value);
+    at = pieces.literals[1].copyTo(at);
+    output.closeRoom(at);
+    return pieces.length;
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {

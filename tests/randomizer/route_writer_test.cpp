@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -286,6 +287,25 @@ TEST(RouteWriter, WritesAPositionNumberAsTheLineOfThatOneField) {
             writePositionNumber(fromNumber, number);
             writeListingCommand(fromLine, TrackPositionCode, line);
             EXPECT_EQ(fromNumber.text(), fromLine.text()) << number;
+        }
+    }
+}
+
+// A command of one integer is the text of the same command written from a list of that one
+// value, for every code (with none, one or several places, literals with line ends, codes that
+// start a line and codes without a template), after a line end and after other text.
+TEST(RouteWriter, WritesACommandOfOneIntegerAsTheListOfIt) {
+    for (int code = -2; code < CommandCodeCount + 1; ++code) {
+        for (const int value : {0, 7, -7, 25, 123456, INT_MIN, INT_MAX}) {
+            for (const char* before : {"x", "x\r\n"}) {
+                RouteText fromList(1);
+                fromList.putText(before);
+                RouteText fromInt(1);
+                fromInt.putText(before);
+                EXPECT_EQ(writeIntCommand(fromInt, code, value),
+                          writeRouteCommand(fromList, code, {value}));
+                EXPECT_EQ(fromInt.text(), fromList.text()) << code << " " << value;
+            }
         }
     }
 }
