@@ -73,18 +73,18 @@ void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
 void restateSideStructures(RandomizerState& state, int source, int rail) {
     const RailSlot slot = slotOf(state, source);
     if (slot.wall2 != -1)
-        writeRouteCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
+        writeIntCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
     else
-        writeIntCommand(state.outputBuffer, WallEndCode, rail);
+        writeIntCommand(state.outputBuffer, WallEndCode, {rail});
     if (slot.dike2 != -1)
-        writeRouteCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
+        writeIntCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
     else
-        writeIntCommand(state.outputBuffer, DikeEndCode, rail);
+        writeIntCommand(state.outputBuffer, DikeEndCode, {rail});
     if (slot.pole4 != -1)
-        writeRouteCommand(state.outputBuffer, PoleCode,
-                          {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
+        writeIntCommand(state.outputBuffer, PoleCode,
+                        {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
     else
-        writeIntCommand(state.outputBuffer, PoleEndCode, rail);
+        writeIntCommand(state.outputBuffer, PoleEndCode, {rail});
 }
 
 }  // namespace
@@ -290,10 +290,10 @@ void refreshRails(RandomizerState& state) {
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }
-    writeRouteCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
+    writeIntCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!seenThisBlock(state, state.paths.pathRail))
-        writeRouteCommand(state.outputBuffer, RailTypeCode,
-                          {state.paths.pathRail, state.paths.slots[0].railType});
+        writeIntCommand(state.outputBuffer, RailTypeCode,
+                        {state.paths.pathRail, state.paths.slots[0].railType});
 }
 
 void decidePath(RandomizerState& state) {

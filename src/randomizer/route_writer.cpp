@@ -233,31 +233,38 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
 
 }  // namespace
 
-int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
+// Kept whole where the writer of integers falls back to it, so that the stack's writing stays
+// inlined here alone.
+[[gnu::noinline]] int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
     return writeCommandInPlaces(output, code, values);
 }
 
-// Kept whole where the writer of one integer falls back to it, so that the list's writing stays
-// inlined here alone.
-[[gnu::noinline]] int writeRouteCommand(RouteText& output, int code,
-                                        std::initializer_list<RouteValue> values) {
+int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values) {
     RouteValueList list(std::span<const RouteValue>(values.begin(), values.size()));
     return writeCommandInPlaces(output, code, list);
 }
 
-int writeIntCommand(RouteText& output, int code, int value) {
-    if (code < 0 || code >= CommandCodeCount) return writeRouteCommand(output, code, {value});
-    const TemplatePieces& pieces = templatePieces(code);
-    if (pieces.places != 1 || pieces.literalsHoldLineEnds)
-        return writeRouteCommand(output, code, {value});
+int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values) {
+    const TemplatePieces* const pieces =
+        code >= 0 && code < CommandCodeCount ? &templatePieces(code) : nullptr;
+    if (pieces == nullptr || pieces->places != 1 || pieces->literalsHoldLineEnds) {
+        // Another form: the values pushed last one first, as the list writer takes them.
+        FieldStack stack;
+        for (const int* value = values.end(); value != values.begin();) stack.pushDecimal(*--value);
+        return writeRouteCommand(output, code, stack);
+    }
     // The digits hold nothing the rule drops, and neither do the literals.
-    char* at = openCommandRoom(output, code,
-                               static_cast<std::size_t>(pieces.length) + DecimalTextMaxLength);
-    at = pieces.literals[0].copyTo(at);
-    at = writeDecimal(at, value);
-    at = pieces.literals[1].copyTo(at);
+    char* at = openCommandRoom(
+        output, code,
+        static_cast<std::size_t>(pieces->length) + values.size() * (DecimalTextMaxLength + 1));
+    at = pieces->literals[0].copyTo(at);
+    for (const int* value = values.begin(); value != values.end(); ++value) {
+        if (value != values.begin()) *at++ = ';';
+        at = writeDecimal(at, *value);
+    }
+    at = pieces->literals[1].copyTo(at);
     output.closeRoom(at);
-    return pieces.length;
+    return pieces->length;
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {

@@ -67,9 +67,10 @@ int writeRouteCommand(RouteText& output, int code, FieldStack& values);
 // The same with the values given first value first: the text of pushing them last one first and
 // writing them from the stack.
 int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values);
-// writeRouteCommand(output, code, {value}): a command of one integer, the rail of an ending wall,
-// dike or pole, a position. The usual template, one place and no line end, is written in place.
-int writeIntCommand(RouteText& output, int code, int value);
+// writeRouteCommand(output, code, values) for a command of integers: the rail of an ending wall,
+// dike or pole, a position, a rail type, a curve. The usual template, one place and no line end,
+// is written in place.
+int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and

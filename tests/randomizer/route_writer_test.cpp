@@ -291,20 +291,23 @@ TEST(RouteWriter, WritesAPositionNumberAsTheLineOfThatOneField) {
     }
 }
 
-// A command of one integer is the text of the same command written from a list of that one
-// value, for every code (with none, one or several places, literals with line ends, codes that
-// start a line and codes without a template), after a line end and after other text.
-TEST(RouteWriter, WritesACommandOfOneIntegerAsTheListOfIt) {
+// A command of integers is the text of the same command written from a list of those values,
+// for every code (with none, one or several places, literals with line ends, codes that start a
+// line and codes without a template), with one value and several, after a line end and after
+// other text.
+TEST(RouteWriter, WritesACommandOfIntegersAsTheListOfThem) {
     for (int code = -2; code < CommandCodeCount + 1; ++code) {
         for (const int value : {0, 7, -7, 25, 123456, INT_MIN, INT_MAX}) {
             for (const char* before : {"x", "x\r\n"}) {
                 RouteText fromList(1);
                 fromList.putText(before);
-                RouteText fromInt(1);
-                fromInt.putText(before);
-                EXPECT_EQ(writeIntCommand(fromInt, code, value),
+                RouteText fromInts(1);
+                fromInts.putText(before);
+                EXPECT_EQ(writeIntCommand(fromInts, code, {value}),
                           writeRouteCommand(fromList, code, {value}));
-                EXPECT_EQ(fromInt.text(), fromList.text()) << code << " " << value;
+                EXPECT_EQ(writeIntCommand(fromInts, code, {3, value, -1, INT_MAX, 0}),
+                          writeRouteCommand(fromList, code, {3, value, -1, INT_MAX, 0}));
+                EXPECT_EQ(fromInts.text(), fromList.text()) << code << " " << value;
             }
         }
     }
