@@ -244,15 +244,24 @@ int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteVa
     return writeCommandInPlaces(output, code, list);
 }
 
+namespace {
+
+// writeIntCommand for a template of another form: the values pushed last one first, as the list
+// writer takes them. Out of line, so that the usual command's writing needs no stack.
+[[gnu::noinline]] int writeIntsFromStack(RouteText& output, int code,
+                                         std::initializer_list<int> values) {
+    FieldStack stack;
+    for (const int* value = values.end(); value != values.begin();) stack.pushDecimal(*--value);
+    return writeRouteCommand(output, code, stack);
+}
+
+}  // namespace
+
 int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values) {
     const TemplatePieces* const pieces =
         code >= 0 && code < CommandCodeCount ? &templatePieces(code) : nullptr;
-    if (pieces == nullptr || pieces->places != 1 || pieces->literalsHoldLineEnds) {
-        // Another form: the values pushed last one first, as the list writer takes them.
-        FieldStack stack;
-        for (const int* value = values.end(); value != values.begin();) stack.pushDecimal(*--value);
-        return writeRouteCommand(output, code, stack);
-    }
+    if (pieces == nullptr || pieces->places != 1 || pieces->literalsHoldLineEnds)
+        return writeIntsFromStack(output, code, values);
     // The digits hold nothing the rule drops, and neither do the literals.
     char* at = openCommandRoom(
         output, code,
