@@ -289,6 +289,10 @@ void FieldStack::loadFields(std::string_view line) {
         }
         return;
     }
+    loadUnusualFields(line);
+}
+
+void FieldStack::loadUnusualFields(std::string_view line) {
     ListingFields fields(line);
     std::string_view field;
     while (fields.next(field))

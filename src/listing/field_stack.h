@@ -326,6 +326,9 @@ class FieldStack {
     }
     // Room for at least `count` cells, keeping those there.
     void growCells(std::size_t count);
+    // loadFields for a line of any other form (a long or cut-off length, a zero, CR or LF where
+    // a length belongs), field by field; out of line, as few lines are of such a form.
+    [[gnu::noinline]] void loadUnusualFields(std::string_view line);
 
     // The cells, the top last: room that only grows, so that a loaded line's cells are written
     // in place.
