@@ -76,7 +76,8 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
         state.currentPosition = state.pendingPosition;
         state.pendingPosition = -1;
     }
-    insertBlockBoundary(state);
+    // Off the side paths no boundary is inserted: most positions are told so without the call.
+    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) insertBlockBoundary(state);
     if (hasField && read.printedAsRead && read.value == state.currentPosition) {
         std::string_view more;
         if (!fields.next(more)) onlyNumber = text;
