@@ -35,33 +35,6 @@ struct ShortInt {
     std::size_t end;
 };
 
-// The most digits read as one word.
-constexpr std::size_t WordDigits = 8;
-
-// Reads a text of one to eight digits and nothing else, all of them at once: the digits go to
-// the top of a word below "0" bytes, each byte is checked to be a digit, and the digits are
-// combined pairwise (two, then four, then eight at a time).
-inline bool readDigitWord(std::string_view text, std::uint32_t& value) {
-    const std::size_t count = text.size();
-    if (count == 0 || count > WordDigits) return false;
-    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
-    const std::size_t padding = 8 * (WordDigits - count);
-    // The "0" bytes below the digits (none for eight digits: a shift by 64 made in two steps).
-    const std::uint64_t word =
-        (loadShortText(text.data(), count) << padding) | (Zeros >> 1 >> (63 - padding));
-    constexpr std::uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
-    // A byte is a digit when its high half is 3 and adding 6 leaves it 3.
-    if (((word & HighNibbles) | (((word + 0x0606060606060606ULL) & HighNibbles) >> 4)) !=
-        0x3333333333333333ULL)
-        return false;
-    std::uint64_t digits = word & 0x0F0F0F0F0F0F0F0FULL;
-    digits = (digits * 2561) >> 8;                                // pairs: 10 * first + second
-    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;  // fours: 100 * pair + pair
-    value =
-        static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
-    return true;
-}
-
 [[gnu::always_inline]] inline ShortInt readShortInt(std::string_view text) {
     // The usual field: a few digits.
     if (std::uint32_t digits = 0; readDigitWord(text, digits))
@@ -271,10 +244,7 @@ bool isDecimalText(std::string_view text, int value) {
 }
 
 IntField readLongerIntField(std::string_view text, int defaultValue) {
-    // A position, the usual longer field: digits without a sign, printed back unless the first
-    // of several is a zero.
-    if (std::uint32_t digits = 0; readDigitWord(text, digits))
-        return {static_cast<int>(digits), text[0] != '0' || text.size() == 1};
+    if (std::uint32_t digits = 0; readDigitWord(text, digits)) return digitWordField(text, digits);
     if (text.empty()) return {defaultValue, false};
     const ShortInt read = readShortInt(text);
     if (read.end != 0) {
@@ -319,6 +289,10 @@ void FieldStack::loadFields(std::string_view line) {
         }
         return;
     }
+    loadUnusualFields(line);
+}
+
+void FieldStack::loadUnusualFields(std::string_view line) {
     ListingFields fields(line);
     std::string_view field;
     while (fields.next(field))

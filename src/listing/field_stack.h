@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/token_stack.h"
@@ -106,10 +107,45 @@ struct IntField {
     int value;
     bool printedAsRead;
 };
-// readIntField for every text; a one-digit field is read inline.
+// The most digits readDigitWord reads.
+inline constexpr std::size_t WordDigits = 8;
+
+// Reads a text of one to eight digits and nothing else, all of them at once: the digits go to
+// the top of a word below "0" bytes, each byte is checked to be a digit, and the digits are
+// combined pairwise (two, then four, then eight at a time).
+inline bool readDigitWord(std::string_view text, std::uint32_t& value) {
+    const std::size_t count = text.size();
+    if (count == 0 || count > WordDigits) return false;
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    const std::size_t padding = 8 * (WordDigits - count);
+    // The "0" bytes below the digits (none for eight digits: a shift by 64 made in two steps).
+    const std::uint64_t word =
+        (loadShortText(text.data(), count) << padding) | (Zeros >> 1 >> (63 - padding));
+    constexpr std::uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    // A byte is a digit when its high half is 3 and adding 6 leaves it 3.
+    if (((word & HighNibbles) | (((word + 0x0606060606060606ULL) & HighNibbles) >> 4)) !=
+        0x3333333333333333ULL)
+        return false;
+    std::uint64_t digits = word & 0x0F0F0F0F0F0F0F0FULL;
+    digits = (digits * 2561) >> 8;                                // pairs: 10 * first + second
+    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;  // fours: 100 * pair + pair
+    value =
+        static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+    return true;
+}
+
+// The field of a text that readDigitWord read: "%d" prints it back unless the first of several
+// digits is a zero.
+inline IntField digitWordField(std::string_view text, std::uint32_t digits) {
+    return {static_cast<int>(digits), text[0] != '0' || text.size() == 1};
+}
+
+// readIntField for every text; a field of digits alone (a position, the usual longer field) is
+// read inline.
 IntField readLongerIntField(std::string_view text, int defaultValue);
 inline IntField readIntField(std::string_view text, int defaultValue) {
     if (const int digit = singleDigitField(text); digit >= 0) return {digit, true};
+    if (std::uint32_t digits = 0; readDigitWord(text, digits)) return digitWordField(text, digits);
     return readLongerIntField(text, defaultValue);
 }
 
@@ -182,18 +218,22 @@ class FieldStack {
     // digits and a point, never does).
     [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
         if (size_ == 0) return at;
-        const Cell& cell = cells_[--size_];
-        switch (cell.kind) {
-            case CellKind::Decimal:
-                return writeDecimal(at, std::bit_cast<int>(cell.word));
-            case CellKind::FixedSix:
-                return writeFixedSix(at, std::bit_cast<float>(cell.word));
-            case CellKind::External:
-                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
-            default:
-                return copyShortText(at, std::string_view(store_.data() + cell.word, cell.size),
-                                     lowBytes);
+        return writeCell(at, cells_[--size_], store_.data(), lowBytes);
+    }
+    // popInto for every value left, with a ";" between each two, leaving the stack empty. The
+    // cells are read from a copy of where they are, which the bytes written cannot change.
+    [[gnu::always_inline]] char* popAllInto(char* at, bool& lowBytes) {
+        const Cell* const cells = cells_.get();
+        const char* const store = store_.data();
+        std::size_t left = size_;
+        size_ = 0;
+        if (left == 0) return at;
+        at = writeCell(at, cells[--left], store, lowBytes);
+        while (left > 0) {
+            *at++ = ';';
+            at = writeCell(at, cells[--left], store, lowBytes);
         }
+        return at;
     }
     // Room enough for every text on the stack written one after another, with a separator
     // between each two: no number is longer than a float's text, the line's fields together
@@ -209,6 +249,8 @@ class FieldStack {
         loadedLineSize_ = 0;
     }
     void reverse();
+    // The top two values change places (the stack holds two at least).
+    void swapTop() { std::swap(cells_[size_ - 1], cells_[size_ - 2]); }
     // The top text without popping it; empty on an empty stack. The view stays valid as
     // popView's does.
     std::string_view top() {
@@ -233,6 +275,20 @@ class FieldStack {
     // Room for the text of any number cell.
     using NumberText = std::array<char, FixedSixTextMaxLength>;
 
+    // Writes a cell's text from `at` as popInto says; `store` is where the store's texts are.
+    [[gnu::always_inline]] static char* writeCell(char* at, const Cell& cell, const char* store,
+                                                  bool& lowBytes) {
+        switch (cell.kind) {
+            case CellKind::Decimal:
+                return writeDecimal(at, std::bit_cast<int>(cell.word));
+            case CellKind::FixedSix:
+                return writeFixedSix(at, std::bit_cast<float>(cell.word));
+            case CellKind::External:
+                return copyShortText(at, std::string_view(cell.external, cell.size), lowBytes);
+            default:
+                return copyShortText(at, std::string_view(store + cell.word, cell.size), lowBytes);
+        }
+    }
     template <typename Number>
     static Cell numberCell(CellKind kind, Number value) {
         return {nullptr, std::bit_cast<std::uint32_t>(value), 0, kind};
@@ -270,6 +326,9 @@ class FieldStack {
     }
     // Room for at least `count` cells, keeping those there.
     void growCells(std::size_t count);
+    // loadFields for a line of any other form (a long or cut-off length, a zero, CR or LF where
+    // a length belongs), field by field; out of line, as few lines are of such a form.
+    [[gnu::noinline]] void loadUnusualFields(std::string_view line);
 
     // The cells, the top last: room that only grows, so that a loaded line's cells are written
     // in place.

@@ -73,18 +73,18 @@ void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
 void restateSideStructures(RandomizerState& state, int source, int rail) {
     const RailSlot slot = slotOf(state, source);
     if (slot.wall2 != -1)
-        writeRouteCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
+        writeIntCommand(state.outputBuffer, WallCode, {rail, slot.wall1, slot.wall2});
     else
-        writeRouteCommand(state.outputBuffer, WallEndCode, {rail});
+        writeIntCommand(state.outputBuffer, WallEndCode, {rail});
     if (slot.dike2 != -1)
-        writeRouteCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
+        writeIntCommand(state.outputBuffer, DikeCode, {rail, slot.dike1, slot.dike2});
     else
-        writeRouteCommand(state.outputBuffer, DikeEndCode, {rail});
+        writeIntCommand(state.outputBuffer, DikeEndCode, {rail});
     if (slot.pole4 != -1)
-        writeRouteCommand(state.outputBuffer, PoleCode,
-                          {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
+        writeIntCommand(state.outputBuffer, PoleCode,
+                        {rail, slot.pole1, slot.pole2, slot.pole3, slot.pole4});
     else
-        writeRouteCommand(state.outputBuffer, PoleEndCode, {rail});
+        writeIntCommand(state.outputBuffer, PoleEndCode, {rail});
 }
 
 }  // namespace
@@ -158,27 +158,23 @@ void handleRailType(RandomizerState& state, FieldStack& args) {
 
 void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     const int first = mapRail(state, args.popInt(0));
-    std::string second;
-    args.popText(second);
-    if (beginsWithDigit(second)) {
-        const int secondRail = textToInt(second);
-        if (secondRail == 0)
-            second = std::to_string(state.paths.pathRail);
-        else if (secondRail == state.paths.pathRail)
-            second.assign(1, '0');
-        // The smaller rail number is written first.
-        if (first <= textToInt(second)) {
-            args.pushText(second);
-            args.pushDecimal(first);
-        } else {
-            args.pushDecimal(first);
-            args.pushText(second);
-        }
-    } else {
-        // A side letter or a sign: the first rail stays first.
-        args.pushText(second);
+    // The second value, the empty text when there is none, stays on the stack unless it is a
+    // rail that changes; the first goes on top of it, and the two change places when the
+    // second rail's number is the smaller. A side letter or a sign keeps the first rail first.
+    if (args.empty()) args.pushText({});
+    const std::string_view second = args.top();
+    if (!beginsWithDigit(second)) {
         args.pushDecimal(first);
+        return;
     }
+    int secondRail = textToInt(second);
+    if (secondRail == 0 || secondRail == state.paths.pathRail) {
+        secondRail = secondRail == 0 ? state.paths.pathRail : 0;
+        args.popView();
+        args.pushDecimal(secondRail);
+    }
+    args.pushDecimal(first);
+    if (first > secondRail) args.swapTop();
 }
 
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
@@ -294,10 +290,10 @@ void refreshRails(RandomizerState& state) {
             writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
                              slot.railType);
     }
-    writeRouteCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
+    writeIntCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!seenThisBlock(state, state.paths.pathRail))
-        writeRouteCommand(state.outputBuffer, RailTypeCode,
-                          {state.paths.pathRail, state.paths.slots[0].railType});
+        writeIntCommand(state.outputBuffer, RailTypeCode,
+                        {state.paths.pathRail, state.paths.slots[0].railType});
 }
 
 void decidePath(RandomizerState& state) {

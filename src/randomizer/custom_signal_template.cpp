@@ -1,5 +1,6 @@
 #include "randomizer/custom_signal_template.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -46,15 +47,18 @@ constexpr std::size_t numberPlaceholderBound(char letter) {
 
 // The bytes that keep a piece from being written as it stands: CR, LF and tab (which the
 // line-end rule may drop), 0xFF (which reads as the end of the text) and zero.
-constexpr std::string_view UnplainBytes("\r\n\t\xFF\0", 5);
+constexpr bool isUnplainByte(char c) {
+    return c == '\r' || c == '\n' || c == '\t' || c == '\xFF' || c == '\0';
+}
 
 bool isPlainPiece(std::string_view text) {
-    return text.find_first_of(UnplainBytes) == std::string_view::npos;
+    return std::none_of(text.begin(), text.end(), isUnplainByte);
 }
 // A label is written as it stands when it is a plain piece without a "#", which would start a
-// template command.
+// template command. Read once per signal: one pass over the label's bytes.
 bool isPlainLabel(std::string_view label) {
-    return isPlainPiece(label) && label.find('#') == std::string_view::npos;
+    return std::none_of(label.begin(), label.end(),
+                        [](char c) { return isUnplainByte(c) || c == '#'; });
 }
 
 // The commands the template stage computes with computeText where they stand (every other

@@ -28,7 +28,7 @@ constexpr float NoticeableTurn = 0.01f;
 constexpr double HalfBlock = BlockLength / 2.0;
 
 void writePosition(RandomizerState& state, int position) {
-    writeRouteCommand(state.outputBuffer, TrackPositionCode, {position});
+    writeIntCommand(state.outputBuffer, TrackPositionCode, {position});
 }
 
 void writeMarker(RandomizerState& state, std::string_view file, int distance) {
@@ -36,7 +36,7 @@ void writeMarker(RandomizerState& state, std::string_view file, int distance) {
 }
 
 void writeCurve(RandomizerState& state, int radius, int cant) {
-    writeRouteCommand(state.outputBuffer, CurveCode, {radius, cant});
+    writeIntCommand(state.outputBuffer, CurveCode, {radius, cant});
 }
 
 void writeTurn(RandomizerState& state, float turn) {

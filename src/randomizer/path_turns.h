@@ -17,6 +17,16 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
 // After a position line at a block boundary (currentPosition a multiple of BlockLength): the
 // turn over the next block, curves folded into it, and turnout markers at a switch.
 void writeBlockGeometry(RandomizerState& state);
+// Whether writeBlockGeometry has anything to do at this boundary: on a side path it reads ahead;
+// off them only a turn still changing, held or just ended writes something. Most boundaries of
+// a route have none of these, and are told so without the call.
+inline bool blockGeometryWanted(const RandomizerState& state) {
+    if (!isBlockBoundary(state.currentPosition)) return false;
+    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) return true;
+    // A turn changing or held (turning), or one just ended (back in line), as the writer asks.
+    const PathTurnState& turns = state.turns;
+    return turns.turnSlope - turns.lastTurnSlope != 0.0f || turns.turnActive;
+}
 // End of the listing: every marker still held back, at its own position.
 void writeRemainingMarkers(RandomizerState& state);
 

@@ -76,7 +76,8 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
         state.currentPosition = state.pendingPosition;
         state.pendingPosition = -1;
     }
-    insertBlockBoundary(state);
+    // Off the side paths no boundary is inserted: most positions are told so without the call.
+    if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) insertBlockBoundary(state);
     if (hasField && read.printedAsRead && read.value == state.currentPosition) {
         std::string_view more;
         if (!fields.next(more)) onlyNumber = text;
@@ -268,14 +269,14 @@ void handlePositionLine(RandomizerState& state, std::string_view line) {
     if (isBlockBoundary(state.currentPosition)) startBlock(state);
     if (state.writeThisLine) {
         if (asRead && !positionNumber.empty())
-            writeNumberCommand(state.outputBuffer, TrackPositionCode, positionNumber);
+            writePositionNumber(state.outputBuffer, positionNumber);
         else if (asRead)
             writeListingCommand(state.outputBuffer, TrackPositionCode, line);
         else
             writeRouteCommand(state.outputBuffer, TrackPositionCode, args);
     }
     decidePendingPath(state);
-    if (isBlockBoundary(state.currentPosition)) writeBlockGeometry(state);
+    if (blockGeometryWanted(state)) writeBlockGeometry(state);
     endTurnsOffSidePaths(state);
     args.clear();
 }

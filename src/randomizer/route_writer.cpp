@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #include "listing/command_listing.h"
 #include "model/command_codes.h"
@@ -119,9 +120,9 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 
 // The fields of a listing line (cut as ListingFields cuts them) in the template's places, from
 // `to`: one field for each place but the last, which takes every field left, joined by ";".
-// Sets lowBytes as copyShortText does.
-char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces, std::string_view line,
-                          bool& lowBytes) {
+// Sets lowBytes as copyShortText does. Kept out of line: the usual line is joined whole.
+[[gnu::noinline]] char* writeFieldsInPlaces(char* to, const TemplatePieces& pieces,
+                                            std::string_view line, bool& lowBytes) {
     ListingFields fields(line);
     std::string_view field;
     for (int place = 1; place < pieces.places; ++place) {
@@ -179,6 +180,7 @@ class RouteValueList {
     [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
         return empty() ? at : (next_++)->writeAt(at, lowBytes);
     }
+
     // Room for every value and a separator after each: no value's text is longer than a text's.
     std::size_t writtenSizeBound() const {
         return static_cast<std::size_t>(end_ - next_) * (RouteValue::WrittenSizeMax + 1);
@@ -211,8 +213,11 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
             at = values.popInto(at, lowBytes);
             at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
         }
-        // The last place takes every value left.
-        if (!values.empty()) {
+        // The last place takes every value left: the stack's all at once, from its cells as
+        // they are.
+        if constexpr (std::is_same_v<Values, FieldStack>) {
+            at = values.popAllInto(at, lowBytes);
+        } else if (!values.empty()) {
             at = values.popInto(at, lowBytes);
             while (!values.empty()) {
                 *at++ = ';';
@@ -228,13 +233,47 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
 
 }  // namespace
 
-int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
+// Kept whole where the writer of integers falls back to it, so that the stack's writing stays
+// inlined here alone.
+[[gnu::noinline]] int writeRouteCommand(RouteText& output, int code, FieldStack& values) {
     return writeCommandInPlaces(output, code, values);
 }
 
 int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values) {
     RouteValueList list(std::span<const RouteValue>(values.begin(), values.size()));
     return writeCommandInPlaces(output, code, list);
+}
+
+namespace {
+
+// writeIntCommand for a template of another form: the values pushed last one first, as the list
+// writer takes them. Out of line, so that the usual command's writing needs no stack.
+[[gnu::noinline]] int writeIntsFromStack(RouteText& output, int code,
+                                         std::initializer_list<int> values) {
+    FieldStack stack;
+    for (const int* value = values.end(); value != values.begin();) stack.pushDecimal(*--value);
+    return writeRouteCommand(output, code, stack);
+}
+
+}  // namespace
+
+int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values) {
+    const TemplatePieces* const pieces =
+        code >= 0 && code < CommandCodeCount ? &templatePieces(code) : nullptr;
+    if (pieces == nullptr || pieces->places != 1 || pieces->literalsHoldLineEnds)
+        return writeIntsFromStack(output, code, values);
+    // The digits hold nothing the rule drops, and neither do the literals.
+    char* at = openCommandRoom(
+        output, code,
+        static_cast<std::size_t>(pieces->length) + values.size() * (DecimalTextMaxLength + 1));
+    at = pieces->literals[0].copyTo(at);
+    for (const int* value = values.begin(); value != values.end(); ++value) {
+        if (value != values.begin()) *at++ = ';';
+        at = writeDecimal(at, *value);
+    }
+    at = pieces->literals[1].copyTo(at);
+    output.closeRoom(at);
+    return pieces->length;
 }
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
@@ -250,45 +289,24 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         output.openRoom(static_cast<std::size_t>(pieces.length) + line.size() + RoomBeyondCommand);
     char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
     at = pieces.literals[0].copyTo(at);
-    // Where the fields went: with literals free of line ends, only fields with a low byte can
-    // hold what the rule drops.
-    const std::size_t fieldsFrom = start + static_cast<std::size_t>(at - room);
-    std::size_t fieldsTo = fieldsFrom;
-    bool lowBytes = false;
-    if (pieces.places > 0) {
-        char* const joined = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
-        at = joined != nullptr ? joined : writeFieldsInPlaces(at, pieces, line, lowBytes);
-        fieldsTo = start + static_cast<std::size_t>(at - room);
-        at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(at);
+    if (pieces.places == 0) {
+        output.closeRoom(at);
+        if (pieces.literalsHoldLineEnds) output.settle(start);
+        return pieces.length;
     }
+    // Where the fields go: with literals free of line ends, only fields with a low byte can hold
+    // what the rule drops. The usual line, of one place, is joined as it stands.
+    char* const fieldsFrom = at;
+    bool lowBytes = false;
+    char* fieldsTo = pieces.places == 1 ? joinPlainFields(at, line, lowBytes) : nullptr;
+    if (fieldsTo == nullptr) fieldsTo = writeFieldsInPlaces(at, pieces, line, lowBytes);
+    at = pieces.literals[static_cast<std::size_t>(pieces.places)].copyTo(fieldsTo);
     output.closeRoom(at);
     if (pieces.literalsHoldLineEnds)
         output.settle(start);
     else if (lowBytes)
-        output.settle(start, fieldsFrom, fieldsTo);
-    return pieces.length;
-}
-
-int writeNumberCommand(RouteText& output, int code, std::string_view number) {
-    if (code < 0 || code >= CommandCodeCount) {
-        if (code <= LastLineStartingCode) output.startLine();
-        return 0;
-    }
-    const TemplatePieces& pieces = templatePieces(code);
-    const std::size_t start = output.mark();
-    char* at =
-        openCommandRoom(output, code, static_cast<std::size_t>(pieces.length) + number.size());
-    at = pieces.literals[0].copyTo(at);
-    if (pieces.places > 0) {
-        // The first place takes the number; the places after it take nothing, as for a line of
-        // one field.
-        at = RouteText::copyInto(at, number);
-        for (int place = 1; place <= pieces.places; ++place)
-            at = pieces.literals[static_cast<std::size_t>(place)].copyTo(at);
-    }
-    output.closeRoom(at);
-    // The number holds nothing the rule drops: only the literals can.
-    if (pieces.literalsHoldLineEnds) output.settle(start);
+        output.settle(start, start + static_cast<std::size_t>(fieldsFrom - room),
+                      start + static_cast<std::size_t>(fieldsTo - room));
     return pieces.length;
 }
 

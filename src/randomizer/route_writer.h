@@ -12,6 +12,8 @@
 #include "foundation/text_buffer.h"
 #include "foundation/token_stack.h"
 #include "listing/field_stack.h"
+#include "model/command_codes.h"
+#include "randomizer/output_templates.h"
 #include "randomizer/route_text.h"
 
 namespace zendrik {
@@ -65,13 +67,28 @@ int writeRouteCommand(RouteText& output, int code, FieldStack& values);
 // The same with the values given first value first: the text of pushing them last one first and
 // writing them from the stack.
 int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values);
+// writeRouteCommand(output, code, values) for a command of integers: the rail of an ending wall,
+// dike or pole, a position, a rail type, a curve. The usual template, one place and no line end,
+// is written in place.
+int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and
 // writing them with writeRouteCommand, without the stack.
 int writeListingCommand(RouteText& output, int code, std::string_view line);
-// writeListingCommand for a listing line whose one field is `number`, a number's text as "%d"
+// writeListingCommand for a position line whose one field is `number`, a number's text as "%d"
 // prints it (nothing in it that the text's rule drops): the same text, without reading the line.
-int writeNumberCommand(RouteText& output, int code, std::string_view number);
+// The position's template is the number and a comma, so the command goes in place with no
+// template to look up: a route has a position line every few commands.
+inline void writePositionNumber(RouteText& output, std::string_view number) {
+    static_assert(OutputTemplates[TrackPositionCode] == "+," &&
+                  TrackPositionCode <= LastLineStartingCode);
+    // The CR LF that starts the line, the number and the comma.
+    constexpr std::size_t AroundNumber = 3;
+    char* at = output.startLineInRoom(output.openRoom(number.size() + AroundNumber));
+    at = RouteText::copyInto(at, number);
+    *at++ = ',';
+    output.closeRoom(at);
+}
 
 }  // namespace zendrik

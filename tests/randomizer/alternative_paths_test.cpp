@@ -152,9 +152,21 @@ TEST_F(AlternativePathsHandlers, FormAndCrackWriteTheSmallerRailFirst) {
         const char* written;
     };
     const Case cases[] = {
-        {0, "3;1;4", "1;3;4"}, {0, "1;3;4", "1;3;4"}, {0, "3;L;4", "3;L;4"},
-        {0, "3;-1", "3;-1"},   {2, "0;5", "2;5"},     {2, "5;0", "2;5"},
-        {2, "2;1", "0;1"},     {2, "1;2", "0;1"},     {2, "4;3", "3;4"},
+        {0, "3;1;4", "1;3;4"},
+        {0, "1;3;4", "1;3;4"},
+        {0, "3;L;4", "3;L;4"},
+        {0, "3;-1", "3;-1"},
+        {2, "0;5", "2;5"},
+        {2, "5;0", "2;5"},
+        {2, "2;1", "0;1"},
+        {2, "1;2", "0;1"},
+        {2, "4;3", "3;4"},
+        // A second rail written otherwise than "%d" prints it: kept as written unless it
+        // changes, and ordered by its number. A lone rail gets an empty second value.
+        {2, "3;00", "2;3"},
+        {0, "5;2x;4", "2x;5;4"},
+        {0, "1;2x", "1;2x"},
+        {0, "3", "3;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pathRail << " " << c.arguments);

@@ -63,9 +63,13 @@ TEST(CustomSignalTemplate, WritesWhatTheExpansionOfTheFilledTemplateWrites) {
         snippet("~s~a#value<missing>~e#rnd<1,2>"),
     };
     const std::vector<CustomSignalValues> values = {
-        {3, "S1", 1.5f, -1.0f, 2, false},         {0, {}, -0.25f, 0.0f, 0, true},
-        {-7, "A#rnd<1,2>", 1e9f, 3.0f, 1, false}, {4, "T\tab", 0.0f, 0.0f, 1, false},
-        {4, "\r\n", 0.0f, 0.0f, 1, false},        {4, "\xFFZ", 0.0f, 0.0f, 1, false},
+        {3, "S1", 1.5f, -1.0f, 2, false},
+        {0, {}, -0.25f, 0.0f, 0, true},
+        {-7, "A#rnd<1,2>", 1e9f, 3.0f, 1, false},
+        {4, "T\tab", 0.0f, 0.0f, 1, false},
+        {4, "\r\n", 0.0f, 0.0f, 1, false},
+        {4, "\xFFZ", 0.0f, 0.0f, 1, false},
+        {4, std::string_view("N\0b", 3), 0.0f, 0.0f, 1, false},
     };
     const std::vector<std::string> routeEnds = {"", "abc", "x\r\n"};
     // A train name that the line-end rule cuts into.

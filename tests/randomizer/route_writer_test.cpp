@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -270,23 +271,43 @@ TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
     }
 }
 
-// A number written as a command's one value is the text of the listing line holding only that
-// number written as read, for every code (with none, one or several places, literals with line
-// ends), after a line end and after other text.
-TEST(RouteWriter, WritesANumberAsTheLineOfThatOneField) {
+// A position written from its number is the text of the position line holding only that number
+// written as read, after a line end and after other text, and with the text growing.
+TEST(RouteWriter, WritesAPositionNumberAsTheLineOfThatOneField) {
+    for (const char* number : {"0", "25", "-7", "12345678", "2147483647", "-2147483648"}) {
+        TextBuffer field(64);
+        writeListingField(field, number);
+        const std::string line =
+            listingCodeByte(TrackPositionCode) + std::string(field.text()) + "\r\n";
+        for (const char* before : {"x", "x\r\n"}) {
+            RouteText fromLine(1);
+            fromLine.putText(before);
+            RouteText fromNumber(1);
+            fromNumber.putText(before);
+            writePositionNumber(fromNumber, number);
+            writeListingCommand(fromLine, TrackPositionCode, line);
+            EXPECT_EQ(fromNumber.text(), fromLine.text()) << number;
+        }
+    }
+}
+
+// A command of integers is the text of the same command written from a list of those values,
+// for every code (with none, one or several places, literals with line ends, codes that start a
+// line and codes without a template), with one value and several, after a line end and after
+// other text.
+TEST(RouteWriter, WritesACommandOfIntegersAsTheListOfThem) {
     for (int code = -2; code < CommandCodeCount + 1; ++code) {
-        for (const char* number : {"0", "25", "-7", "2147483647", "-2147483648"}) {
-            TextBuffer field(64);
-            writeListingField(field, number);
-            const std::string line = listingCodeByte(code) + std::string(field.text()) + "\r\n";
+        for (const int value : {0, 7, -7, 25, 123456, INT_MIN, INT_MAX}) {
             for (const char* before : {"x", "x\r\n"}) {
-                RouteText fromLine(1);
-                fromLine.putText(before);
-                RouteText fromNumber(1);
-                fromNumber.putText(before);
-                EXPECT_EQ(writeNumberCommand(fromNumber, code, number),
-                          writeListingCommand(fromLine, code, line));
-                EXPECT_EQ(fromNumber.text(), fromLine.text()) << code << " " << number;
+                RouteText fromList(1);
+                fromList.putText(before);
+                RouteText fromInts(1);
+                fromInts.putText(before);
+                EXPECT_EQ(writeIntCommand(fromInts, code, {value}),
+                          writeRouteCommand(fromList, code, {value}));
+                EXPECT_EQ(writeIntCommand(fromInts, code, {3, value, -1, INT_MAX, 0}),
+                          writeRouteCommand(fromList, code, {3, value, -1, INT_MAX, 0}));
+                EXPECT_EQ(fromInts.text(), fromList.text()) << code << " " << value;
             }
         }
     }
