@@ -10,11 +10,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <tuple>
 #include <utility>
 
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
+#include "foundation/uninitialized_room.h"
 #include "listing/command_listing.h"
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
@@ -72,7 +74,7 @@ int lineCode(std::string_view line) {
 }
 
 // Field 1 of a position line of the listing that starts at listingStart, its position.
-int positionValue(std::string_view line, const char* listingStart) {
+[[gnu::always_inline]] inline int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
     // field cursor gives that field as it stands.
     constexpr std::size_t LineBytesBesideField = 4;
@@ -303,10 +305,11 @@ enum class StepKind : std::uint8_t {
 };
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
+// Without default values, so that room made for steps ahead is left as it is until written.
 struct PassTwoStep {
-    std::uint32_t plainBytesBefore = 0;
-    std::uint16_t length = 0;
-    StepKind kind = StepKind::CopyAlone;
+    std::uint32_t plainBytesBefore;
+    std::uint16_t length;
+    StepKind kind;
 };
 static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
 // Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
@@ -510,22 +513,25 @@ class LayoutAnalysis {
         // no memory.
         const auto length = static_cast<std::size_t>(listingLength_);
         connections_.reserve(length / ListingBytesPerConnection);
-        steps_.reserve(length / ListingBytesPerStep);
+        steps_.resize(length / ListingBytesPerStep + 1);
         positions_.reserve(length / ListingBytesPerPosition);
     }
 
     TextBuffer run();
 
   private:
-    void gatherLine(std::string_view line);
+    // Which calls of pass 1 are inlined into its loop is fixed here: left to the compiler, the
+    // choice moves with every change to the loop, and a wrong one costs more than it saves.
+    [[gnu::always_inline]] void gatherLine(std::string_view line);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
     [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
-    void addCopiedStep(StepKind kind, std::string_view line);
-    void addPlainLine(std::string_view line);
-    void gatherRailCommand(int code, std::string_view line);
+    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line);
+    [[gnu::always_inline]] void addPlainLine(std::string_view line);
+    [[gnu::noinline]] void growSteps();
+    [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
-    void analyseGroup(int position);
+    [[gnu::noinline]] void analyseGroup(int position);
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
@@ -560,8 +566,11 @@ class LayoutAnalysis {
     std::size_t sectionLines_ = 0;
     // The bytes of the signal spacing annotations of every counted signal.
     std::size_t spacingBytes_ = 0;
-    // What pass 2 does, step by step, and the plain bytes after the last step.
-    std::vector<PassTwoStep> steps_;
+    // What pass 2 does, step by step: the first stepCount_ steps of room made ahead, which
+    // each step is written into by place (a push would check and grow the vector through a
+    // call of its own for each). Then the plain bytes after the last step.
+    UninitializedRoom<PassTwoStep> steps_;
+    std::size_t stepCount_ = 0;
     std::size_t plainBytes_ = 0;
     // Whether a prefix line came since the last copied line: the next copied line may then
     // need a section line of its own and is a step.
@@ -738,24 +747,29 @@ void LayoutAnalysis::analyseGroup(int position) {
 }
 
 inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
-    steps_.push_back(PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
-                                 static_cast<std::uint16_t>(line.size()), kind});
+    if (stepCount_ == steps_.size()) growSteps();
+    steps_[stepCount_++] = PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
+                                       static_cast<std::uint16_t>(line.size()), kind};
     plainBytes_ = 0;
 }
 
-void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
+void LayoutAnalysis::growSteps() {
+    steps_.resize(steps_.size() * 2);
+}
+
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
     addStep(kind, line);
     prefixPending_ = false;
 }
 
-void LayoutAnalysis::addPlainLine(std::string_view line) {
+inline void LayoutAnalysis::addPlainLine(std::string_view line) {
     if (prefixPending_ || plainBytes_ + line.size() > MaxPlainRunBytes)
         addCopiedStep(StepKind::CopyAlone, line);
     else
         plainBytes_ += line.size();
 }
 
-void LayoutAnalysis::gatherLine(std::string_view line) {
+inline void LayoutAnalysis::gatherLine(std::string_view line) {
     switch (lineClass(line)) {
         case LineClass::Section:
             ++sectionLines_;
@@ -962,7 +976,7 @@ TextBuffer LayoutAnalysis::run() {
         reportRunProgress(at, run);
         at += length;
     };
-    for (const PassTwoStep& step : steps_) {
+    for (const PassTwoStep& step : std::span(steps_).first(stepCount_)) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
         if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
