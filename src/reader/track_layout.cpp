@@ -64,11 +64,6 @@ std::size_t annotationSize(std::initializer_list<int> values) {
     return size;
 }
 
-// The bytes of the PathSwitch annotation of a connection between rails 0..15.
-constexpr std::size_t pathSwitchSize(const RailConnection& entry) {
-    return 1 + 2 + 2 + (entry.fromRail < 10 ? 2 : 3) + (entry.toRail < 10 ? 2 : 3);
-}
-
 int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
@@ -316,27 +311,45 @@ static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::
 // step of its own.
 constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
 
-// The field of a rail 0..15: its length byte and one or two digits. All three bytes of the
-// table entry are written, the field's own and one that what follows it writes over.
-struct RailField {
-    std::array<char, 3> bytes{};
+// The PathSwitch annotation line of each connection between rails 0..15, at fromRail × 16 +
+// toRail: the bytes appendAnnotation writes for it (the code byte, the kind's field, each
+// rail's field, CR LF), 9 to 11 of them.
+struct PathSwitchLine {
+    std::array<char, 12> bytes{};
     std::size_t length = 0;
 };
-constexpr std::array<RailField, RailCount> RailFields = [] {
-    std::array<RailField, RailCount> fields{};
-    for (int rail = 0; rail < RailCount; ++rail) {
-        RailField& field = fields[static_cast<std::size_t>(rail)];
-        if (rail < 10) {
-            field.bytes = {static_cast<char>(32 + 1), static_cast<char>('0' + rail), '\r'};
-            field.length = 2;
-        } else {
-            field.bytes = {static_cast<char>(32 + 2), static_cast<char>('0' + rail / 10),
-                           static_cast<char>('0' + rail % 10)};
-            field.length = 3;
+constexpr std::array<PathSwitchLine, RailCount* RailCount> PathSwitchLines = [] {
+    static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+    std::array<PathSwitchLine, RailCount * RailCount> lines{};
+    for (int fromRail = 0; fromRail < RailCount; ++fromRail) {
+        for (int toRail = 0; toRail < RailCount; ++toRail) {
+            PathSwitchLine& line = lines[static_cast<std::size_t>(fromRail * RailCount + toRail)];
+            std::size_t length = 0;
+            const auto put = [&](int byte) { line.bytes[length++] = static_cast<char>(byte); };
+            put(listingCodeByte(AnnotationCode));
+            put(32 + 1);
+            put('0' + PathSwitchKind);
+            for (const int rail : {fromRail, toRail}) {
+                if (rail < 10) {
+                    put(32 + 1);
+                    put('0' + rail);
+                } else {
+                    put(32 + 2);
+                    put('0' + rail / 10);
+                    put('0' + rail % 10);
+                }
+            }
+            put('\r');
+            put('\n');
+            line.length = length;
         }
     }
-    return fields;
+    return lines;
 }();
+
+const PathSwitchLine& pathSwitchLine(const RailConnection& entry) {
+    return PathSwitchLines[static_cast<std::size_t>(entry.fromRail * RailCount + entry.toRail)];
+}
 
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
@@ -390,18 +403,23 @@ class LayoutOutput {
         for (const int value : values) out = putNumberField(out, value);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
-    // The PathSwitch annotation of a connection between rails 0..15, the bytes appendAnnotation
-    // writes for it, with each rail's field taken whole from a table.
-    void appendPathSwitch(int fromRail, int toRail) {
-        static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+    // The PathSwitch annotations of connections between rails 0..15, one after another, each
+    // taken whole from the table of their lines. A line goes in as two stores of its first
+    // eight and its last four bytes, which overlap for lines shorter than twelve: no byte
+    // after the line is written.
+    void appendPathSwitches(std::span<const RailConnection> entries) {
+        constexpr std::size_t Head = 8;
+        constexpr std::size_t Tail = 4;
+        static_assert(Head + Tail >= sizeof(PathSwitchLine::bytes));
         movePending();
         char* out = buffer_.data() + end_;
-        *out++ = listingCodeByte(AnnotationCode);
-        *out++ = static_cast<char>(32 + 1);
-        *out++ = static_cast<char>('0' + PathSwitchKind);
-        out = putRailField(out, fromRail);
-        out = putRailField(out, toRail);
-        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+        for (const RailConnection& entry : entries) {
+            const PathSwitchLine& line = pathSwitchLine(entry);
+            std::memcpy(out, line.bytes.data(), Head);
+            std::memcpy(out + line.length - Tail, line.bytes.data() + line.length - Tail, Tail);
+            out += line.length;
+        }
+        end_ = static_cast<std::size_t>(out - buffer_.data());
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
@@ -442,11 +460,6 @@ class LayoutOutput {
             out += length;
         }
         return out;
-    }
-    static char* putRailField(char* out, int rail) {
-        const RailField& field = RailFields[static_cast<std::size_t>(rail)];
-        std::memcpy(out, field.bytes.data(), field.bytes.size());
-        return out + field.length;
     }
     static char* putLineEnd(char* out) {
         *out++ = '\r';
@@ -545,6 +558,9 @@ class LayoutAnalysis {
     // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
     // small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
+    // The annotations of the next switches, those at `position`; kept out of line, as most
+    // positions have none.
+    [[gnu::noinline]] void writePathSwitches(LayoutOutput& output, int position);
     void writeStationTiming(LayoutOutput& output, int position);
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
@@ -865,13 +881,8 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            // Held in locals: the writes of the annotations could otherwise change them.
-            const std::size_t switchCount = switches_.size();
-            const RailConnection* const switches = switches_.data();
-            std::size_t next = switchIndex_;
-            for (; next < switchCount && switches[next].position == p; ++next)
-                output.appendPathSwitch(switches[next].fromRail, switches[next].toRail);
-            switchIndex_ = next;
+            if (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p)
+                writePathSwitches(output, p);
             writeStationTiming(output, p);
             return true;
         }
@@ -917,6 +928,14 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
     output.append(std::string_view(lineScratch_).substr(before.size()));
 }
 
+void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
+    const std::span<const RailConnection> rest = std::span(switches_).subspan(switchIndex_);
+    std::size_t count = 0;
+    while (count < rest.size() && rest[count].position == position) ++count;
+    output.appendPathSwitches(rest.first(count));
+    switchIndex_ += count;
+}
+
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
     // Nothing to write unless the next station lies here and another follows it.
     if (stationPositions_.size() < 2 || stationPositions_.top() != position) return;
@@ -958,7 +977,7 @@ TextBuffer LayoutAnalysis::run() {
     // switch and at most one per station. Written output therefore never reaches the start of
     // the line being read.
     std::size_t switchBytes = 0;
-    for (const RailConnection& entry : switches_) switchBytes += pathSwitchSize(entry);
+    for (const RailConnection& entry : switches_) switchBytes += pathSwitchLine(entry).length;
     const std::size_t room =
         (sectionLines_ + prefixLines_ * SectionLinesPerPrefixLine) * SectionLineSize +
         spacingBytes_ + annotationSize({SignalSpacingKind, 0}) + switchBytes +
