@@ -123,11 +123,19 @@ int fieldAsInt(std::string_view field) {
     return wholeNumberValue(field, value) ? value : textToInt(asToken(field));
 }
 
-// A non-empty field read as TokenStack::popFloat reads it.
-float fieldAsFloat(std::string_view field) {
+// fieldAsFloat of any field, kept out of line.
+[[gnu::noinline]] float otherFieldAsFloat(std::string_view field) {
     double value = 0.0;
     if (!shortDecimalValue(field, value)) value = textToDouble(asToken(field));
     return static_cast<float>(value);
+}
+
+// A non-empty field read as TokenStack::popFloat reads it. The commonest field, one digit (the
+// offsets and heights of most rail commands are whole numbers below ten), is read in place.
+[[gnu::always_inline]] inline float fieldAsFloat(std::string_view field) {
+    const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
+    if (field.size() == 1 && digit <= 9) return static_cast<float>(digit);
+    return otherFieldAsFloat(field);
 }
 
 // Where a rail is and how it last moved; whether it is active, ended, seen at the position
