@@ -1084,14 +1084,16 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
                static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
     };
+    // Without default values: the backward sweep writes every step, so the room for them is not
+    // cleared first.
     struct Step {
-        int nextGroup = 0;
-        int groupEnd = 0;
-        RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
-        bool usable = false;
-        bool returns = false;
+        int nextGroup;
+        int groupEnd;
+        RailMask arrivingRails;  // the rails on which the forward walk arrives here
+        bool usable;
+        bool returns;
     };
-    std::vector<Step> stepStore(static_cast<std::size_t>(count));
+    UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
     const RailConnection* const at = connections.data();
 
@@ -1110,8 +1112,10 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         step.nextGroup = next;
         if (c.toRail == RailEnded) nextRailEnd = i;
         step.groupEnd = std::min(next, nextRailEnd);
-        if (!usable(c)) continue;
-        step.usable = true;
+        step.arrivingRails = 0;
+        step.usable = usable(c);
+        step.returns = false;
+        if (!step.usable) continue;
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
         step.returns = c.toRail == 0 ||
                        (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
