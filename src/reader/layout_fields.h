@@ -24,9 +24,15 @@ class LayoutFieldCursor {
     bool next(std::string_view& field) {
         if (at_ >= line_.size()) return false;
         const auto prefix = static_cast<unsigned char>(line_[at_]);
-        if (prefix == 0 || prefix == '\r' || prefix == '\n') return false;
         std::size_t length = 0;
-        if (prefix == LongLengthByte) {
+        if (prefix >= 32) {
+            // The usual length byte: none of the bytes that end the fields or start the long
+            // form lies at or above 32.
+            length = prefix - 32u;
+            at_ += 1;
+        } else if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+            return false;
+        } else if (prefix == LongLengthByte) {
             if (at_ + 2 >= line_.size()) {
                 at_ = line_.size();
                 field = {};
@@ -37,8 +43,7 @@ class LayoutFieldCursor {
             length = high < 32 || low < 32 ? 0 : (high - 32u) * 222u + (low - 32u);
             at_ += 3;
         } else {
-            length = prefix >= 32 ? prefix - 32u : 0u;
-            at_ += 1;
+            at_ += 1;  // any other byte below 32 gives an empty field
         }
         const std::size_t available = at_ <= contentEnd_ ? contentEnd_ - at_ : 0;
         if (length > available) length = available;
