@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,17 +75,17 @@ int lineCode(std::string_view line) {
     // field cursor gives that field as it stands.
     constexpr std::size_t LineBytesBesideField = 4;
     constexpr std::size_t LineBytesBeforeField = 2;
-    const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
-    if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
-        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n') {
+    const std::size_t size = line.size();
+    if (size > LineBytesBesideField &&
+        static_cast<unsigned char>(line[1]) - 32u == size - LineBytesBesideField &&
+        line[size - 2] == '\r' && line[size - 1] == '\n') {
         // Most positions are a few digits, read at once from the word that ends with them
         // where the listing holds eight bytes up to their end.
-        const std::size_t fieldEnd = static_cast<std::size_t>(line.data() - listingStart) +
-                                     LineBytesBeforeField + fieldLength;
+        const std::size_t fieldLength = size - LineBytesBesideField;
+        const char* const fieldEnd = line.data() + LineBytesBeforeField + fieldLength;
         int value = 0;
-        if (fieldEnd >= DigitWordBytes &&
-            eightByteDigitsValue(line.data() + LineBytesBeforeField + fieldLength, fieldLength,
-                                 value))
+        if (fieldEnd - listingStart >= static_cast<std::ptrdiff_t>(DigitWordBytes) &&
+            eightByteDigitsValue(fieldEnd, fieldLength, value))
             return value;
         return truncatedTextValue(line.substr(LineBytesBeforeField, fieldLength));
     }
