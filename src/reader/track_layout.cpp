@@ -118,10 +118,18 @@ std::string_view asToken(std::string_view field) {
     return field.substr(0, std::min(field.size(), TokenMaxLength));
 }
 
-// A non-empty field read as TokenStack::popInt reads it.
-int fieldAsInt(std::string_view field) {
+// fieldAsInt of any field, kept out of line.
+[[gnu::noinline]] int otherFieldAsInt(std::string_view field) {
     int value = 0;
     return wholeNumberValue(field, value) ? value : textToInt(asToken(field));
+}
+
+// A non-empty field read as TokenStack::popInt reads it. The commonest field, one digit (the
+// rail of most rail commands), is read in place.
+[[gnu::always_inline]] inline int fieldAsInt(std::string_view field) {
+    const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
+    if (field.size() == 1 && digit <= 9) return static_cast<int>(digit);
+    return otherFieldAsInt(field);
 }
 
 // fieldAsFloat of any field, kept out of line.
