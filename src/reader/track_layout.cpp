@@ -335,9 +335,10 @@ struct PathSwitchLine {
     std::array<char, 12> bytes{};
     std::size_t length = 0;
 };
-constexpr std::array<PathSwitchLine, RailCount* RailCount> PathSwitchLines = [] {
+constexpr std::size_t RailPairCount = static_cast<std::size_t>(RailCount) * RailCount;
+constexpr std::array<PathSwitchLine, RailPairCount> PathSwitchLines = [] {
     static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
-    std::array<PathSwitchLine, RailCount * RailCount> lines{};
+    std::array<PathSwitchLine, RailPairCount> lines{};
     for (int fromRail = 0; fromRail < RailCount; ++fromRail) {
         for (int toRail = 0; toRail < RailCount; ++toRail) {
             PathSwitchLine& line = lines[static_cast<std::size_t>(fromRail * RailCount + toRail)];
@@ -428,6 +429,8 @@ class LayoutOutput {
         constexpr std::size_t Head = 8;
         constexpr std::size_t Tail = 4;
         static_assert(Head + Tail >= sizeof(PathSwitchLine::bytes));
+        static_assert(std::all_of(PathSwitchLines.begin(), PathSwitchLines.end(),
+                                  [](const PathSwitchLine& line) { return line.length >= Head; }));
         movePending();
         char* out = buffer_.data() + end_;
         for (const RailConnection& entry : entries) {
