@@ -132,6 +132,12 @@ std::string_view asToken(std::string_view field) {
     return otherFieldAsInt(field);
 }
 
+// textToDouble of a text, short decimal numbers (such as station times) read directly.
+double decimalValue(std::string_view text) {
+    double value = 0.0;
+    return shortDecimalValue(text, value) ? value : textToDouble(text);
+}
+
 // fieldAsFloat of any field, kept out of line.
 [[gnu::noinline]] float otherFieldAsFloat(std::string_view field) {
     double value = 0.0;
@@ -705,8 +711,8 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
 
 void LayoutAnalysis::gatherStation(std::string_view line) {
     const auto [second, third] = fieldPair(line, 2);
-    float arrival = static_cast<float>(textToDouble(second));
-    float departure = static_cast<float>(textToDouble(third));
+    float arrival = static_cast<float>(decimalValue(second));
+    float departure = static_cast<float>(decimalValue(third));
     if (arrival == 0.0f) arrival = departure;
     if (departure == 0.0f) departure = arrival;
     if (arrival != 0.0f || departure != 0.0f) {
