@@ -24,9 +24,15 @@ class LayoutFieldCursor {
     bool next(std::string_view& field) {
         if (at_ >= line_.size()) return false;
         const auto prefix = static_cast<unsigned char>(line_[at_]);
-        if (prefix == 0 || prefix == '\r' || prefix == '\n') return false;
         std::size_t length = 0;
-        if (prefix == LongLengthByte) {
+        if (prefix >= 32) {
+            // The usual length byte: none of the bytes that end the fields or start the long
+            // form lies at or above 32.
+            length = prefix - 32u;
+            at_ += 1;
+        } else if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+            return false;
+        } else if (prefix == LongLengthByte) {
             if (at_ + 2 >= line_.size()) {
                 at_ = line_.size();
                 field = {};
@@ -37,8 +43,7 @@ class LayoutFieldCursor {
             length = high < 32 || low < 32 ? 0 : (high - 32u) * 222u + (low - 32u);
             at_ += 3;
         } else {
-            length = prefix >= 32 ? prefix - 32u : 0u;
-            at_ += 1;
+            at_ += 1;  // any other byte below 32 gives an empty field
         }
         const std::size_t available = at_ <= contentEnd_ ? contentEnd_ - at_ : 0;
         if (length > available) length = available;
@@ -98,10 +103,11 @@ inline bool eightByteDigitsValue(const char* fieldEnd, std::size_t length, int& 
     // of the word, read as leading zeros.
     const std::uint64_t field = ~std::uint64_t{0} << ((WordBytes - length) * 8);
     word = (word & field) | (Ones * '0' & ~field);
-    // A byte is a digit where both it and it plus 6 have the high half 3.
-    constexpr std::uint64_t HighHalves = Ones * 0xF0;
-    if (((word & HighHalves) | (((word + Ones * 6) & HighHalves) >> 4)) != Ones * 0x33)
-        return false;
+    // A byte is a digit where it less '0' and it plus 0x7F - '9' both stay below 0x80. A byte
+    // that is no digit sets the high bit of its own byte in one of the two; only such a byte
+    // carries into or borrows from the byte above it.
+    constexpr std::uint64_t HighBits = Ones * 0x80;
+    if ((((word - Ones * '0') | (word + Ones * (0x7F - '9'))) & HighBits) != 0) return false;
     // Digit pairs, then groups of four, then all eight, each step by one multiplication.
     word = ((word & (Ones * 0x0F)) * (10 * 256 + 1)) >> 8;
     word = ((word & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;

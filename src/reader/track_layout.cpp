@@ -5,16 +5,19 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <tuple>
 #include <utility>
 
 #include "foundation/string_helpers.h"
 #include "foundation/token_stack.h"
+#include "foundation/uninitialized_room.h"
 #include "listing/command_listing.h"
 #include "listing/listing_line_cursor.h"
 #include "model/command_codes.h"
@@ -62,32 +65,27 @@ std::size_t annotationSize(std::initializer_list<int> values) {
     return size;
 }
 
-// The bytes of the PathSwitch annotation of a connection between rails 0..15.
-constexpr std::size_t pathSwitchSize(const RailConnection& entry) {
-    return 1 + 2 + 2 + (entry.fromRail < 10 ? 2 : 3) + (entry.toRail < 10 ? 2 : 3);
-}
-
 int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
 // Field 1 of a position line of the listing that starts at listingStart, its position.
-int positionValue(std::string_view line, const char* listingStart) {
+[[gnu::always_inline]] inline int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
     // field cursor gives that field as it stands.
     constexpr std::size_t LineBytesBesideField = 4;
     constexpr std::size_t LineBytesBeforeField = 2;
-    const std::size_t fieldLength = static_cast<unsigned char>(line.size() > 1 ? line[1] : 0) - 32u;
-    if (line.size() > LineBytesBesideField && fieldLength == line.size() - LineBytesBesideField &&
-        line[line.size() - 2] == '\r' && line[line.size() - 1] == '\n') {
+    const std::size_t size = line.size();
+    if (size > LineBytesBesideField &&
+        static_cast<unsigned char>(line[1]) - 32u == size - LineBytesBesideField &&
+        line[size - 2] == '\r' && line[size - 1] == '\n') {
         // Most positions are a few digits, read at once from the word that ends with them
         // where the listing holds eight bytes up to their end.
-        const std::size_t fieldEnd = static_cast<std::size_t>(line.data() - listingStart) +
-                                     LineBytesBeforeField + fieldLength;
+        const std::size_t fieldLength = size - LineBytesBesideField;
+        const char* const fieldEnd = line.data() + LineBytesBeforeField + fieldLength;
         int value = 0;
-        if (fieldEnd >= DigitWordBytes &&
-            eightByteDigitsValue(line.data() + LineBytesBeforeField + fieldLength, fieldLength,
-                                 value))
+        if (fieldEnd - listingStart >= static_cast<std::ptrdiff_t>(DigitWordBytes) &&
+            eightByteDigitsValue(fieldEnd, fieldLength, value))
             return value;
         return truncatedTextValue(line.substr(LineBytesBeforeField, fieldLength));
     }
@@ -120,17 +118,39 @@ std::string_view asToken(std::string_view field) {
     return field.substr(0, std::min(field.size(), TokenMaxLength));
 }
 
-// A non-empty field read as TokenStack::popInt reads it.
-int fieldAsInt(std::string_view field) {
+// fieldAsInt of any field, kept out of line.
+[[gnu::noinline]] int otherFieldAsInt(std::string_view field) {
     int value = 0;
     return wholeNumberValue(field, value) ? value : textToInt(asToken(field));
 }
 
-// A non-empty field read as TokenStack::popFloat reads it.
-float fieldAsFloat(std::string_view field) {
+// A non-empty field read as TokenStack::popInt reads it. The commonest field, one digit (the
+// rail of most rail commands), is read in place.
+[[gnu::always_inline]] inline int fieldAsInt(std::string_view field) {
+    const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
+    if (field.size() == 1 && digit <= 9) return static_cast<int>(digit);
+    return otherFieldAsInt(field);
+}
+
+// textToDouble of a text, short decimal numbers (such as station times) read directly.
+double decimalValue(std::string_view text) {
+    double value = 0.0;
+    return shortDecimalValue(text, value) ? value : textToDouble(text);
+}
+
+// fieldAsFloat of any field, kept out of line.
+[[gnu::noinline]] float otherFieldAsFloat(std::string_view field) {
     double value = 0.0;
     if (!shortDecimalValue(field, value)) value = textToDouble(asToken(field));
     return static_cast<float>(value);
+}
+
+// A non-empty field read as TokenStack::popFloat reads it. The commonest field, one digit (the
+// offsets and heights of most rail commands are whole numbers below ten), is read in place.
+[[gnu::always_inline]] inline float fieldAsFloat(std::string_view field) {
+    const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
+    if (field.size() == 1 && digit <= 9) return static_cast<float>(digit);
+    return otherFieldAsFloat(field);
 }
 
 // Where a rail is and how it last moved; whether it is active, ended, seen at the position
@@ -303,37 +323,57 @@ enum class StepKind : std::uint8_t {
 };
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
+// Without default values, so that room made for steps ahead is left as it is until written.
 struct PassTwoStep {
-    std::uint32_t plainBytesBefore = 0;
-    std::uint16_t length = 0;
-    StepKind kind = StepKind::CopyAlone;
+    std::uint32_t plainBytesBefore;
+    std::uint16_t length;
+    StepKind kind;
 };
 static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
 // Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
 // step of its own.
 constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
 
-// The field of a rail 0..15: its length byte and one or two digits. All three bytes of the
-// table entry are written, the field's own and one that what follows it writes over.
-struct RailField {
-    std::array<char, 3> bytes{};
+// The PathSwitch annotation line of each connection between rails 0..15, at fromRail × 16 +
+// toRail: the bytes appendAnnotation writes for it (the code byte, the kind's field, each
+// rail's field, CR LF), 9 to 11 of them.
+struct PathSwitchLine {
+    std::array<char, 12> bytes{};
     std::size_t length = 0;
 };
-constexpr std::array<RailField, RailCount> RailFields = [] {
-    std::array<RailField, RailCount> fields{};
-    for (int rail = 0; rail < RailCount; ++rail) {
-        RailField& field = fields[static_cast<std::size_t>(rail)];
-        if (rail < 10) {
-            field.bytes = {static_cast<char>(32 + 1), static_cast<char>('0' + rail), '\r'};
-            field.length = 2;
-        } else {
-            field.bytes = {static_cast<char>(32 + 2), static_cast<char>('0' + rail / 10),
-                           static_cast<char>('0' + rail % 10)};
-            field.length = 3;
+constexpr std::size_t RailPairCount = static_cast<std::size_t>(RailCount) * RailCount;
+constexpr std::array<PathSwitchLine, RailPairCount> PathSwitchLines = [] {
+    static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+    std::array<PathSwitchLine, RailPairCount> lines{};
+    for (int fromRail = 0; fromRail < RailCount; ++fromRail) {
+        for (int toRail = 0; toRail < RailCount; ++toRail) {
+            PathSwitchLine& line = lines[static_cast<std::size_t>(fromRail * RailCount + toRail)];
+            std::size_t length = 0;
+            const auto put = [&](int byte) { line.bytes[length++] = static_cast<char>(byte); };
+            put(listingCodeByte(AnnotationCode));
+            put(32 + 1);
+            put('0' + PathSwitchKind);
+            for (const int rail : {fromRail, toRail}) {
+                if (rail < 10) {
+                    put(32 + 1);
+                    put('0' + rail);
+                } else {
+                    put(32 + 2);
+                    put('0' + rail / 10);
+                    put('0' + rail % 10);
+                }
+            }
+            put('\r');
+            put('\n');
+            line.length = length;
         }
     }
-    return fields;
+    return lines;
 }();
+
+const PathSwitchLine& pathSwitchLine(const RailConnection& entry) {
+    return PathSwitchLines[static_cast<std::size_t>(entry.fromRail * RailCount + entry.toRail)];
+}
 
 // The analysed listing, written over the raw one. The raw text is moved to the end of a buffer
 // with room for everything the copy can add beyond the lines it copies, and the output grows
@@ -387,18 +427,25 @@ class LayoutOutput {
         for (const int value : values) out = putNumberField(out, value);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
-    // The PathSwitch annotation of a connection between rails 0..15, the bytes appendAnnotation
-    // writes for it, with each rail's field taken whole from a table.
-    void appendPathSwitch(int fromRail, int toRail) {
-        static_assert(PathSwitchKind >= 0 && PathSwitchKind < 10);
+    // The PathSwitch annotations of connections between rails 0..15, one after another, each
+    // taken whole from the table of their lines. A line goes in as two stores of its first
+    // eight and its last four bytes, which overlap for lines shorter than twelve: no byte
+    // after the line is written.
+    void appendPathSwitches(std::span<const RailConnection> entries) {
+        constexpr std::size_t Head = 8;
+        constexpr std::size_t Tail = 4;
+        static_assert(Head + Tail >= sizeof(PathSwitchLine::bytes));
+        static_assert(std::all_of(PathSwitchLines.begin(), PathSwitchLines.end(),
+                                  [](const PathSwitchLine& line) { return line.length >= Head; }));
         movePending();
         char* out = buffer_.data() + end_;
-        *out++ = listingCodeByte(AnnotationCode);
-        *out++ = static_cast<char>(32 + 1);
-        *out++ = static_cast<char>('0' + PathSwitchKind);
-        out = putRailField(out, fromRail);
-        out = putRailField(out, toRail);
-        end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
+        for (const RailConnection& entry : entries) {
+            const PathSwitchLine& line = pathSwitchLine(entry);
+            std::memcpy(out, line.bytes.data(), Head);
+            std::memcpy(out + line.length - Tail, line.bytes.data() + line.length - Tail, Tail);
+            out += line.length;
+        }
+        end_ = static_cast<std::size_t>(out - buffer_.data());
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
@@ -439,11 +486,6 @@ class LayoutOutput {
             out += length;
         }
         return out;
-    }
-    static char* putRailField(char* out, int rail) {
-        const RailField& field = RailFields[static_cast<std::size_t>(rail)];
-        std::memcpy(out, field.bytes.data(), field.bytes.size());
-        return out + field.length;
     }
     static char* putLineEnd(char* out) {
         *out++ = '\r';
@@ -510,22 +552,25 @@ class LayoutAnalysis {
         // no memory.
         const auto length = static_cast<std::size_t>(listingLength_);
         connections_.reserve(length / ListingBytesPerConnection);
-        steps_.reserve(length / ListingBytesPerStep);
+        steps_.resize(length / ListingBytesPerStep + 1);
         positions_.reserve(length / ListingBytesPerPosition);
     }
 
     TextBuffer run();
 
   private:
-    void gatherLine(std::string_view line);
+    // Which calls of pass 1 are inlined into its loop is fixed here: left to the compiler, the
+    // choice moves with every change to the loop, and a wrong one costs more than it saves.
+    [[gnu::always_inline]] void gatherLine(std::string_view line);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
     [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
-    void addCopiedStep(StepKind kind, std::string_view line);
-    void addPlainLine(std::string_view line);
-    void gatherRailCommand(int code, std::string_view line);
+    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line);
+    [[gnu::always_inline]] void addPlainLine(std::string_view line);
+    [[gnu::noinline]] void growSteps();
+    [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
-    void analyseGroup(int position);
+    [[gnu::noinline]] void analyseGroup(int position);
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
@@ -539,6 +584,9 @@ class LayoutAnalysis {
     // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
     // small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
+    // The annotations of the next switches, those at `position`; kept out of line, as most
+    // positions have none.
+    [[gnu::noinline]] void writePathSwitches(LayoutOutput& output, int position);
     void writeStationTiming(LayoutOutput& output, int position);
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
@@ -560,8 +608,11 @@ class LayoutAnalysis {
     std::size_t sectionLines_ = 0;
     // The bytes of the signal spacing annotations of every counted signal.
     std::size_t spacingBytes_ = 0;
-    // What pass 2 does, step by step, and the plain bytes after the last step.
-    std::vector<PassTwoStep> steps_;
+    // What pass 2 does, step by step: the first stepCount_ steps of room made ahead, which
+    // each step is written into by place (a push would check and grow the vector through a
+    // call of its own for each). Then the plain bytes after the last step.
+    UninitializedRoom<PassTwoStep> steps_;
+    std::size_t stepCount_ = 0;
     std::size_t plainBytes_ = 0;
     // Whether a prefix line came since the last copied line: the next copied line may then
     // need a section line of its own and is a step.
@@ -660,8 +711,8 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
 
 void LayoutAnalysis::gatherStation(std::string_view line) {
     const auto [second, third] = fieldPair(line, 2);
-    float arrival = static_cast<float>(textToDouble(second));
-    float departure = static_cast<float>(textToDouble(third));
+    float arrival = static_cast<float>(decimalValue(second));
+    float departure = static_cast<float>(decimalValue(third));
     if (arrival == 0.0f) arrival = departure;
     if (departure == 0.0f) departure = arrival;
     if (arrival != 0.0f || departure != 0.0f) {
@@ -738,24 +789,29 @@ void LayoutAnalysis::analyseGroup(int position) {
 }
 
 inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
-    steps_.push_back(PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
-                                 static_cast<std::uint16_t>(line.size()), kind});
+    if (stepCount_ == steps_.size()) growSteps();
+    steps_[stepCount_++] = PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
+                                       static_cast<std::uint16_t>(line.size()), kind};
     plainBytes_ = 0;
 }
 
-void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
+void LayoutAnalysis::growSteps() {
+    steps_.resize(steps_.size() * 2);
+}
+
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
     addStep(kind, line);
     prefixPending_ = false;
 }
 
-void LayoutAnalysis::addPlainLine(std::string_view line) {
+inline void LayoutAnalysis::addPlainLine(std::string_view line) {
     if (prefixPending_ || plainBytes_ + line.size() > MaxPlainRunBytes)
         addCopiedStep(StepKind::CopyAlone, line);
     else
         plainBytes_ += line.size();
 }
 
-void LayoutAnalysis::gatherLine(std::string_view line) {
+inline void LayoutAnalysis::gatherLine(std::string_view line) {
     switch (lineClass(line)) {
         case LineClass::Section:
             ++sectionLines_;
@@ -851,13 +907,8 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            // Held in locals: the writes of the annotations could otherwise change them.
-            const std::size_t switchCount = switches_.size();
-            const RailConnection* const switches = switches_.data();
-            std::size_t next = switchIndex_;
-            for (; next < switchCount && switches[next].position == p; ++next)
-                output.appendPathSwitch(switches[next].fromRail, switches[next].toRail);
-            switchIndex_ = next;
+            if (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p)
+                writePathSwitches(output, p);
             writeStationTiming(output, p);
             return true;
         }
@@ -903,6 +954,14 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
     output.append(std::string_view(lineScratch_).substr(before.size()));
 }
 
+void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
+    const std::span<const RailConnection> rest = std::span(switches_).subspan(switchIndex_);
+    std::size_t count = 0;
+    while (count < rest.size() && rest[count].position == position) ++count;
+    output.appendPathSwitches(rest.first(count));
+    switchIndex_ += count;
+}
+
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
     // Nothing to write unless the next station lies here and another follows it.
     if (stationPositions_.size() < 2 || stationPositions_.top() != position) return;
@@ -944,7 +1003,7 @@ TextBuffer LayoutAnalysis::run() {
     // switch and at most one per station. Written output therefore never reaches the start of
     // the line being read.
     std::size_t switchBytes = 0;
-    for (const RailConnection& entry : switches_) switchBytes += pathSwitchSize(entry);
+    for (const RailConnection& entry : switches_) switchBytes += pathSwitchLine(entry).length;
     const std::size_t room =
         (sectionLines_ + prefixLines_ * SectionLinesPerPrefixLine) * SectionLineSize +
         spacingBytes_ + annotationSize({SignalSpacingKind, 0}) + switchBytes +
@@ -962,7 +1021,7 @@ TextBuffer LayoutAnalysis::run() {
         reportRunProgress(at, run);
         at += length;
     };
-    for (const PassTwoStep& step : steps_) {
+    for (const PassTwoStep& step : std::span(steps_).first(stepCount_)) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
         if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
@@ -1043,14 +1102,16 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
                static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
     };
+    // Without default values: the backward sweep writes every step, so the room for them is not
+    // cleared first.
     struct Step {
-        int nextGroup = 0;
-        int groupEnd = 0;
-        RailMask arrivingRails = 0;  // the rails on which the forward walk arrives here
-        bool usable = false;
-        bool returns = false;
+        int nextGroup;
+        int groupEnd;
+        RailMask arrivingRails;  // the rails on which the forward walk arrives here
+        bool usable;
+        bool returns;
     };
-    std::vector<Step> stepStore(static_cast<std::size_t>(count));
+    UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
     const RailConnection* const at = connections.data();
 
@@ -1069,8 +1130,10 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         step.nextGroup = next;
         if (c.toRail == RailEnded) nextRailEnd = i;
         step.groupEnd = std::min(next, nextRailEnd);
-        if (!usable(c)) continue;
-        step.usable = true;
+        step.arrivingRails = 0;
+        step.usable = usable(c);
+        step.returns = false;
+        if (!step.usable) continue;
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
         step.returns = c.toRail == 0 ||
                        (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));

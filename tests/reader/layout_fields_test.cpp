@@ -233,6 +233,19 @@ TEST(LayoutNumbers, EightByteDigitsReadAsWholeNumbers) {
     EXPECT_EQ(value, 7);
     EXPECT_FALSE(eightByteDigitsValue(one.data() + one.size(), 2, value));
     EXPECT_FALSE(eightByteDigitsValue(one.data() + one.size(), 0, value));
+    // Every byte in every place of a field of digits: only a digit leaves it read.
+    for (std::size_t place = 0; place < DigitWordBytes; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string field = "12345678";
+            field[place] = static_cast<char>(byte);
+            const bool digit = byte >= '0' && byte <= '9';
+            EXPECT_EQ(eightByteDigitsValue(field.data() + field.size(), field.size(), value), digit)
+                << place << ' ' << byte;
+            if (digit) {
+                EXPECT_EQ(value, std::stoi(field));
+            }
+        }
+    }
     const std::string colon = "1234567:";
     EXPECT_FALSE(eightByteDigitsValue(colon.data() + colon.size(), 8, value));
     const std::string slash = "/1234567";
