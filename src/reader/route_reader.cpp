@@ -348,7 +348,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         // Every command ends beyond the character it started at; should one not, the walk still
         // moves on rather than read the same place again.
         if (position <= chPosition) position = chPosition + 1;
-        reporter.report(position);
+        reporter.advance(position);
     }
     routeText.setPosition(position, SeekOrigin::Start);
     return listingBuffer(std::move(listing).take());

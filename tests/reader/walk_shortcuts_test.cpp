@@ -229,15 +229,21 @@ TEST(SixDecimalValues, WholeNumberTextsTruncateAsTheirDoubles) {
 TEST(ProgressSteps, SendsWhatADivisionPerPositionSends) {
     for (const long long length : {1LL, 3LL, 7LL, 99LL, 100LL, 101LL, 12345LL, 1048577LL}) {
         RecordingProgressSink steps;
+        RecordingProgressSink advances;
         RecordingProgressSink divisions;
         ProgressSteps reporter(&steps, length);
+        ProgressSteps advancing(&advances, length);
         ProgressReporter plain(&divisions);
         for (long long position = 0; position <= length; position += 1 + position % 3) {
             reporter.report(position);
+            // A walk reports the same position again where a step does not move it.
+            advancing.advance(position);
+            advancing.advance(position);
             plain.report(static_cast<int>(static_cast<double>(position) * 100.0 /
                                           static_cast<double>(length)));
         }
         EXPECT_EQ(steps.positions, divisions.positions) << length;
+        EXPECT_EQ(advances.positions, divisions.positions) << length;
     }
 }
 
