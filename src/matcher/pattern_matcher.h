@@ -85,8 +85,15 @@ class RangeMatcher {
     // reading text ends: the position of the first byte after it, the position itself when
     // there is none there. The NUL after the text's last byte ends every run.
     static int numberRunEnd(const unsigned char* bytes, int position) {
-        while (NumberCharacterBytes[bytes[position]]) ++position;
-        return position;
+        // Four bytes a round, read in order and none past the first that ends the run.
+        const unsigned char* at = bytes + position;
+        for (;; at += 4) {
+            if (!NumberCharacterBytes[at[0]]) break;
+            if (!NumberCharacterBytes[at[1]]) return static_cast<int>(at + 1 - bytes);
+            if (!NumberCharacterBytes[at[2]]) return static_cast<int>(at + 2 - bytes);
+            if (!NumberCharacterBytes[at[3]]) return static_cast<int>(at + 3 - bytes);
+        }
+        return static_cast<int>(at - bytes);
     }
     // The byte after the run of number characters that begins at a position of the text, 0xFF
     // at the end of the text.
