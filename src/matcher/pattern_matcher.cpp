@@ -82,7 +82,8 @@ enum class SequenceKind : std::uint8_t {
     NumberBetweenOnes,
     BlankThenText,
     BracketedText,
-    TextThenOne
+    TextThenOne,
+    BracketedNumbers
 };
 
 struct CompiledPattern {
@@ -565,8 +566,8 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
 }
 
 // The step sequences that most commands end in, from where their attempt starts (after the
-// keyword, or at the first element): a position, the commands of the comma dialect, and those
-// of the sectioned dialect with their bracket.
+// keyword, or at the first element): a position, the commands of the comma dialect, those of
+// the sectioned dialect with their bracket, and the template's random number.
 template <StepKind... Kinds>
 struct StepSequence {
     static constexpr std::array<StepKind, sizeof...(Kinds)> kinds{Kinds...};
@@ -577,6 +578,11 @@ using BlankThenText =
 using BracketedText =
     StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::FreeText, StepKind::OneOf>;
 using TextThenOne = StepSequence<StepKind::FreeText, StepKind::OneOf>;
+// Two numbers in brackets, blanks allowed around each piece.
+using BracketedNumbers =
+    StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::Blanks, StepKind::Number,
+                 StepKind::Blanks, StepKind::OneOf, StepKind::Blanks, StepKind::Number,
+                 StepKind::Blanks, StepKind::OneOf>;
 
 template <class Sequence>
 bool hasSequence(const CompiledPattern& p, int step) {
@@ -592,6 +598,7 @@ SequenceKind sequenceOf(const CompiledPattern& p, int step) {
     if (hasSequence<BlankThenText>(p, step)) return SequenceKind::BlankThenText;
     if (hasSequence<BracketedText>(p, step)) return SequenceKind::BracketedText;
     if (hasSequence<TextThenOne>(p, step)) return SequenceKind::TextThenOne;
+    if (hasSequence<BracketedNumbers>(p, step)) return SequenceKind::BracketedNumbers;
     return SequenceKind::Steps;
 }
 
@@ -998,6 +1005,8 @@ template <StepKind... Kinds>
             return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
         case SequenceKind::TextThenOne:
             return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BracketedNumbers:
+            return runSequenceOf(BracketedNumbers{}, p, table, data, length, step, st, captures);
         case SequenceKind::Steps:
             break;
     }
