@@ -52,6 +52,11 @@ class MatchStartFilter {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return (bits_[index >> 6] >> (index & 63)) & 1u;
     }
+    // Also lets through what another filter lets through: one test for a caller that tries
+    // several ranges at the same character.
+    void include(const MatchStartFilter& other) {
+        for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
+    }
 
   private:
     std::array<std::uint64_t, 256 * 256 / 64> bits_{};
@@ -71,6 +76,8 @@ struct MatchedArguments {
 class RangeMatcher {
   public:
     RangeMatcher(DialectTable table, int first, int last);
+    // The start filter alone (the first test of mayMatch).
+    const MatchStartFilter& startFilter() const { return filter_; }
     // As MatchStartFilter::mayMatch, and also where only entries that need a number from `next`
     // on can start: by what follows the number, which must be what such an entry takes after
     // it. afterNumber() gives that byte (as byteAfterNumber finds it from `next` on); it is

@@ -69,6 +69,23 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
     }
 }
 
+// The walk tests the two line ranges with one filter that includes the other: it lets through
+// every start either lets through, and no other.
+TEST(MatchStartFilter, IncludingAnotherLetsThroughWhatEitherLetsThrough) {
+    const MatchStartFilter csvLine(DialectTable::Csv, TrackPositionCode, LastPrefixCode);
+    const MatchStartFilter rwCommand(DialectTable::Rw, TrackPositionCode, LastCommandCode);
+    MatchStartFilter either = csvLine;
+    either.include(rwCommand);
+    for (int first = 0; first < 256; ++first) {
+        for (int next = 0; next < 256; ++next) {
+            const auto f = static_cast<unsigned char>(first);
+            const auto n = static_cast<unsigned char>(next);
+            ASSERT_EQ(either.mayMatch(f, n), csvLine.mayMatch(f, n) || rwCommand.mayMatch(f, n))
+                << first << " " << next;
+        }
+    }
+}
+
 // The range matchers also look past a number where only a number can follow the first
 // character: where they rule a start out, matchCommand finds nothing either.
 TEST(RangeMatcher, WhatFollowsANumberRulesOutOnlyStartsThatCannotMatch) {
