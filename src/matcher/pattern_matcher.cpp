@@ -82,7 +82,8 @@ enum class SequenceKind : std::uint8_t {
     NumberBetweenOnes,
     BlankThenText,
     BracketedText,
-    TextThenOne
+    TextThenOne,
+    BracketedNumbers
 };
 
 struct CompiledPattern {
@@ -155,7 +156,10 @@ struct ByteSet {
 // would stand gives, in one pass, every entry whose keyword the text starts with.
 class KeywordTrie {
   public:
-    static constexpr std::size_t MaxByteClasses = 48;
+    // A power of two, so that the node of a row is a shift away; both tables use fewer classes.
+    static constexpr std::size_t MaxByteClasses = 32;
+    // The nodes the walk's tables have room for; a tree with more is not used (see usable).
+    static constexpr std::size_t MaxNodes = 512;
 
     void add(const unsigned char* keyword, int length, int entry) {
         if (nodes_.empty()) nodes_.emplace_back();
@@ -212,11 +216,11 @@ class KeywordTrie {
         // The walk's table: per node a row of its children by byte class, each child given by
         // where its own row starts. No node has a child of class 0 (no byte's class), so the
         // walk stops there on its own.
-        if (nodes_.size() * MaxByteClasses > MaxRowStart) {
+        static_assert(MaxNodes * MaxByteClasses - 1 <= MaxRowStart);
+        if (nodes_.size() > MaxNodes) {
             usable_ = false;
             return;
         }
-        rows_.assign(nodes_.size() * MaxByteClasses, 0);
         // A child comes after its parent in nodes_, so one pass forward sees every parent's
         // upTo complete before it goes on to the children.
         for (std::size_t n = 0; n < nodes_.size(); ++n) {
@@ -228,6 +232,8 @@ class KeywordTrie {
                 rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
             }
         }
+        for (std::size_t n = 0; n < nodes_.size(); ++n)
+            fits_[n] = NodeFit{nodes_[n].upTo, nodes_[n].bracketed, nodes_[n].bracket};
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
@@ -243,21 +249,29 @@ class KeywordTrie {
     };
     // The text ends in a NUL, which is in no keyword.
     Fit fitting(const unsigned char* at) const {
-        const Node& end = nodes_[walk(at)];
+        const NodeFit& end = fits_[walk(at)];
         return Fit{end.upTo, end.bracketed, end.bracket, at};
     }
     // Only the entries of the fit.
-    EntrySet fittingEntries(const unsigned char* at) const { return nodes_[walk(at)].upTo; }
+    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].upTo; }
 
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
     // ends.
     std::size_t walk(const unsigned char*& at) const {
         std::size_t row = 0;
-        for (;; ++at) {
-            const std::uint16_t child = rows_[row + textClasses_[*at]];
+        // Two bytes a round. A byte with a child is no NUL, so the text goes on after it.
+        for (;;) {
+            const std::uint16_t child = rows_[row + textClasses_[at[0]]];
             if (child == 0) break;
-            row = child;
+            const std::uint16_t grandchild = rows_[child + textClasses_[at[1]]];
+            if (grandchild == 0) {
+                row = child;
+                ++at;
+                break;
+            }
+            row = grandchild;
+            at += 2;
         }
         return row / MaxByteClasses;
     }
@@ -279,7 +293,15 @@ class KeywordTrie {
     bool usable_ = true;
     bool bracketsKept_ = false;
     std::vector<Node> nodes_;
-    std::vector<std::uint16_t> rows_;  // see finish
+    // What the walk reads, filled in by finish: per node a row of its children (see finish), and
+    // what fitting gives at the node.
+    struct NodeFit {
+        EntrySet upTo;
+        EntrySet bracketed;
+        unsigned char bracket = 0;
+    };
+    std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
+    std::array<NodeFit, MaxNodes> fits_{};
 };
 
 struct CompiledTable {
@@ -544,8 +566,8 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
 }
 
 // The step sequences that most commands end in, from where their attempt starts (after the
-// keyword, or at the first element): a position, the commands of the comma dialect, and those
-// of the sectioned dialect with their bracket.
+// keyword, or at the first element): a position, the commands of the comma dialect, those of
+// the sectioned dialect with their bracket, and the template's random number.
 template <StepKind... Kinds>
 struct StepSequence {
     static constexpr std::array<StepKind, sizeof...(Kinds)> kinds{Kinds...};
@@ -556,6 +578,11 @@ using BlankThenText =
 using BracketedText =
     StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::FreeText, StepKind::OneOf>;
 using TextThenOne = StepSequence<StepKind::FreeText, StepKind::OneOf>;
+// Two numbers in brackets, blanks allowed around each piece.
+using BracketedNumbers =
+    StepSequence<StepKind::Blanks, StepKind::OneOf, StepKind::Blanks, StepKind::Number,
+                 StepKind::Blanks, StepKind::OneOf, StepKind::Blanks, StepKind::Number,
+                 StepKind::Blanks, StepKind::OneOf>;
 
 template <class Sequence>
 bool hasSequence(const CompiledPattern& p, int step) {
@@ -571,6 +598,7 @@ SequenceKind sequenceOf(const CompiledPattern& p, int step) {
     if (hasSequence<BlankThenText>(p, step)) return SequenceKind::BlankThenText;
     if (hasSequence<BracketedText>(p, step)) return SequenceKind::BracketedText;
     if (hasSequence<TextThenOne>(p, step)) return SequenceKind::TextThenOne;
+    if (hasSequence<BracketedNumbers>(p, step)) return SequenceKind::BracketedNumbers;
     return SequenceKind::Steps;
 }
 
@@ -977,6 +1005,8 @@ template <StepKind... Kinds>
             return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
         case SequenceKind::TextThenOne:
             return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
+        case SequenceKind::BracketedNumbers:
+            return runSequenceOf(BracketedNumbers{}, p, table, data, length, step, st, captures);
         case SequenceKind::Steps:
             break;
     }

@@ -52,6 +52,11 @@ class MatchStartFilter {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return (bits_[index >> 6] >> (index & 63)) & 1u;
     }
+    // Also lets through what another filter lets through: one test for a caller that tries
+    // several ranges at the same character.
+    void include(const MatchStartFilter& other) {
+        for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
+    }
 
   private:
     std::array<std::uint64_t, 256 * 256 / 64> bits_{};
@@ -71,6 +76,8 @@ struct MatchedArguments {
 class RangeMatcher {
   public:
     RangeMatcher(DialectTable table, int first, int last);
+    // The start filter alone (the first test of mayMatch).
+    const MatchStartFilter& startFilter() const { return filter_; }
     // As MatchStartFilter::mayMatch, and also where only entries that need a number from `next`
     // on can start: by what follows the number, which must be what such an entry takes after
     // it. afterNumber() gives that byte (as byteAfterNumber finds it from `next` on); it is
@@ -85,8 +92,15 @@ class RangeMatcher {
     // reading text ends: the position of the first byte after it, the position itself when
     // there is none there. The NUL after the text's last byte ends every run.
     static int numberRunEnd(const unsigned char* bytes, int position) {
-        while (NumberCharacterBytes[bytes[position]]) ++position;
-        return position;
+        // Four bytes a round, read in order and none past the first that ends the run.
+        const unsigned char* at = bytes + position;
+        for (;; at += 4) {
+            if (!NumberCharacterBytes[at[0]]) break;
+            if (!NumberCharacterBytes[at[1]]) return static_cast<int>(at + 1 - bytes);
+            if (!NumberCharacterBytes[at[2]]) return static_cast<int>(at + 2 - bytes);
+            if (!NumberCharacterBytes[at[3]]) return static_cast<int>(at + 3 - bytes);
+        }
+        return static_cast<int>(at - bytes);
     }
     // The byte after the run of number characters that begins at a position of the text, 0xFF
     // at the end of the text.

@@ -11,11 +11,27 @@ namespace zendrik {
 
 class ProgressSteps {
   public:
-    ProgressSteps(ProgressSink* progress, long long length)
-        : reporter_(progress), length_(length), enabled_(progress != nullptr && length > 0) {}
+    ProgressSteps(ProgressSink* progress, long long length) : reporter_(progress), length_(length) {
+        // Without a sink (or a text) every position lies in the run noted, so none is sent.
+        if (progress == nullptr || length <= 0) {
+            low_ = std::numeric_limits<long long>::min();
+            high_ = std::numeric_limits<long long>::max();
+        }
+    }
 
     void report(long long position) {
-        if (!enabled_ || (position >= low_ && position < high_)) return;
+        if (position >= low_ && position < high_) return;
+        send(position);
+    }
+    // The same as report, for a walk whose positions (0 or more) never fall: one comparison for
+    // a position inside the run noted.
+    void advance(long long position) {
+        if (position >= high_) send(position);
+    }
+
+  private:
+    // Sends the value at a position outside the run noted and notes the run that gives it.
+    [[gnu::noinline]] void send(long long position) {
         const int value = valueAt(position);
         reporter_.report(value);
         // The value never falls as the position rises, so the positions giving it form one run;
@@ -28,7 +44,6 @@ class ProgressSteps {
         high_ = end;
     }
 
-  private:
     int valueAt(long long position) const {
         return static_cast<int>(static_cast<double>(position) * 100.0 /
                                 static_cast<double>(length_));
@@ -36,7 +51,6 @@ class ProgressSteps {
 
     ProgressReporter reporter_;
     long long length_;
-    bool enabled_;
     long long low_ = 0;
     long long high_ = 0;  // an empty run: the first report works the value out
 };

@@ -192,6 +192,13 @@ struct WalkMatchers {
     RangeMatcher pointCommand{DialectTable::Csv, FirstRouteCommandCode, LastCommandCode};
     RangeMatcher csvLine{DialectTable::Csv, TrackPositionCode, LastPrefixCode};
     RangeMatcher rwCommand{DialectTable::Rw, TrackPositionCode, LastCommandCode};
+    // Where either of the two line matchers may start: most characters that start neither are
+    // passed over with one test.
+    MatchStartFilter lineCommand = [this] {
+        MatchStartFilter either = csvLine.startFilter();
+        either.include(rwCommand.startFilter());
+        return either;
+    }();
 };
 
 // A walk matcher's match at `start`; a match leaves `position` at the last character it
@@ -324,7 +331,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
                     appendListingLine(listing, code, matched.text);
                 }
             }
-        } else {
+        } else if (matchers.lineCommand.mayMatch(first, next)) {
             int code = NoMatch;
             if (matchers.csvLine.mayMatch(first, next, afterNumber))
                 code = matchInWalk<true>(matchers.csvLine, bytes, length, chPosition, numberEnd,
@@ -348,7 +355,7 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         // Every command ends beyond the character it started at; should one not, the walk still
         // moves on rather than read the same place again.
         if (position <= chPosition) position = chPosition + 1;
-        reporter.report(position);
+        reporter.advance(position);
     }
     routeText.setPosition(position, SeekOrigin::Start);
     return listingBuffer(std::move(listing).take());

@@ -265,5 +265,29 @@ TEST(PatternMatcher, IndexGivesTheSameResultsAsTryingEveryEntry) {
     EXPECT_GE(codesSeen[false].size(), 70u);
 }
 
+// The scan that takes four bytes a round ends every run where a byte-by-byte one does: after
+// runs of every length up to a few rounds, at every start, before every byte value and at the
+// end of the text.
+TEST(NumberRunEnd, EndsWhereTheBytesLookedAtOneByOneEnd) {
+    const std::string numberCharacters = "0123456789-.";
+    for (int stop = 0; stop < 256; ++stop) {
+        for (std::size_t runLength = 0; runLength <= 12; ++runLength) {
+            std::string text = "x";
+            for (std::size_t i = 0; i < runLength; ++i)
+                text += numberCharacters[i % numberCharacters.size()];
+            text += static_cast<char>(stop);
+            text += "12";
+            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+            const int length = static_cast<int>(text.size());
+            for (int position = 0; position <= length; ++position) {
+                int expected = position;
+                while (isNumberCharacter(bytes[expected])) ++expected;
+                ASSERT_EQ(RangeMatcher::numberRunEnd(bytes, position), expected)
+                    << "byte " << stop << ", run " << runLength << ", from " << position;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zendrik

@@ -69,6 +69,23 @@ TEST(MatchStartFilter, RulesOutOnlyStartsThatCannotMatch) {
     }
 }
 
+// The walk tests the two line ranges with one filter that includes the other: it lets through
+// every start either lets through, and no other.
+TEST(MatchStartFilter, IncludingAnotherLetsThroughWhatEitherLetsThrough) {
+    const MatchStartFilter csvLine(DialectTable::Csv, TrackPositionCode, LastPrefixCode);
+    const MatchStartFilter rwCommand(DialectTable::Rw, TrackPositionCode, LastCommandCode);
+    MatchStartFilter either = csvLine;
+    either.include(rwCommand);
+    for (int first = 0; first < 256; ++first) {
+        for (int next = 0; next < 256; ++next) {
+            const auto f = static_cast<unsigned char>(first);
+            const auto n = static_cast<unsigned char>(next);
+            ASSERT_EQ(either.mayMatch(f, n), csvLine.mayMatch(f, n) || rwCommand.mayMatch(f, n))
+                << first << " " << next;
+        }
+    }
+}
+
 // The range matchers also look past a number where only a number can follow the first
 // character: where they rule a start out, matchCommand finds nothing either.
 TEST(RangeMatcher, WhatFollowsANumberRulesOutOnlyStartsThatCannotMatch) {
@@ -229,15 +246,21 @@ TEST(SixDecimalValues, WholeNumberTextsTruncateAsTheirDoubles) {
 TEST(ProgressSteps, SendsWhatADivisionPerPositionSends) {
     for (const long long length : {1LL, 3LL, 7LL, 99LL, 100LL, 101LL, 12345LL, 1048577LL}) {
         RecordingProgressSink steps;
+        RecordingProgressSink advances;
         RecordingProgressSink divisions;
         ProgressSteps reporter(&steps, length);
+        ProgressSteps advancing(&advances, length);
         ProgressReporter plain(&divisions);
         for (long long position = 0; position <= length; position += 1 + position % 3) {
             reporter.report(position);
+            // A walk reports the same position again where a step does not move it.
+            advancing.advance(position);
+            advancing.advance(position);
             plain.report(static_cast<int>(static_cast<double>(position) * 100.0 /
                                           static_cast<double>(length)));
         }
         EXPECT_EQ(steps.positions, divisions.positions) << length;
+        EXPECT_EQ(advances.positions, divisions.positions) << length;
     }
 }
 
