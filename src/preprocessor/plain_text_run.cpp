@@ -49,12 +49,13 @@ unsigned lowBits(__m128i block) {
 }
 
 // The blocks of 32 and then 16 characters from i on: the first stop in them, and with Breaks,
-// whether three characters up to a CR stand in a row in the blocks looked at (carried holds
-// the last two characters' bits, oldest first).
+// where three characters up to a CR stand in a row in the blocks looked at, gathered into
+// rowMarks without a branch (nonzero once any such place was seen; carried holds the last two
+// characters' bits, oldest first).
 template <int Stops, bool Breaks>
 BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
                      const std::array<unsigned char, 4>& values, std::uint64_t& carried,
-                     bool& threeInARow) {
+                     std::uint64_t& rowMarks) {
     const StopVectors stops = {_mm_set1_epi8(static_cast<char>(values[0])),
                                _mm_set1_epi8(static_cast<char>(values[1])),
                                _mm_set1_epi8(static_cast<char>(values[2]))};
@@ -64,7 +65,7 @@ BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
         if constexpr (Breaks) {
             const std::uint64_t row =
                 (static_cast<std::uint64_t>(lowBits(low) | (lowBits(high) << 16)) << 2) | carried;
-            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
+            rowMarks |= row & (row >> 1) & (row >> 2);
             carried = row >> 32;
         }
         const unsigned hits = stopBits<Stops>(low, stops) | (stopBits<Stops>(high, stops) << 16);
@@ -74,7 +75,7 @@ BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         if constexpr (Breaks) {
             const std::uint64_t row = (static_cast<std::uint64_t>(lowBits(block)) << 2) | carried;
-            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
+            rowMarks |= row & (row >> 1) & (row >> 2);
             carried = row >> 16;
         }
         const unsigned hits = stopBits<Stops>(block, stops);
@@ -97,10 +98,11 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
 #if defined(__SSE2__) || defined(_M_X64)
     // Thirty-two or sixteen characters at once; the stops are one or two besides 0xFF.
     std::uint64_t carried = 0;
+    std::uint64_t rowMarks = 0;
     const int stops = values[1] == 0xFF ? 1 : values[2] == 0xFF ? 2 : 3;
     const auto scan = [&](auto stopCount, auto breaks) {
-        return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(
-            data, i, to, values, carried, threeInARow);
+        return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(data, i, to, values,
+                                                                               carried, rowMarks);
     };
     using NoBreaks = std::false_type;
     using Breaks = std::true_type;
@@ -113,6 +115,7 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
                                               : (stops == 1   ? scan(One(), NoBreaks())
                                                  : stops == 2 ? scan(Two(), NoBreaks())
                                                               : scan(Three(), NoBreaks()));
+    threeInARow = rowMarks != 0;
     if (blocks.found) {
         if (clean != nullptr) *clean = !threeInARow;
         return blocks.at;
