@@ -25,6 +25,9 @@ constexpr int FixedDecimals = 6;
 constexpr std::size_t FixedNumberTextSize = 330;
 // The longest int with its sign.
 constexpr std::size_t IntTextSize = 12;
+// Whole doubles below 2^53 are exact integers; the longest of them with its sign.
+constexpr double WholeNumberBound = 9007199254740992.0;
+constexpr std::size_t WholeNumberTextSize = 20;
 
 bool atEnd(const ComputeSource& source) {
     return source.at >= source.text.size() || source.text[source.at] == '\0';
@@ -41,6 +44,18 @@ bool endsOrdinaryRun(char c) {
 }
 
 std::string numberText(double value) {
+    // A whole number (the usual value, count or sum) prints its digits and ".000000", which the
+    // trimming takes off again: its digits are written at once. Below 2^53 every whole double
+    // converts to an integer exactly; a negative zero keeps its sign through "%f" and goes the
+    // long way.
+    if (std::fabs(value) < WholeNumberBound && value == std::trunc(value) &&
+        !(value == 0.0 && std::signbit(value))) {
+        std::array<char, WholeNumberTextSize> whole;
+        char* const end = std::to_chars(whole.data(), whole.data() + whole.size(),
+                                        static_cast<std::int64_t>(value))
+                              .ptr;
+        return std::string(whole.data(), end);
+    }
     // What "%f" prints, without printf: six decimals, correctly rounded. Infinities and NaN, and
     // anything the buffer cannot hold, go to printf itself.
     std::array<char, FixedNumberTextSize> digits;
