@@ -27,6 +27,14 @@ constexpr std::array<std::uint64_t, 256> FirstCharacterCandidates = [] {
     return table;
 }();
 
+// The bytes that reading an argument looks at: the brackets, the separator, a line feed, a zero
+// and 0xFF (read as the end of the text). Runs of other bytes are taken as they stand.
+constexpr std::array<bool, 256> ArgumentBytes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0', '\xFF'}) table[c] = true;
+    return table;
+}();
+
 }  // namespace
 
 CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
@@ -101,6 +109,15 @@ ArgumentRead readPlainArgument(const TextBuffer& text, std::size_t limit, Stops 
     int level = 1;
     ArgumentRead read;
     while (i - start < limit) {
+        // Bytes that no rule looks at, as far as the limit and the text reach, in one go.
+        const std::size_t plainEnd = std::min(size, start + limit);
+        std::size_t j = i;
+        while (j < plainEnd && !ArgumentBytes[static_cast<unsigned char>(all[j])]) ++j;
+        if (j > i) {
+            read.ending = static_cast<signed char>(all[j - 1]);
+            i = j;
+            continue;
+        }
         if (i >= size) {
             read.ending = EndOfText;
             read.taken = all.substr(std::min(start, size), i > start ? i - start : 0);

@@ -228,6 +228,14 @@ bool evaluate(TemplateEnvironment& env, int command,
     }
 }
 
+// The bytes that reading a text argument looks at: the brackets, the separator, a line feed and
+// the zero that ends the text.
+constexpr std::array<bool, 256> TextArgumentBytes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0'}) table[c] = true;
+    return table;
+}();
+
 // No command read before the text: computing starts with the text itself.
 constexpr int NoCommandRead = -2;
 
@@ -336,6 +344,15 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
     int ending = EndOfText;
     std::size_t taken = 0;
     while (!atEnd(source)) {
+        // Bytes that no rule looks at, as far as the limit and the text reach, in one go.
+        const std::size_t plainEnd = std::min(source.text.size(), from + limit);
+        std::size_t j = source.at;
+        while (j < plainEnd && !TextArgumentBytes[static_cast<unsigned char>(source.text[j])]) ++j;
+        if (j > source.at) {
+            taken += j - source.at;
+            source.at = j;
+            continue;
+        }
         if (taken >= limit) {
             // Stopped by the size limit: the rest is left for the caller's scan.
             ending = static_cast<unsigned char>(source.text[from + taken - 1]);
