@@ -39,7 +39,7 @@ void skipConsumed(ComputeSource& source) {
 
 // The characters that an ordinary run of a computed text stops at: a command, a consumed mark or
 // the zero that ends the text.
-bool endsOrdinaryRun(char c) {
+constexpr bool endsOrdinaryRun(char c) {
     return c == '#' || c == ConsumedMark || c == '\0';
 }
 
@@ -229,10 +229,12 @@ bool evaluate(TemplateEnvironment& env, int command,
 }
 
 // The bytes that reading a text argument looks at: the brackets, the separator, a line feed and
-// the zero that ends the text.
+// the zero that ends the text, and those that make the argument one to compute: a command or a
+// consumed mark.
 constexpr std::array<bool, 256> TextArgumentBytes = [] {
     std::array<bool, 256> table{};
-    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0'}) table[c] = true;
+    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0', '#', ConsumedMark})
+        table[c] = true;
     return table;
 }();
 
@@ -246,7 +248,8 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
     // Most arguments hold no command: such a text is copied as far as the limit leaves room.
     const std::string_view rest = source.text.substr(std::min(source.at, source.text.size()));
-    if (commandRead == NoCommandRead && std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
+    if (commandRead == NoCommandRead &&
+        std::none_of(rest.begin(), rest.end(), [](char c) { return endsOrdinaryRun(c); })) {
         const std::size_t taken = std::min(rest.size(), limit);
         dest.assign(rest.substr(0, taken));
         source.at += taken;
@@ -343,6 +346,8 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
     int level = 1;
     int ending = EndOfText;
     std::size_t taken = 0;
+    // Whether the argument holds a command or a consumed mark; without one it is taken as it is.
+    bool toCompute = false;
     while (!atEnd(source)) {
         // Bytes that no rule looks at, as far as the limit and the text reach, in one go.
         const std::size_t plainEnd = std::min(source.text.size(), from + limit);
@@ -359,7 +364,9 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
             break;
         }
         const char c = source.text[source.at++];
-        if (c == '<' || c == '{') {
+        if (c == '#' || c == ConsumedMark) {
+            toCompute = true;
+        } else if (c == '<' || c == '{') {
             ++level;
         } else if ((level == 1 && (c == ',' || c == '>' || c == '}')) || c == '\n') {
             ending = c;
@@ -369,8 +376,15 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
         }
         ++taken;
     }
-    ComputeSource inner{source.text.substr(from, taken), 0};
-    computeInto(env, dest, inner, ArgumentMaxSize);
+    const std::string_view argument = source.text.substr(from, taken);
+    if (toCompute) {
+        ComputeSource inner{argument, 0};
+        computeInto(env, dest, inner, ArgumentMaxSize);
+    } else {
+        // What computing gives for a text without commands: the text itself, within the limit
+        // that the reading kept to already.
+        dest.assign(argument);
+    }
     return ending;
 }
 
