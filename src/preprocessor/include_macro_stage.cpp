@@ -163,13 +163,12 @@ class IncludeMacroPass {
             if (command < 0 || actsOn(command)) break;
             const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
             if (!rest.starts_with(name)) break;
-            // The name holds no line end or tab, so no CR LF runs across it.
+            // The name holds no line end or tab, so no CR LF runs across it. The position after
+            // the name is reported with those of the run that follows.
             const std::size_t after = piece.end + 1 + name.size();
-            progress_.report(static_cast<int>(static_cast<std::int64_t>(after) * 100 / length));
             const PlainRun run = IncludeStageStops.scan(text, after);
-            if (run.end > after)
-                reportRunProgress(progress_, static_cast<std::int64_t>(after) + 1,
-                                  static_cast<std::int64_t>(run.end), length);
+            reportRunProgress(progress_, static_cast<std::int64_t>(after),
+                              static_cast<std::int64_t>(run.end), length);
             pieceCommands_.push_back({piece.end, after, command});
             piece.end = run.end;
             piece.noBreaksAfterLineEnds = piece.noBreaksAfterLineEnds && run.noBreaksAfterLineEnds;
