@@ -27,21 +27,67 @@ constexpr std::array<std::uint64_t, 256> FirstCharacterCandidates = [] {
     return table;
 }();
 
+// The bytes that reading an argument looks at: the brackets, the separator, a line feed, a zero
+// and 0xFF (read as the end of the text). Runs of other bytes are taken as they stand.
+constexpr std::array<bool, 256> ArgumentBytes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0', '\xFF'}) table[c] = true;
+    return table;
+}();
+
+// How many characters after the first rule names out through a table as well (three: the
+// unrolled steps in matchCommandNameAt).
+constexpr std::size_t SortedPlaces = 3;
+
+// For the places 1 to SortedPlaces and every folded byte, the commands whose name holds that byte
+// there or ends before it.
+constexpr std::array<std::array<std::uint64_t, 256>, SortedPlaces + 1> PlaceCandidates = [] {
+    std::array<std::array<std::uint64_t, 256>, SortedPlaces + 1> table{};
+    for (std::size_t place = 1; place <= SortedPlaces; ++place) {
+        for (std::size_t i = 0; i < CommandNames.size(); ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (place < CommandNames[i].size()) {
+                table[place][static_cast<unsigned char>(CommandNames[i][place])] |= bit;
+            } else {
+                for (auto& candidates : table[place]) candidates |= bit;
+            }
+        }
+    }
+    return table;
+}();
+
 }  // namespace
 
 CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
     if (candidates == 0 || text.empty()) return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    // The first character rules out most names at once. Each name left is compared on its own:
-    // read one character at a time, a name drops out at its first difference, so the reading
-    // stops after the latest such difference, or at the end of the text.
+    // The first characters rule out most names at once: a name that drops out at a place read
+    // the text up to and including that place. Each name left is compared on its own, from the
+    // first place not looked at yet: read one character at a time, a name drops out at its
+    // first difference, so the reading stops after the latest such difference, or at the end of
+    // the text.
     std::size_t read = 1;
-    for (candidates &= FirstCharacterCandidates[FoldedBytes[bytes[0]]]; candidates != 0;
-         candidates &= candidates - 1) {
+    candidates &= FirstCharacterCandidates[FoldedBytes[bytes[0]]];
+    std::size_t place = 1;
+    if (text.size() > SortedPlaces) {
+        // The usual case, without a test between the places.
+        const std::uint64_t second = candidates & PlaceCandidates[1][FoldedBytes[bytes[1]]];
+        const std::uint64_t third = second & PlaceCandidates[2][FoldedBytes[bytes[2]]];
+        const std::uint64_t fourth = third & PlaceCandidates[3][FoldedBytes[bytes[3]]];
+        read = fourth != third ? 4 : third != second ? 3 : second != candidates ? 2 : 1;
+        candidates = fourth;
+        place = SortedPlaces + 1;
+    }
+    for (; place <= SortedPlaces && place < text.size() && candidates != 0; ++place) {
+        const std::uint64_t left = candidates & PlaceCandidates[place][FoldedBytes[bytes[place]]];
+        if (left != candidates) read = place + 1;
+        candidates = left;
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
         const int i = std::countr_zero(candidates);
         const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
         const std::size_t limit = std::min(name.size(), text.size());
-        std::size_t k = 1;
+        std::size_t k = std::min(place, limit);
         while (k < limit && static_cast<unsigned char>(name[k]) == FoldedBytes[bytes[k]]) ++k;
         if (k == name.size()) return {i, k};
         read = std::max(read, k < text.size() ? k + 1 : k);
@@ -101,6 +147,15 @@ ArgumentRead readPlainArgument(const TextBuffer& text, std::size_t limit, Stops 
     int level = 1;
     ArgumentRead read;
     while (i - start < limit) {
+        // Bytes that no rule looks at, as far as the limit and the text reach, in one go.
+        const std::size_t plainEnd = std::min(size, start + limit);
+        std::size_t j = i;
+        while (j < plainEnd && !ArgumentBytes[static_cast<unsigned char>(all[j])]) ++j;
+        if (j > i) {
+            read.ending = static_cast<signed char>(all[j - 1]);
+            i = j;
+            continue;
+        }
         if (i >= size) {
             read.ending = EndOfText;
             read.taken = all.substr(std::min(start, size), i > start ? i - start : 0);

@@ -25,6 +25,9 @@ constexpr int FixedDecimals = 6;
 constexpr std::size_t FixedNumberTextSize = 330;
 // The longest int with its sign.
 constexpr std::size_t IntTextSize = 12;
+// Whole doubles below 2^53 are exact integers; the longest of them with its sign.
+constexpr double WholeNumberBound = 9007199254740992.0;
+constexpr std::size_t WholeNumberTextSize = 20;
 
 bool atEnd(const ComputeSource& source) {
     return source.at >= source.text.size() || source.text[source.at] == '\0';
@@ -36,11 +39,23 @@ void skipConsumed(ComputeSource& source) {
 
 // The characters that an ordinary run of a computed text stops at: a command, a consumed mark or
 // the zero that ends the text.
-bool endsOrdinaryRun(char c) {
+constexpr bool endsOrdinaryRun(char c) {
     return c == '#' || c == ConsumedMark || c == '\0';
 }
 
 std::string numberText(double value) {
+    // A whole number (the usual value, count or sum) prints its digits and ".000000", which the
+    // trimming takes off again: its digits are written at once. Below 2^53 every whole double
+    // converts to an integer exactly; a negative zero keeps its sign through "%f" and goes the
+    // long way.
+    if (std::fabs(value) < WholeNumberBound && value == std::trunc(value) &&
+        !(value == 0.0 && std::signbit(value))) {
+        std::array<char, WholeNumberTextSize> whole;
+        char* const end = std::to_chars(whole.data(), whole.data() + whole.size(),
+                                        static_cast<std::int64_t>(value))
+                              .ptr;
+        return std::string(whole.data(), end);
+    }
     // What "%f" prints, without printf: six decimals, correctly rounded. Infinities and NaN, and
     // anything the buffer cannot hold, go to printf itself.
     std::array<char, FixedNumberTextSize> digits;
@@ -213,6 +228,16 @@ bool evaluate(TemplateEnvironment& env, int command,
     }
 }
 
+// The bytes that reading a text argument looks at: the brackets, the separator, a line feed and
+// the zero that ends the text, and those that make the argument one to compute: a command or a
+// consumed mark.
+constexpr std::array<bool, 256> TextArgumentBytes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'<', '>', '{', '}', ',', '\n', '\0', '#', ConsumedMark})
+        table[c] = true;
+    return table;
+}();
+
 // No command read before the text: computing starts with the text itself.
 constexpr int NoCommandRead = -2;
 
@@ -223,7 +248,8 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
     // Most arguments hold no command: such a text is copied as far as the limit leaves room.
     const std::string_view rest = source.text.substr(std::min(source.at, source.text.size()));
-    if (commandRead == NoCommandRead && std::none_of(rest.begin(), rest.end(), endsOrdinaryRun)) {
+    if (commandRead == NoCommandRead &&
+        std::none_of(rest.begin(), rest.end(), [](char c) { return endsOrdinaryRun(c); })) {
         const std::size_t taken = std::min(rest.size(), limit);
         dest.assign(rest.substr(0, taken));
         source.at += taken;
@@ -320,14 +346,27 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
     int level = 1;
     int ending = EndOfText;
     std::size_t taken = 0;
+    // Whether the argument holds a command or a consumed mark; without one it is taken as it is.
+    bool toCompute = false;
     while (!atEnd(source)) {
+        // Bytes that no rule looks at, as far as the limit and the text reach, in one go.
+        const std::size_t plainEnd = std::min(source.text.size(), from + limit);
+        std::size_t j = source.at;
+        while (j < plainEnd && !TextArgumentBytes[static_cast<unsigned char>(source.text[j])]) ++j;
+        if (j > source.at) {
+            taken += j - source.at;
+            source.at = j;
+            continue;
+        }
         if (taken >= limit) {
             // Stopped by the size limit: the rest is left for the caller's scan.
             ending = static_cast<unsigned char>(source.text[from + taken - 1]);
             break;
         }
         const char c = source.text[source.at++];
-        if (c == '<' || c == '{') {
+        if (c == '#' || c == ConsumedMark) {
+            toCompute = true;
+        } else if (c == '<' || c == '{') {
             ++level;
         } else if ((level == 1 && (c == ',' || c == '>' || c == '}')) || c == '\n') {
             ending = c;
@@ -337,8 +376,15 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
         }
         ++taken;
     }
-    ComputeSource inner{source.text.substr(from, taken), 0};
-    computeInto(env, dest, inner, ArgumentMaxSize);
+    const std::string_view argument = source.text.substr(from, taken);
+    if (toCompute) {
+        ComputeSource inner{argument, 0};
+        computeInto(env, dest, inner, ArgumentMaxSize);
+    } else {
+        // What computing gives for a text without commands: the text itself, within the limit
+        // that the reading kept to already.
+        dest.assign(argument);
+    }
     return ending;
 }
 

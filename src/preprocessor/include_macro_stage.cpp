@@ -37,11 +37,17 @@ constexpr bool actsOn(int command) {
            command == MacroCommand;
 }
 
+// No command known to stand in a written place.
+constexpr int NoKnownCommand = -1;
+
 // The places of a pass's output (offsets, start inclusive, end exclusive) written otherwise than
-// as plain runs: only there can the output hold a character the stage acts on. In order.
+// as plain runs: only there can the output hold a character the stage acts on. In order. A place
+// that holds one command left for the template stage, "#" and its table name, tells which: the
+// next pass knows it without searching or matching it again.
 struct WrittenPlace {
     std::size_t start = 0;
     std::size_t end = 0;
+    int command = NoKnownCommand;
 };
 using WrittenPlaces = std::vector<WrittenPlace>;
 
@@ -83,13 +89,12 @@ class IncludeMacroPass {
             const std::string_view text = input_.text();
             if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
                 const auto from = static_cast<std::size_t>(position);
-                bool holdsCommands = false;
-                const PlainRun piece = plainPiece(text, from, length, holdsCommands);
+                const PlainRun piece = plainPiece(text, from, length);
                 if (piece.end > from) {
                     const std::size_t written = outputLength();
                     PlainRun::write(text.substr(from, piece.end - from),
                                     piece.noBreaksAfterLineEnds, output_);
-                    if (holdsCommands) noteWritten(written);
+                    notePieceCommands(from, piece.end, written);
                     input_.setPosition(static_cast<int>(piece.end), SeekOrigin::Start);
                     continue;
                 }
@@ -119,19 +124,35 @@ class IncludeMacroPass {
     void noteWritten(std::size_t start) {
         const std::size_t end = outputLength();
         if (end == start) return;
-        if (!writtenPlaces_.empty() && writtenPlaces_.back().end == start) {
+        if (!writtenPlaces_.empty() && writtenPlaces_.back().end == start &&
+            writtenPlaces_.back().command == NoKnownCommand) {
             writtenPlaces_.back().end = end;
         } else {
             writtenPlaces_.push_back({start, end});
         }
     }
 
+    // Notes the commands of the piece input[from, end) just written from the output length
+    // written on. Where writing dropped characters their places in the output are not known, and
+    // the whole piece is noted instead.
+    void notePieceCommands(std::size_t from, std::size_t end, std::size_t written) {
+        if (pieceCommands_.empty()) return;
+        if (outputLength() - written != end - from) {
+            noteWritten(written);
+        } else {
+            for (const WrittenPlace& command : pieceCommands_)
+                writtenPlaces_.push_back({written + (command.start - from),
+                                          written + (command.end - from), command.command});
+        }
+        pieceCommands_.clear();
+    }
+
     // The piece of the text from `from` on that this pass writes back as it stands: plain runs,
     // and between them commands left for the template stage whose names are in their table
-    // form, which the pass writes back as "#" and the name. Reports the progress that reading it
-    // one character and command at a time would have.
-    PlainRun plainPiece(std::string_view text, std::size_t from, std::int64_t length,
-                        bool& holdsCommands) {
+    // form, which the pass writes back as "#" and the name (their places in the text go to
+    // pieceCommands_). Reports the progress that reading it one character and command at a time
+    // would have.
+    PlainRun plainPiece(std::string_view text, std::size_t from, std::int64_t length) {
         PlainRun piece = IncludeStageStops.scan(text, from);
         if (piece.end > from)
             reportRunProgress(progress_, static_cast<std::int64_t>(from) + 1,
@@ -142,16 +163,15 @@ class IncludeMacroPass {
             if (command < 0 || actsOn(command)) break;
             const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
             if (!rest.starts_with(name)) break;
-            // The name holds no line end or tab, so no CR LF runs across it.
+            // The name holds no line end or tab, so no CR LF runs across it. The position after
+            // the name is reported with those of the run that follows.
             const std::size_t after = piece.end + 1 + name.size();
-            progress_.report(static_cast<int>(static_cast<std::int64_t>(after) * 100 / length));
             const PlainRun run = IncludeStageStops.scan(text, after);
-            if (run.end > after)
-                reportRunProgress(progress_, static_cast<std::int64_t>(after) + 1,
-                                  static_cast<std::int64_t>(run.end), length);
+            reportRunProgress(progress_, static_cast<std::int64_t>(after),
+                              static_cast<std::int64_t>(run.end), length);
+            pieceCommands_.push_back({piece.end, after, command});
             piece.end = run.end;
             piece.noBreaksAfterLineEnds = piece.noBreaksAfterLineEnds && run.noBreaksAfterLineEnds;
-            holdsCommands = true;
         }
         return piece;
     }
@@ -284,6 +304,8 @@ class IncludeMacroPass {
     SubstitutionSlots slots_;
     std::string arguments_;
     TokenStack tokens_;
+    // The commands of the piece being written, at their places in the input.
+    WrittenPlaces pieceCommands_;
 };
 
 // Collects the positions a pass would report, to be sent on only if that pass is not made.
@@ -313,6 +335,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlac
     const auto nextStop = [&](std::size_t from) {
         for (; place != writtenPlaces.end(); ++place) {
             if (place->end <= from) continue;
+            if (place->command != NoKnownCommand && from <= place->start) return place->start;
             const std::size_t end = std::min(place->end, text.size());
             const std::size_t stop =
                 IncludeStageStops.findEnd(text.substr(0, end), std::max(from, place->start));
@@ -330,7 +353,11 @@ bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlac
             continue;
         }
         const char c = text[position++];
-        if (c == '#') {
+        if (c == '#' && place != writtenPlaces.end() && place->command != NoKnownCommand &&
+            place->start == position - 1) {
+            // A command that the last pass matched and wrote back in its table form.
+            position = place->end;
+        } else if (c == '#') {
             const std::string_view rest = text.substr(position);
             const CommandNameMatch match = matchCommandNameAt(rest, AllCommands);
             if (match.command >= 0) {

@@ -33,48 +33,88 @@ struct StopVectors {
     __m128i third;
 };
 
+// The same, as a byte 0xFF for each stop.
 template <int Stops>
-unsigned stopBits(__m128i block, const StopVectors& stops) {
+__m128i stopBytes(__m128i block, const StopVectors& stops) {
     __m128i hits =
         _mm_or_si128(_mm_cmpeq_epi8(block, stops.first), _mm_cmpeq_epi8(block, _mm_set1_epi8(-1)));
     if constexpr (Stops >= 2) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, stops.second));
     if constexpr (Stops >= 3) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, stops.third));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return hits;
 }
 
-// The characters up to a CR among sixteen, one bit each: every CR, LF and tab among them.
+template <int Stops>
+unsigned stopBits(__m128i block, const StopVectors& stops) {
+    return static_cast<unsigned>(_mm_movemask_epi8(stopBytes<Stops>(block, stops)));
+}
+
+// The characters up to a CR among sixteen, a byte 0xFF each: every CR, LF and tab among them.
+__m128i lowBytes(__m128i block) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8('\r')), block);
+}
+
+// The same, one bit each.
 unsigned lowBits(__m128i block) {
-    const __m128i low = _mm_min_epu8(block, _mm_set1_epi8('\r'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
+    return static_cast<unsigned>(_mm_movemask_epi8(lowBytes(block)));
+}
+
+// Whether a character is one up to a CR, as one bit.
+std::uint64_t lowBit(char c) {
+    return static_cast<unsigned char>(c) <= '\r' ? 1 : 0;
 }
 
 // The blocks of 32 and then 16 characters from i on: the first stop in them, and with Breaks,
-// whether three characters up to a CR stand in a row in the blocks looked at (carried holds
-// the last two characters' bits, oldest first).
+// the places that may hold a CR LF followed by a CR, LF or tab in the blocks looked at, gathered
+// into rowMarks without a branch (nonzero once any such place was seen). In the blocks of 32 such
+// a place is a LF followed by a character up to a CR (the character after the block included), in
+// the blocks of 16 three characters up to a CR in a row; carried holds the bits of the last two
+// characters up to a CR before i, oldest first.
 template <int Stops, bool Breaks>
 BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
                      const std::array<unsigned char, 4>& values, std::uint64_t& carried,
-                     bool& threeInARow) {
+                     std::uint64_t& rowMarks) {
     const StopVectors stops = {_mm_set1_epi8(static_cast<char>(values[0])),
                                _mm_set1_epi8(static_cast<char>(values[1])),
                                _mm_set1_epi8(static_cast<char>(values[2]))};
-    for (; i + 32 <= to; i += 32) {
+    // With Breaks the characters after a block are read too: one more must stand in the text.
+    constexpr std::size_t Reach = Breaks ? 33 : 32;
+    const std::size_t first = i;
+    __m128i lineEndMarks = _mm_setzero_si128();
+    for (; i + Reach <= to; i += 32) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
         if constexpr (Breaks) {
-            const std::uint64_t row =
-                (static_cast<std::uint64_t>(lowBits(low) | (lowBits(high) << 16)) << 2) | carried;
-            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
-            carried = row >> 32;
+            const __m128i lineFeed = _mm_set1_epi8('\n');
+            const __m128i afterLow =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+            const __m128i afterHigh =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 17));
+            lineEndMarks = _mm_or_si128(
+                lineEndMarks, _mm_and_si128(_mm_cmpeq_epi8(low, lineFeed), lowBytes(afterLow)));
+            lineEndMarks = _mm_or_si128(
+                lineEndMarks, _mm_and_si128(_mm_cmpeq_epi8(high, lineFeed), lowBytes(afterHigh)));
         }
-        const unsigned hits = stopBits<Stops>(low, stops) | (stopBits<Stops>(high, stops) << 16);
-        if (hits != 0) return {i + static_cast<std::size_t>(std::countr_zero(hits)), true};
+        const __m128i lowHits = stopBytes<Stops>(low, stops);
+        const __m128i highHits = stopBytes<Stops>(high, stops);
+        if (_mm_movemask_epi8(_mm_or_si128(lowHits, highHits)) != 0) {
+            const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(lowHits)) |
+                                  (static_cast<unsigned>(_mm_movemask_epi8(highHits)) << 16);
+            if constexpr (Breaks)
+                rowMarks |= static_cast<unsigned>(_mm_movemask_epi8(lineEndMarks));
+            return {i + static_cast<std::size_t>(std::countr_zero(hits)), true};
+        }
+    }
+    if constexpr (Breaks) {
+        if (i > first) {
+            rowMarks |= static_cast<unsigned>(_mm_movemask_epi8(lineEndMarks));
+            carried = lowBit(data[i - 2]) | (lowBit(data[i - 1]) << 1);
+        }
     }
     for (; i + 16 <= to; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         if constexpr (Breaks) {
             const std::uint64_t row = (static_cast<std::uint64_t>(lowBits(block)) << 2) | carried;
-            threeInARow = threeInARow || (row & (row >> 1) & (row >> 2)) != 0;
+            rowMarks |= row & (row >> 1) & (row >> 2);
             carried = row >> 16;
         }
         const unsigned hits = stopBits<Stops>(block, stops);
@@ -86,8 +126,8 @@ BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
 
 // The first of four byte values (the stops, then 0xFF in the places left) in data[from, to), or
 // to. With clean given, also tells whether data[from, the result) surely holds no CR LF followed
-// by a CR, LF or tab: false where three characters up to a CR stand in a row in what was looked
-// at.
+// by a CR, LF or tab: false where what was looked at holds a place that may be one (see
+// scanBlocks; one character at a time, three characters up to a CR in a row).
 std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
                         const std::array<unsigned char, 4>& values, bool* clean = nullptr) {
     std::size_t i = from;
@@ -97,10 +137,11 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
 #if defined(__SSE2__) || defined(_M_X64)
     // Thirty-two or sixteen characters at once; the stops are one or two besides 0xFF.
     std::uint64_t carried = 0;
+    std::uint64_t rowMarks = 0;
     const int stops = values[1] == 0xFF ? 1 : values[2] == 0xFF ? 2 : 3;
     const auto scan = [&](auto stopCount, auto breaks) {
-        return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(
-            data, i, to, values, carried, threeInARow);
+        return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(data, i, to, values,
+                                                                               carried, rowMarks);
     };
     using NoBreaks = std::false_type;
     using Breaks = std::true_type;
@@ -113,6 +154,7 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
                                               : (stops == 1   ? scan(One(), NoBreaks())
                                                  : stops == 2 ? scan(Two(), NoBreaks())
                                                               : scan(Three(), NoBreaks()));
+    threeInARow = rowMarks != 0;
     if (blocks.found) {
         if (clean != nullptr) *clean = !threeInARow;
         return blocks.at;

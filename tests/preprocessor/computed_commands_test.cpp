@@ -47,6 +47,11 @@ TEST_F(ComputedCommandsTest, ResultsOfDeterministicCommands) {
         {"#mul<0.0000005,1>", "0"},  // just below half of the last decimal: rounded down
         {"#mul<-1,0>", "-0"},        // the sign of a negative zero is kept
         {"#mul<1e20,1e20>", "10000000000000000303786028427003666890752"},  // every digit exact
+        {"#sub<0,250>", "-250"},                           // whole numbers: no point
+        {"#add<9007199254740991,0>", "9007199254740991"},  // the largest below 2^53
+        {"#sub<-9007199254740991,0>", "-9007199254740991"},
+        {"#add<9007199254740992,1>", "9007199254740992"},      // 2^53 and beyond
+        {"#mul<4503599627370495.5,1>", "4503599627370495.5"},  // not whole, though large
         {"#greater<2,1>", "1"},
         {"#greater<1,2>", "0"},
         {"#less<1,2>", "1"},

@@ -42,6 +42,34 @@ TEST_F(IncludeMacroStageTest, NestedIncludesTakeThreePassesFromTheBrowsedFolder)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The last pass, over a text it would leave unchanged, reports what making it would: the
+// progress of the stage on its own result. Template commands stand in the pieces written in one go
+// (with and without dropped line ends in front of them) and in the included text; the texts are
+// short, so that every position counts.
+TEST_F(IncludeMacroStageTest, LastPassReportsTheProgressOfAPassOverItsText) {
+    folder.write("part.txt", "(#value<v>#if<1>x#endif<>)");
+    const char* const sources[] = {
+        "a#if<1>b#endif<>c#include<part.txt>d#value<w>e",
+        "a\r\n\r\n#if<1>b\r\n\tc#endif<>#include<part.txt>#else<>",
+        "#IF{1}#rnd<1,2>#include<part.txt>#chance<5>#hello",
+        "#include<part.txt>#endif<>",
+    };
+    for (const char* const source : sources) {
+        TextBuffer text = TextBuffer::fromText(source);
+        RecordingProgressSink progress;
+        ASSERT_TRUE(expandIncludesAndMacros(env, text, &progress)) << source;
+        TextBuffer again = TextBuffer::fromText(text.text());
+        RecordingProgressSink alone;
+        ASSERT_TRUE(expandIncludesAndMacros(env, again, &alone)) << source;
+        EXPECT_EQ(again.text(), text.text()) << source;
+        ASSERT_LT(alone.positions.size(), progress.positions.size()) << source;
+        EXPECT_TRUE(std::equal(alone.positions.rbegin(), alone.positions.rend(),
+                               progress.positions.rbegin()))
+            << source;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(IncludeMacroStageTest, MissingIncludeStopsTheStage) {
     std::string out;
     EXPECT_FALSE(run("a#include<missing.txt>b", out));

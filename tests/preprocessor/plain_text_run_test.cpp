@@ -149,10 +149,12 @@ TEST(PlainRunTest, RunProgressReportsWhatEveryPositionWould) {
     }
 }
 
-// Matching by trying every name at every character, as the table is written.
-int matchTryingEveryName(std::string_view text) {
+// Matching by trying every name at every character, as the table is written: the command and
+// the characters read, up to and including the one that ruled out the last name.
+CommandNameMatch matchTryingEveryName(std::string_view text) {
     std::uint64_t candidates = (std::uint64_t{1} << CommandCount) - 1;
-    for (std::size_t matched = 0; matched < text.size() && candidates != 0; ++matched) {
+    std::size_t matched = 0;
+    for (; matched < text.size() && candidates != 0; ++matched) {
         const int folded = foldCommandNameChar(static_cast<signed char>(text[matched]));
         for (int i = 0; i < CommandCount; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << i;
@@ -161,10 +163,10 @@ int matchTryingEveryName(std::string_view text) {
             if (static_cast<unsigned char>(name[matched]) != folded)
                 candidates &= ~bit;
             else if (matched + 1 == name.size())
-                return i;
+                return {i, matched + 1};
         }
     }
-    return -1;
+    return {-1, matched};
 }
 
 TEST(PlainRunTest, SteppedNameMatchAgreesWithTryingEveryName) {
@@ -174,15 +176,26 @@ TEST(PlainRunTest, SteppedNameMatchAgreesWithTryingEveryName) {
         std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
             return c == '<' ? '{' : c == '>' ? '}' : static_cast<char>(std::toupper(c));
         });
-        texts.emplace_back(name);
         texts.push_back(upper + "x");
-        texts.emplace_back(name.substr(0, name.size() - 1));
-        texts.push_back(std::string(name.substr(0, name.size() - 1)) + "\xE9");
-        texts.push_back(std::string(name.substr(0, 2)) + "q");
+        // Every beginning of the name, alone and with a character no name holds after it, at the
+        // end of the text or before more of it.
+        for (std::size_t length = 0; length <= name.size(); ++length) {
+            const std::string start(name.substr(0, length));
+            texts.push_back(start);
+            texts.push_back(start + "q");
+            texts.push_back(start + "q<1>");
+            texts.push_back(start + "\xE9");
+            texts.push_back(start + "\xE9rest");
+        }
     }
     for (const std::string& text : texts) {
+        const CommandNameMatch expected = matchTryingEveryName(text);
+        const CommandNameMatch match =
+            matchCommandNameAt(text, (std::uint64_t{1} << CommandCount) - 1);
+        EXPECT_EQ(match.command, expected.command) << text;
+        EXPECT_EQ(match.read, expected.read) << text;
         TextBuffer buffer = TextBuffer::fromText(text);
-        EXPECT_EQ(matchCommandName(buffer, -1, true), matchTryingEveryName(text)) << text;
+        EXPECT_EQ(matchCommandName(buffer, -1, true), expected.command) << text;
     }
 }
 
