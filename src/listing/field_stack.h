@@ -205,6 +205,12 @@ class FieldStack {
             return fieldInt(std::string_view(cell.external, cell.size), defaultValue);
         return poppedInt(cell, defaultValue);
     }
+    // Pops the top, which the caller has read already as `value`, and returns that value.
+    template <typename Value>
+    Value popAs(Value value) {
+        if (size_ > 0) --size_;
+        return value;
+    }
     float popFloat(float defaultValue) {
         if (size_ == 0) return defaultValue;
         const Cell& cell = cells_[--size_];
