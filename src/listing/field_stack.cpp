@@ -266,7 +266,7 @@ void FieldStack::loadFields(std::string_view line) {
     loadedLineSize_ = line.size();
     // The usual line: every field a one-byte length whose bytes the line holds, the last one
     // ending where the line's CR LF begins. Those are the fields ListingFields cuts; counted
-    // first, they are written in place from the bottom of the stack (the last field) up.
+    // here, they become the stack's tail, cut only as they are popped.
     const std::size_t end = listingContentEnd(line);
     std::size_t count = 0;
     std::size_t at = 1;
@@ -277,16 +277,10 @@ void FieldStack::loadFields(std::string_view line) {
         ++count;
     }
     if (at == end) {
-        if (count > capacity_) growCells(count);
-        size_ = count;
-        Cell* const bottom = cells_.get();
-        Cell* cell = bottom + count;
-        for (at = 1; cell != bottom;) {
-            const std::size_t size = static_cast<unsigned char>(line[at]) - FirstFieldLengthByte;
-            *--cell = {line.data() + at + 1, 0, static_cast<std::uint32_t>(size),
-                       CellKind::External};
-            at += 1 + size;
-        }
+        line_ = line;
+        tailAt_ = 1;
+        tailEnd_ = end;
+        tailCount_ = count;
         return;
     }
     loadUnusualFields(line);
@@ -298,6 +292,24 @@ void FieldStack::loadUnusualFields(std::string_view line) {
     while (fields.next(field))
         pushCell({field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External});
     reverse();
+}
+
+void FieldStack::cutTail() {
+    const std::size_t count = tailCount_;
+    if (count == 0) return;
+    if (size_ + count > capacity_) growCells(size_ + count);
+    // The pushed cells go up by the tail's count; the tail's last field is the bottom one.
+    std::copy_backward(cells_.get(), cells_.get() + size_, cells_.get() + size_ + count);
+    Cell* const bottom = cells_.get();
+    Cell* cell = bottom + count;
+    for (std::size_t at = tailAt_; cell != bottom;) {
+        const std::string_view field = tailField(at);
+        *--cell = {field.data(), 0, static_cast<std::uint32_t>(field.size()), CellKind::External};
+        at += 1 + field.size();
+    }
+    size_ += count;
+    tailAt_ = tailEnd_;
+    tailCount_ = 0;
 }
 
 void FieldStack::growCells(std::size_t count) {
@@ -348,6 +360,7 @@ float FieldStack::poppedFloat(const Cell& cell, float defaultValue) const {
 }
 
 void FieldStack::reverse() {
+    cutTail();
     std::reverse(cells_.get(), cells_.get() + size_);
 }
 
@@ -362,6 +375,7 @@ void FieldStack::takeTokens(TokenStack& tokens) {
 }
 
 void FieldStack::giveTokens(TokenStack& tokens) {
+    cutTail();
     NumberText room;
     for (std::size_t i = 0; i < size_; ++i) tokens.pushText(view(cells_[i], room));
     clear();

@@ -2,9 +2,10 @@
 // writer. It keeps TokenStack's rules exactly (a text holds at most TokenMaxLength characters;
 // popInt and popFloat read the text as TokenStack does and take the default for a missing or
 // empty one) but copies nothing it does not have to: the fields of a listing line stay views into
-// the listing, the numbers that handlers push stay numbers until their text is written (mostly
-// straight into the route text), and only the texts that handlers push are stored, in one reused
-// store.
+// the listing (cut from it only as they are popped, and what no handler popped is written as one
+// run of the line's bytes), the numbers that handlers push stay numbers until their text is written
+// (mostly straight into the route text), and only the texts that handlers push are stored, in one
+// reused store.
 #pragma once
 
 #include <algorithm>
@@ -187,7 +188,7 @@ class FieldStack {
     // The top text, popped; empty on an empty stack. The view stays valid until the next push,
     // popView, top or clear.
     std::string_view popView() {
-        if (size_ == 0) return {};
+        if (size_ == 0) return tailCount_ == 0 ? std::string_view() : cutTailField();
         const std::string_view text = storedView(cells_[size_ - 1]);
         --size_;
         return text;
@@ -197,7 +198,8 @@ class FieldStack {
     // The top read as fieldInt and fieldFloat read a field, popped; the default on an empty
     // stack. A line's field, the usual top, is read inline.
     int popInt(int defaultValue) {
-        if (size_ == 0) return defaultValue;
+        if (size_ == 0)
+            return tailCount_ == 0 ? defaultValue : fieldInt(cutTailField(), defaultValue);
         const Cell& cell = cells_[--size_];
         // The "%d" text of a number reads back as that number.
         if (cell.kind == CellKind::Decimal) return std::bit_cast<int>(cell.word);
@@ -205,8 +207,18 @@ class FieldStack {
             return fieldInt(std::string_view(cell.external, cell.size), defaultValue);
         return poppedInt(cell, defaultValue);
     }
+    // Pops the top, which the caller has read already as `value`, and returns that value.
+    template <typename Value>
+    Value popAs(Value value) {
+        if (size_ > 0)
+            --size_;
+        else if (tailCount_ > 0)
+            (void)cutTailField();
+        return value;
+    }
     float popFloat(float defaultValue) {
-        if (size_ == 0) return defaultValue;
+        if (size_ == 0)
+            return tailCount_ == 0 ? defaultValue : fieldFloat(cutTailField(), defaultValue);
         const Cell& cell = cells_[--size_];
         if (cell.kind == CellKind::External)
             return fieldFloat(std::string_view(cell.external, cell.size), defaultValue);
@@ -217,7 +229,7 @@ class FieldStack {
     // when the text holds a byte below LineEndOrTabBound (which a pushed number's text, a sign,
     // digits and a point, never does).
     [[gnu::always_inline]] char* popInto(char* at, bool& lowBytes) {
-        if (size_ == 0) return at;
+        if (size_ == 0) return tailCount_ == 0 ? at : copyShortText(at, cutTailField(), lowBytes);
         return writeCell(at, cells_[--size_], store_.data(), lowBytes);
     }
     // popInto for every value left, with a ";" between each two, leaving the stack empty. The
@@ -227,34 +239,43 @@ class FieldStack {
         const char* const store = store_.data();
         std::size_t left = size_;
         size_ = 0;
-        if (left == 0) return at;
-        at = writeCell(at, cells[--left], store, lowBytes);
-        while (left > 0) {
-            *at++ = ';';
+        if (left > 0) {
             at = writeCell(at, cells[--left], store, lowBytes);
+            while (left > 0) {
+                *at++ = ';';
+                at = writeCell(at, cells[--left], store, lowBytes);
+            }
+            if (tailCount_ == 0) return at;
+            *at++ = ';';
         }
-        return at;
+        return tailCount_ == 0 ? at : writeTail(at, lowBytes);
     }
     // Room enough for every text on the stack written one after another, with a separator
     // between each two: no number is longer than a float's text, the line's fields together
-    // are no longer than the line, and the pushed texts no longer than the store.
+    // (those not cut yet included) are no longer than the line, and the pushed texts no longer
+    // than the store.
     std::size_t writtenSizeBound() const {
         return size_ * (FixedSixTextMaxLength + 1) + loadedLineSize_ + store_.size();
     }
-    int count() const { return static_cast<int>(size_); }
-    bool empty() const { return size_ == 0; }
+    int count() const { return static_cast<int>(size_ + tailCount_); }
+    bool empty() const { return size_ == 0 && tailCount_ == 0; }
     void clear() {
         size_ = 0;
+        tailCount_ = 0;
         store_.clear();
         loadedLineSize_ = 0;
     }
     void reverse();
     // The top two values change places (the stack holds two at least).
-    void swapTop() { std::swap(cells_[size_ - 1], cells_[size_ - 2]); }
+    void swapTop() {
+        if (size_ < 2) cutTail();
+        std::swap(cells_[size_ - 1], cells_[size_ - 2]);
+    }
     // The top text without popping it; empty on an empty stack. The view stays valid as
     // popView's does.
     std::string_view top() {
-        return size_ == 0 ? std::string_view() : storedView(cells_[size_ - 1]);
+        if (size_ > 0) return storedView(cells_[size_ - 1]);
+        return tailCount_ == 0 ? std::string_view() : tailField(tailAt_);
     }
 
     // Takes over every text of the token stack in the same order, leaving it empty.
@@ -320,6 +341,37 @@ class FieldStack {
                   CellKind::Stored});
     }
 
+    // The field of the loaded line whose length byte is at `at`.
+    std::string_view tailField(std::size_t at) const {
+        const std::size_t size = static_cast<unsigned char>(line_[at]) - FirstFieldLengthByte;
+        return std::string_view(line_.data() + at + 1, size);
+    }
+    // The next field of the tail, cut from it.
+    std::string_view cutTailField() {
+        const std::string_view field = tailField(tailAt_);
+        tailAt_ += 1 + field.size();
+        --tailCount_;
+        return field;
+    }
+    // Writes the tail's fields from `at` with a ";" between each two and empties it: the bytes
+    // from its first field's text to the line's end go as they are, and every length byte after
+    // the first becomes the ";" (a field and its length byte take as many bytes as a field and
+    // a separator).
+    [[gnu::always_inline]] char* writeTail(char* at, bool& lowBytes) {
+        const std::size_t from = tailAt_ + 1;
+        char* const end =
+            copyShortText(at, std::string_view(line_.data() + from, tailEnd_ - from), lowBytes);
+        for (std::size_t length = from + tailField(tailAt_).size(); length < tailEnd_;
+             length += 1 + tailField(length).size())
+            at[length - from] = ';';
+        tailAt_ = tailEnd_;
+        tailCount_ = 0;
+        return end;
+    }
+    // Turns the tail into cells below those pushed on it, for the operations that take the
+    // stack as cells.
+    void cutTail();
+
     void pushCell(const Cell& cell) {
         if (size_ == capacity_) growCells(size_ + 1);
         cells_[size_++] = cell;
@@ -337,6 +389,13 @@ class FieldStack {
     std::size_t capacity_ = 0;
     std::string store_;
     std::size_t loadedLineSize_ = 0;  // of the line the External cells view
+    // The loaded line's fields not cut yet, below the cells: a line of the usual form (see
+    // loadFields) is cut only as its fields are popped, and what is left of it is written as
+    // one run. tailAt_ is the next field's length byte, tailEnd_ where the fields end.
+    std::string_view line_;
+    std::size_t tailAt_ = 0;
+    std::size_t tailEnd_ = 0;
+    std::size_t tailCount_ = 0;
 };
 
 // Appends the integer as "%d" prints it.

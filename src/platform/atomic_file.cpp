@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -39,8 +42,9 @@ constexpr int TemporaryNameAttempts = 100;
 // Bytes a background writer holds queued before append waits for the thread: a few pieces of a
 // streamed file, so that its memory stays small whatever the file's size.
 constexpr std::size_t MaxQueuedBytes = std::size_t{4} << 20;
-// Emptied buffers a background writer keeps for the next pieces, so that a streamed file does
-// not touch fresh memory for every piece; a larger piece (a whole file handed over) is freed.
+// Emptied blocks a background writer keeps for the next pieces, so that a streamed file does
+// not touch fresh memory for every piece; a larger block, and a string handed over whole (a
+// whole file), is freed.
 constexpr std::size_t SpareBuffers = 4;
 constexpr std::size_t SpareBufferMaxCapacity = std::size_t{2} << 20;
 
@@ -165,12 +169,22 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, File
     return file.append(bytes) && file.commit();
 }
 
+// A piece queued for the thread: a block, or a string handed over whole.
+struct QueuedPiece {
+    ByteBlock block;
+    std::string text;
+
+    std::string_view bytes() const {
+        return block.bytes ? block.content() : std::string_view(text);
+    }
+};
+
 // The queue between a background writer's caller and its thread.
 struct AtomicFileWriter::Background {
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::string> queue;
-    std::vector<std::string> spare;
+    std::deque<QueuedPiece> queue;
+    std::vector<ByteBlock> spare;
     std::size_t queuedBytes = 0;
     bool commitAsked = false;
     bool stopAsked = false;     // the writer goes without a commit: write no more
@@ -178,6 +192,31 @@ struct AtomicFileWriter::Background {
     bool commitCalled = false;  // the caller's commit has run (appends write nothing after it)
     std::atomic<bool> failed = false;
     std::thread thread;
+
+    // Whether a piece may be queued now: waits (with the lock held by `lock`) while the queue
+    // is at its bound. A piece larger than the bound still goes once the queue is empty.
+    bool waitForRoom(std::unique_lock<std::mutex>& lock, std::size_t size) {
+        if (commitCalled || commitAsked || failed) return false;
+        changed.wait(lock, [&] {
+            return queuedBytes == 0 || queuedBytes + size <= MaxQueuedBytes || failed;
+        });
+        return !failed;
+    }
+    void push(QueuedPiece&& piece) {
+        queuedBytes += piece.bytes().size();
+        queue.push_back(std::move(piece));
+    }
+    // A spare block of at least `capacity` bytes (of exactly that many when `exactly`), or one
+    // without memory.
+    ByteBlock takeSpare(std::size_t capacity, bool exactly) {
+        for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
+            if (it->capacity < capacity || (exactly && it->capacity != capacity)) continue;
+            ByteBlock block = std::move(*it);
+            spare.erase(std::next(it).base());
+            return block;
+        }
+        return {};
+    }
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, FileWriting writing)
@@ -224,33 +263,52 @@ bool AtomicFileWriter::append(std::string_view bytes) {
     Background& queue = *background_;
     std::unique_lock lock(queue.mutex);
     if (queue.commitCalled || queue.commitAsked) return false;
-    std::string piece;
-    if (!queue.spare.empty()) {
-        piece = std::move(queue.spare.back());
-        queue.spare.pop_back();
-    }
+    ByteBlock block = queue.takeSpare(bytes.size(), false);
     lock.unlock();
-    piece.assign(bytes);
-    return appendOwned(std::move(piece));
+    if (!block.bytes) {
+        block.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
+        block.capacity = bytes.size();
+    }
+    if (!bytes.empty()) std::memcpy(block.bytes.get(), bytes.data(), bytes.size());
+    block.size = bytes.size();
+    lock.lock();
+    if (!queue.waitForRoom(lock, block.size)) return false;
+    queue.push(QueuedPiece{std::move(block), {}});
+    lock.unlock();
+    queue.changed.notify_all();
+    return true;
 }
 
 bool AtomicFileWriter::appendOwned(std::string&& bytes) {
     if (!background_) return appendHere(bytes);
     Background& queue = *background_;
     std::unique_lock lock(queue.mutex);
-    if (queue.commitCalled || queue.commitAsked) return false;
-    if (queue.failed) return false;
-    // A piece larger than the bound still goes once the queue is empty.
-    queue.changed.wait(lock, [&] {
-        return queue.queuedBytes == 0 || queue.queuedBytes + bytes.size() <= MaxQueuedBytes ||
-               queue.failed;
-    });
-    if (queue.failed) return false;
-    queue.queuedBytes += bytes.size();
-    queue.queue.push_back(std::move(bytes));
+    if (!queue.waitForRoom(lock, bytes.size())) return false;
+    queue.push(QueuedPiece{{}, std::move(bytes)});
     lock.unlock();
     queue.changed.notify_all();
     return true;
+}
+
+ByteBlock AtomicFileWriter::exchange(ByteBlock&& filled) {
+    ByteBlock block = std::move(filled);
+    if (!background_) {
+        (void)appendHere(block.content());
+        block.size = 0;
+        return block;
+    }
+    Background& queue = *background_;
+    std::unique_lock lock(queue.mutex);
+    if (!queue.waitForRoom(lock, block.size)) {
+        block.size = 0;
+        return block;
+    }
+    const std::size_t capacity = block.capacity;
+    queue.push(QueuedPiece{std::move(block), {}});
+    ByteBlock next = queue.takeSpare(capacity, true);
+    lock.unlock();
+    queue.changed.notify_all();
+    return next;
 }
 
 void AtomicFileWriter::commitInBackground() {
@@ -291,22 +349,23 @@ void AtomicFileWriter::runBackground() {
             queue.committed = !queue.failed && commitHere();
             return;
         }
-        std::string piece = std::move(queue.queue.front());
+        QueuedPiece piece = std::move(queue.queue.front());
         queue.queue.pop_front();
         lock.unlock();
 
-        const bool written = !queue.failed && appendHere(piece);
+        const std::string_view bytes = piece.bytes();
+        const bool written = !queue.failed && appendHere(bytes);
         lock.lock();
-        queue.queuedBytes -= piece.size();
+        queue.queuedBytes -= bytes.size();
         if (!written) queue.failed = true;
-        const bool keep =
-            queue.spare.size() < SpareBuffers && piece.capacity() <= SpareBufferMaxCapacity;
+        const bool keep = piece.block.bytes && queue.spare.size() < SpareBuffers &&
+                          piece.block.capacity <= SpareBufferMaxCapacity;
         if (keep) {
-            piece.clear();
-            queue.spare.push_back(std::move(piece));
+            piece.block.size = 0;
+            queue.spare.push_back(std::move(piece.block));
         }
         lock.unlock();
-        if (!keep) std::string().swap(piece);  // freed here, outside the lock
+        piece = QueuedPiece();  // what is not kept is freed here, outside the lock
         queue.changed.notify_all();
     }
 }

@@ -8,11 +8,24 @@
 // fail; SystemFileSteps is the real file system.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace zendrik {
+
+// A block of memory for the pieces of a file: the first `size` of its `capacity` bytes are the
+// piece (the rest is not cleared). A writer and its caller pass blocks back and forth (see
+// AtomicFileWriter::exchange), so that a file streamed in pieces neither copies every piece nor
+// touches fresh memory for each.
+struct ByteBlock {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    std::string_view content() const { return {bytes.get(), size}; }
+};
 
 // The three steps of a replacement that can fail once the temporary file exists.
 enum class FileStep { Write, Flush, Rename };
@@ -80,6 +93,11 @@ class AtomicFileWriter {
     bool append(std::string_view bytes);
     // The same for bytes the writer may keep, which spares a copy in the background.
     bool appendOwned(std::string&& bytes);
+    // Appends a filled block's piece as appendOwned does, without copying it, and returns an
+    // empty block of the same capacity to fill next: here the same block; in the background one
+    // written out before when one is spare, else a block without memory (the caller makes its
+    // own). A failure shows as for append, through ok() and commit.
+    ByteBlock exchange(ByteBlock&& filled);
     // Flushes and renames; false (with the target untouched) when that or any earlier step
     // failed. Appends after a commit write nothing and return false.
     [[nodiscard]] bool commit();

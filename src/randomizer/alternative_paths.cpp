@@ -105,8 +105,11 @@ void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(index);
 }
 
-void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
-    const int rail = args.popInt(0);
+void handleRailCommand(RandomizerState& state, FieldStack& args, int code, LeadingValues* read) {
+    // The reading cut the line's fields as the stack holds them and read the first as popInt
+    // and the second as popFloat read them.
+    const bool readFirst = read != nullptr && read->has(0);
+    const int rail = readFirst ? args.popAs(read->firstOr(0)) : args.popInt(0);
     if (!isModelledRail(rail)) {
         args.pushDecimal(rail);
         return;
@@ -115,7 +118,8 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code) {
     float x = slot.x;
     float y = slot.y;
     int type = slot.railType;
-    if (!args.empty()) x = args.popFloat(x);
+    if (!args.empty())
+        x = readFirst && read->has(1) ? args.popAs(read->secondOr(x)) : args.popFloat(x);
     if (!args.empty()) y = args.popFloat(y);
     if (!args.empty()) type = args.popInt(type);
     if (rail == state.paths.pathRail) {

@@ -11,8 +11,10 @@ namespace zendrik {
 // The handlers take the line's values from args and leave there the values to be written.
 // Code 49: free-object definition.
 void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args);
-// Codes 52, 53, 54: rail start, rail, rail end.
-void handleRailCommand(RandomizerState& state, FieldStack& args, int code);
+// Codes 52, 53, 54: rail start, rail, rail end. `read` is the lookaheads' reading of the same
+// line when they kept one: its first two values, parsed there already, are taken from it.
+void handleRailCommand(RandomizerState& state, FieldStack& args, int code,
+                       LeadingValues* read = nullptr);
 // Code 55: rail type.
 void handleRailType(RandomizerState& state, FieldStack& args);
 // Codes 70 and 80: form, crack.

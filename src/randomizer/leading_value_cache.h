@@ -90,6 +90,12 @@ class LeadingValueCache {
         return kept.values;
     }
 
+    // The values of listing line `line` when they are kept, else nullptr (nothing is parsed).
+    LeadingValues* kept(int line) {
+        Kept& kept = kept_[static_cast<std::size_t>(line) % KeptLines];
+        return kept.line == line ? &kept.values : nullptr;
+    }
+
   private:
     // More than the lines of two blocks' lookaheads on any usual route; a longer reach only
     // parses lines again.

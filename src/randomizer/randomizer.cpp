@@ -182,7 +182,8 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
         case RailStartCode:
         case RailCode:
         case RailEndCode:
-            handleRailCommand(state, args, code);
+            handleRailCommand(state, args, code,
+                              state.leadingValues.kept(state.listing.position() - 1));
             break;
         case RailTypeCode:
             handleRailType(state, args);

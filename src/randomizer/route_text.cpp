@@ -57,10 +57,32 @@ void RouteText::rewrite(std::size_t start) {
 
 void RouteText::handOn(std::size_t keep) {
     const std::size_t count = size_ > keep ? size_ - keep : 0;
-    if (handedOn_ + count <= limit_) (void)file_->append(std::string_view(data_.get(), count));
-    std::memmove(data_.get(), data_.get() + count, size_ - count);
-    size_ -= count;
+    if (count == 0) return;
+    const bool toFile = handedOn_ + count <= limit_;
     handedOn_ += count;
+    if (!toFile) {
+        std::memmove(data_.get(), data_.get() + count, size_ - count);
+        size_ -= count;
+        return;
+    }
+    // The filled buffer itself goes to the file, and the kept bytes start the one that comes
+    // back, or a fresh one of a piece's room when the file has none spare (the text's first
+    // buffer, reserved for a whole route, is far larger than a piece needs).
+    char kept[LineEndStateSize] = {};
+    keep = size_ - count;
+    std::memcpy(kept, data_.get() + count, keep);
+    ByteBlock next = file_->exchange(ByteBlock{std::move(data_), count, capacity_});
+    size_ = 0;
+    capacity_ = 0;
+    if (!next.bytes && keep == 0) return;
+    if (!next.bytes) {
+        next.bytes = std::make_unique_for_overwrite<char[]>(PieceRoom);
+        next.capacity = PieceRoom;
+    }
+    data_ = std::move(next.bytes);
+    capacity_ = next.capacity;
+    std::memcpy(data_.get(), kept, keep);
+    size_ = keep;
 }
 
 }  // namespace zendrik

@@ -143,12 +143,15 @@ class RouteText {
     }
     void grow(std::size_t needed);
     void rewrite(std::size_t start);
-    // Sends all but the last `keep` bytes to the file and moves those to the front.
+    // Sends all but the last `keep` bytes to the file (the buffer holding them goes over whole,
+    // and a spare one of the file's takes its place) and starts the text again with those.
     void handOn(std::size_t keep);
 
     // What a piece gathers before it is handed on.
     static constexpr std::size_t PassOnSize = std::size_t{1} << 20;
     static constexpr std::size_t LineEndStateSize = 2;
+    // The room of a buffer made for the pieces handed on: a piece and the command that ends it.
+    static constexpr std::size_t PieceRoom = 2 * PassOnSize;
 
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;

@@ -142,6 +142,68 @@ TEST(FieldStack, ReadsDamagedLinesAsTheListingCursorDoes) {
     }
 }
 
+// A loaded line's fields are cut only as they are popped: written out after some are popped and
+// others pushed over them, with the top two changed over or the whole stack turned, the stack
+// gives the texts a stack of all of them would give, and notes a line end or tab among them.
+TEST(FieldStack, WritesWhatIsLeftOfALineAfterPopsAndPushes) {
+    std::mt19937 random(23);
+    std::vector<std::string> texts = AwkwardTexts;
+    texts.insert(texts.end(), {"a\tb", "\r\n", "x;y", std::string(200, 'w')});
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> values(random() % 7);
+        for (std::string& value : values) value = texts[random() % texts.size()];
+        const std::string line = fieldsLine(values);
+        SCOPED_TRACE(line);
+        FieldStack fields;
+        if (random() % 4 == 0) fields.pushText("before");  // gone with the load
+        fields.loadFields(line);
+        // The same stack, the top last (the fields as the walker cuts them: the listing keeps
+        // no line end or tab right after a line end).
+        std::vector<std::string> model;
+        ListingFields walker(line);
+        for (std::string_view field; walker.next(field);) model.emplace_back(field);
+        std::reverse(model.begin(), model.end());
+        for (int n = static_cast<int>(random() % 3); n > 0 && !model.empty(); --n) {
+            ASSERT_EQ(fields.popText(), model.back());
+            model.pop_back();
+        }
+        for (int n = static_cast<int>(random() % 3); n > 0; --n) {
+            const std::string& text = texts[random() % texts.size()];
+            fields.pushText(text);
+            model.push_back(text.substr(0, TokenMaxLength));
+        }
+        switch (random() % 4) {
+            case 0:
+                if (model.size() >= 2) {
+                    fields.swapTop();
+                    std::swap(model[model.size() - 1], model[model.size() - 2]);
+                }
+                break;
+            case 1:
+                fields.reverse();
+                std::reverse(model.begin(), model.end());
+                break;
+            default:
+                break;
+        }
+        ASSERT_EQ(fields.count(), static_cast<int>(model.size()));
+        std::string expected;
+        bool expectedLow = false;
+        for (auto it = model.rbegin(); it != model.rend(); ++it) {
+            if (it != model.rbegin()) expected += ';';
+            expected += *it;
+            expectedLow = expectedLow || it->find_first_of("\t\r\n") != std::string::npos;
+        }
+        std::string room(fields.writtenSizeBound(), '?');
+        bool lowBytes = false;
+        const char* end = fields.popAllInto(room.data(), lowBytes);
+        EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                  expected);
+        EXPECT_EQ(lowBytes, expectedLow);
+        EXPECT_TRUE(fields.empty());
+    }
+}
+
 TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
     std::mt19937 random(3);
     std::vector<float> floats = {0.0f,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "platform/files.h"
@@ -161,6 +163,51 @@ TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
     EXPECT_FALSE(nowhere.ok());
     EXPECT_FALSE(nowhere.append("x"));
     EXPECT_FALSE(nowhere.commit());
+}
+
+// Blocks handed over come out in their order, mixed with appended pieces, and each hand-over
+// gives back an empty block of the same capacity (or none in the background, when no block is
+// spare yet); a failed write still fails the commit and leaves the old file.
+TEST(AtomicFile, HandedOverBlocksAreWrittenAndEmptyOnesComeBack) {
+    const std::string old = "old route";
+    constexpr std::size_t Capacity = std::size_t{1} << 20;
+    for (const FileWriting writing : {FileWriting::Here, FileWriting::InBackground})
+        for (const int failingWrite : {0, 5}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(writing) << ": " << failingWrite);
+            testing::TempFolder folder;
+            const std::string target = folder.write("qeltemp.csv", old);
+            FailingFileSteps steps(FileStep::Write, failingWrite);
+            AtomicFileWriter writer(target, steps, writing);
+            ByteBlock block;
+            std::string expected;
+            for (int i = 0; i < 12; ++i) {
+                if (!block.bytes) {
+                    block.bytes = std::make_unique_for_overwrite<char[]>(Capacity);
+                    block.capacity = Capacity;
+                }
+                // Fills less than the whole room, and a different amount each time.
+                block.size = Capacity - 1000 * static_cast<std::size_t>(i);
+                std::fill_n(block.bytes.get(), block.size, static_cast<char>('a' + i));
+                expected.append(block.content());
+                const char* const handed = block.bytes.get();
+                block = writer.exchange(std::move(block));
+                EXPECT_EQ(block.size, 0U);
+                if (block.bytes) {
+                    EXPECT_EQ(block.capacity, Capacity);
+                }
+                if (writing == FileWriting::Here) {
+                    EXPECT_EQ(block.bytes.get(), handed);
+                }
+                if (i % 4 == 3) {
+                    expected += "|";
+                    (void)writer.append("|");
+                }
+            }
+            EXPECT_EQ(folder.read("qeltemp.csv"), old);
+            EXPECT_EQ(writer.commit(), failingWrite == 0);
+            EXPECT_EQ(folder.read("qeltemp.csv"), failingWrite == 0 ? expected : old);
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"qeltemp.csv"});
+        }
 }
 
 TEST(AtomicFile, ReplacesOrCreatesTheWholeFile) {

@@ -8,6 +8,7 @@
 
 #include "model/command_codes.h"
 #include "path_test_support.h"
+#include "randomizer/leading_value_cache.h"
 #include "randomizer/listing_lookahead.h"
 
 namespace zendrik {
@@ -72,21 +73,35 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
         {2, false, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
         {2, true, RailCode, "2;-2;0;9", "2;2.000000;0.000000;3", false},
         {2, true, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
+        // An empty value takes the slot's, a long one is read whole.
+        {0, false, RailCode, "2;;0.5", "2;-3.000000;0.500000;6", true},
+        {0, false, RailCode, "3;12345678.25;1", "3;12345677.000000;1.000000;0", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        RandomizerState& s = start();
-        s.paths.slots[0].railType = 3;
-        s.paths.slots[0].x = 1.0f;
-        s.paths.slots[2] = RailSlot{.x = -2.0f, .y = 0.25f, .railType = 6};
-        s.paths.pathRail = c.pathRail;
-        s.paths.previousPathRail = c.pathRail;
-        s.paths.switchedThisBlock = c.switched;
-        setLine(c.arguments);
-        handleRailCommand(s, s.lineFields, c.code);
-        EXPECT_EQ(lineValues(), c.written);
-        EXPECT_EQ(s.writeThisLine, c.writeLine);
-    }
+    // Taken from the lookaheads' reading of the line, the values are the same, whether the
+    // reading has parsed them already or not.
+    enum class Reading { None, Fresh, Parsed };
+    for (const Reading reading : {Reading::None, Reading::Fresh, Reading::Parsed})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(reading) << ": " << c.arguments);
+            RandomizerState& s = start();
+            s.paths.slots[0].railType = 3;
+            s.paths.slots[0].x = 1.0f;
+            s.paths.slots[2] = RailSlot{.x = -2.0f, .y = 0.25f, .railType = 6};
+            s.paths.pathRail = c.pathRail;
+            s.paths.previousPathRail = c.pathRail;
+            s.paths.switchedThisBlock = c.switched;
+            setLine(c.arguments);
+            LeadingValues values;
+            values.reset(line.text());
+            if (reading == Reading::Parsed && values.has(1)) {
+                (void)values.firstOr(-1);
+                (void)values.secondOr(-1.0f);
+            }
+            handleRailCommand(s, s.lineFields, c.code,
+                              reading == Reading::None ? nullptr : &values);
+            EXPECT_EQ(lineValues(), c.written);
+            EXPECT_EQ(s.writeThisLine, c.writeLine);
+        }
 }
 
 TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {

@@ -96,31 +96,36 @@ TEST(RouteText, TakesOverABufferAndItsLineEnd) {
     EXPECT_EQ(route.getLength(), 4);
 }
 
-// Handed on to a file piece by piece, a route comes out as the same text held whole, the line
-// ends at the piece boundaries included; past its limit nothing more goes to the file.
+// Handed on to a file piece by piece, written here or in the background, a route comes out as
+// the same text held whole, the line ends at the piece boundaries included; past its limit
+// nothing more goes to the file.
 TEST(RouteText, AHandedOnTextWritesTheSameFile) {
     testing::TempFolder folder;
     const std::string path = folder.file("qeltemp.csv");
-    std::mt19937 random(11);
-    RouteText whole(16);
-    AtomicFileWriter file(path);
-    RouteText handed(16);
-    handed.passTo(file, std::size_t{1} << 30);
-    std::size_t written = 0;
-    // Past two pieces, with pieces ending on every kind of byte.
-    while (written < (std::size_t{5} << 19)) {
-        const std::string piece = randomPiece(random) + "\r\n" + std::string(random() % 200, 'x');
-        whole.putText(piece);
-        handed.putText(piece);
-        handed.passOn();
-        written += piece.size();
-        ASSERT_EQ(handed.lineEndState(), whole.lineEndState());
-        ASSERT_EQ(handed.totalLength(), whole.text().size());
+    for (const FileWriting writing : {FileWriting::Here, FileWriting::InBackground}) {
+        SCOPED_TRACE(static_cast<int>(writing));
+        std::mt19937 random(11);
+        RouteText whole(16);
+        AtomicFileWriter file(path, writing);
+        RouteText handed(16);
+        handed.passTo(file, std::size_t{1} << 30);
+        std::size_t written = 0;
+        // Past several pieces, with pieces ending on every kind of byte.
+        while (written < (std::size_t{9} << 19)) {
+            const std::string piece =
+                randomPiece(random) + "\r\n" + std::string(random() % 200, 'x');
+            whole.putText(piece);
+            handed.putText(piece);
+            handed.passOn();
+            written += piece.size();
+            ASSERT_EQ(handed.lineEndState(), whole.lineEndState());
+            ASSERT_EQ(handed.totalLength(), whole.text().size());
+        }
+        EXPECT_LT(handed.text().size(), whole.text().size());
+        handed.passOnAll();
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(folder.read("qeltemp.csv"), whole.text());
     }
-    EXPECT_LT(handed.text().size(), whole.text().size());
-    handed.passOnAll();
-    ASSERT_TRUE(file.commit());
-    EXPECT_EQ(folder.read("qeltemp.csv"), whole.text());
 
     AtomicFileWriter limited(folder.file("limited.csv"));
     RouteText runaway(16);
