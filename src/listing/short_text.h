@@ -64,9 +64,11 @@ inline bool holdsByteBelowLineEndBound(const char* bytes, std::size_t count) {
     return (found & 0x8080808080808080ULL) != 0;
 }
 
-// Copies the text to `to` and returns its end; notes in lowBytes when the text holds a byte below
-// LineEndOrTabBound (and leaves it as it was otherwise).
-[[gnu::always_inline]] inline char* copyShortText(char* to, std::string_view text, bool& lowBytes) {
+// Copies the text to `to` and returns its end; with NoteLowBytes, notes in lowBytes when the text
+// holds a byte below LineEndOrTabBound (and leaves it as it was otherwise).
+template <bool NoteLowBytes>
+[[gnu::always_inline]] inline char* copyShortTextNoting(char* to, std::string_view text,
+                                                        bool& lowBytes) {
     const char* const from = text.data();
     const std::size_t n = text.size();
     if (n >= 8 && n <= 16) {
@@ -76,8 +78,9 @@ inline bool holdsByteBelowLineEndBound(const char* bytes, std::size_t count) {
         std::memcpy(&tail, from + n - 8, 8);
         std::memcpy(to, &head, 8);
         std::memcpy(to + n - 8, &tail, 8);
-        lowBytes = lowBytes || hasByteBelow(head, LineEndOrTabBound) ||
-                   hasByteBelow(tail, LineEndOrTabBound);
+        if constexpr (NoteLowBytes)
+            lowBytes = lowBytes || hasByteBelow(head, LineEndOrTabBound) ||
+                       hasByteBelow(tail, LineEndOrTabBound);
     } else if (n >= 4 && n < 8) {
         std::uint32_t head = 0;
         std::uint32_t tail = 0;
@@ -85,43 +88,30 @@ inline bool holdsByteBelowLineEndBound(const char* bytes, std::size_t count) {
         std::memcpy(&tail, from + n - 4, 4);
         std::memcpy(to, &head, 4);
         std::memcpy(to + n - 4, &tail, 4);
-        lowBytes = lowBytes || hasByteBelow(head | (std::uint64_t{tail} << 32), LineEndOrTabBound);
+        if constexpr (NoteLowBytes)
+            lowBytes =
+                lowBytes || hasByteBelow(head | (std::uint64_t{tail} << 32), LineEndOrTabBound);
     } else if (n < 4) {
         for (std::size_t i = 0; i < n; ++i) {
             to[i] = from[i];
-            lowBytes = lowBytes || static_cast<unsigned char>(from[i]) < LineEndOrTabBound;
+            if constexpr (NoteLowBytes)
+                lowBytes = lowBytes || static_cast<unsigned char>(from[i]) < LineEndOrTabBound;
         }
     } else {
         std::memcpy(to, from, n);
-        lowBytes = lowBytes || holdsByteBelowLineEndBound(from, n);
+        if constexpr (NoteLowBytes) lowBytes = lowBytes || holdsByteBelowLineEndBound(from, n);
     }
     return to + n;
 }
 
+[[gnu::always_inline]] inline char* copyShortText(char* to, std::string_view text, bool& lowBytes) {
+    return copyShortTextNoting<true>(to, text, lowBytes);
+}
+
 // copyShortText where the bytes do not matter.
 [[gnu::always_inline]] inline char* copyShortText(char* to, std::string_view text) {
-    const char* const from = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
-    return to + n;
+    bool unused = false;
+    return copyShortTextNoting<false>(to, text, unused);
 }
 
 }  // namespace zendrik
