@@ -9,10 +9,14 @@
 
 namespace zendrik {
 
-ListingLines::ListingLines(std::string text) : text_(std::move(text)) {
+ListingLines::ListingLines(std::string text)
+    : ListingLines(std::make_shared<const std::string>(std::move(text))) {}
+
+ListingLines::ListingLines(std::shared_ptr<const std::string> text)
+    : owner_(text ? std::move(text) : std::make_shared<const std::string>()), text_(*owner_) {
     // Neither the text after the byte at which reading stops nor the byte itself is part of
     // the listing.
-    text_.resize(ListingLineCursor::stopOffset(text_));
+    text_ = text_.substr(0, ListingLineCursor::stopOffset(text_));
     const std::size_t size = text_.size();
     const char* const bytes = text_.data();
     // Lines are written by index into room made ahead: before each block there is room for as
@@ -95,10 +99,8 @@ void ListingLines::readFields(int index, TokenStack& stack) {
 void ListingLines::removeLine(int index) {
     // A line read in pieces goes as a whole up to its line feed: every piece is blanked.
     for (int i = index; i < lineCount(); ++i) {
-        const std::size_t start = starts_[static_cast<std::size_t>(i)];
         const std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
         const bool endsLine = text_[end - 1] == '\n';
-        text_[start] = '\n';
         codes_[static_cast<std::size_t>(i)] = '\n';
         blanked_.push_back(i);
         if (endsLine) break;

@@ -3,11 +3,13 @@
 //
 // Lines are what the listing readers see: each ends after its line feed, a line longer than
 // ListingLineMaxSize - 2 bytes comes in pieces of that size, and the text ends at its first zero
-// byte or 0xFF byte. A removed line is blanked in place and reads as an empty line (a lone line
-// feed), exactly as if its characters up to the line feed had been cut out of the text.
+// byte or 0xFF byte. A removed line reads as an empty line (a lone line feed) from then on,
+// exactly as if its characters up to the line feed had been cut out of the text; the text itself
+// is never changed, so that others may read it meanwhile (qel.tmp is written from it).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,16 +24,17 @@ class ListingLines {
   public:
     ListingLines() : starts_{0} {}
     explicit ListingLines(std::string text);
+    // The same over a text that others may hold and read too.
+    explicit ListingLines(std::shared_ptr<const std::string> text);
 
     int lineCount() const { return static_cast<int>(starts_.size()) - 1; }
     // Line `index` (0 .. lineCount() - 1) with its line end.
     std::string_view line(int index) const {
         const std::size_t start = starts_[static_cast<std::size_t>(index)];
         const std::size_t end = starts_[static_cast<std::size_t>(index) + 1];
-        // A blanked line keeps only its first byte, now a line feed.
-        if (codes_[static_cast<std::size_t>(index)] == '\n')
-            return std::string_view(text_).substr(start, 1);
-        return std::string_view(text_).substr(start, end - start);
+        // A blanked line is a lone line feed.
+        if (codes_[static_cast<std::size_t>(index)] == '\n') return BlankLine;
+        return text_.substr(start, end - start);
     }
     // The listing code of the line: its first byte minus 32 (an empty line gives -22).
     int code(int index) const { return listingCode(codes_[static_cast<std::size_t>(index)]); }
@@ -69,7 +72,11 @@ class ListingLines {
     // The line at `index` (with room for linesAfter more after it).
     void addLineWithRoom(std::size_t index, std::size_t start, std::size_t linesAfter);
 
-    std::string text_;
+    static constexpr std::string_view BlankLine = "\n";
+
+    std::shared_ptr<const std::string> owner_;
+    // The part of the owner's text that is read: up to the byte at which reading stops.
+    std::string_view text_;
     // Where each line starts, and the text length after the last one.
     UninitializedRoom<std::uint32_t> starts_;
     // The first byte of each line (a line feed once the line is blanked), for the lookaheads

@@ -173,9 +173,11 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, File
 struct QueuedPiece {
     ByteBlock block;
     std::string text;
+    std::shared_ptr<const std::string> shared;
 
     std::string_view bytes() const {
-        return block.bytes ? block.content() : std::string_view(text);
+        if (block.bytes) return block.content();
+        return shared ? std::string_view(*shared) : std::string_view(text);
     }
 };
 
@@ -273,7 +275,7 @@ bool AtomicFileWriter::append(std::string_view bytes) {
     block.size = bytes.size();
     lock.lock();
     if (!queue.waitForRoom(lock, block.size)) return false;
-    queue.push(QueuedPiece{std::move(block), {}});
+    queue.push(QueuedPiece{std::move(block), {}, {}});
     lock.unlock();
     queue.changed.notify_all();
     return true;
@@ -284,7 +286,19 @@ bool AtomicFileWriter::appendOwned(std::string&& bytes) {
     Background& queue = *background_;
     std::unique_lock lock(queue.mutex);
     if (!queue.waitForRoom(lock, bytes.size())) return false;
-    queue.push(QueuedPiece{{}, std::move(bytes)});
+    queue.push(QueuedPiece{{}, std::move(bytes), {}});
+    lock.unlock();
+    queue.changed.notify_all();
+    return true;
+}
+
+bool AtomicFileWriter::appendShared(std::shared_ptr<const std::string> bytes) {
+    if (!bytes) return append({});
+    if (!background_) return appendHere(*bytes);
+    Background& queue = *background_;
+    std::unique_lock lock(queue.mutex);
+    if (!queue.waitForRoom(lock, bytes->size())) return false;
+    queue.push(QueuedPiece{{}, {}, std::move(bytes)});
     lock.unlock();
     queue.changed.notify_all();
     return true;
@@ -304,7 +318,7 @@ ByteBlock AtomicFileWriter::exchange(ByteBlock&& filled) {
         return block;
     }
     const std::size_t capacity = block.capacity;
-    queue.push(QueuedPiece{std::move(block), {}});
+    queue.push(QueuedPiece{std::move(block), {}, {}});
     ByteBlock next = queue.takeSpare(capacity, true);
     lock.unlock();
     queue.changed.notify_all();

@@ -93,6 +93,9 @@ class AtomicFileWriter {
     bool append(std::string_view bytes);
     // The same for bytes the writer may keep, which spares a copy in the background.
     bool appendOwned(std::string&& bytes);
+    // The same for bytes that others read meanwhile and nobody changes: in the background the
+    // writer holds them (no copy) until they are written.
+    bool appendShared(std::shared_ptr<const std::string> bytes);
     // Appends a filled block's piece as appendOwned does, without copying it, and returns an
     // empty block of the same capacity to fill next: here the same block; in the background one
     // written out before when one is spare, else a block without memory (the caller makes its

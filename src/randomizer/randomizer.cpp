@@ -375,12 +375,12 @@ void recordFirstTime(const RandomizerState& state, RunReport& report) {
 }
 
 // The walk, with the route going to the file as it is written when one is given.
-std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::string listingText,
+std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, ListingLines listing,
                                              ProgressSink* progress,
                                              AtomicFileWriter* file = nullptr,
                                              std::size_t limit = 0) {
     // Large enough to live on the heap: the static-train flags alone take 8 KiB.
-    auto state = std::make_unique<RandomizerState>(input, ListingLines(std::move(listingText)));
+    auto state = std::make_unique<RandomizerState>(input, std::move(listing));
     if (file != nullptr) state->outputBuffer.passTo(*file, limit);
     beginStage(progress, "Writing the temporary route");
     randomizeListing(*state, progress);
@@ -391,7 +391,7 @@ std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, std::
 }  // namespace
 
 void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress) {
-    walkedState(input, std::move(listingText), progress);
+    walkedState(input, ListingLines(std::move(listingText)), progress);
 }
 
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
@@ -406,19 +406,21 @@ bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath
         input.templates.ui.showError("Could not read file:", listingPath);
         return false;
     }
-    return randomizeListingText(input, std::move(listingText), outputPath, progress);
+    return randomizeListingText(input, std::make_shared<const std::string>(std::move(listingText)),
+                                outputPath, progress);
 }
 
-bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+bool randomizeListingText(const RandomizerInput& input,
+                          std::shared_ptr<const std::string> listingText,
                           const std::string& outputPath, ProgressSink* progress,
                           const std::function<bool()>& beforeWriting) {
-    const std::size_t bound =
-        sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte, listingText.size());
+    const std::size_t bound = sizeBound(WrittenRouteBoundFloor, WrittenRouteBoundPerListingByte,
+                                        listingText ? listingText->size() : 0);
     // The route goes to a temporary file beside the output as it is written; that file takes
     // the output's place only once the whole route is there (and is removed otherwise).
     AtomicFileWriter file(outputPath, FileWriting::InBackground);
     const std::unique_ptr<RandomizerState> state =
-        walkedState(input, std::move(listingText), progress, &file, bound);
+        walkedState(input, ListingLines(std::move(listingText)), progress, &file, bound);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (beforeWriting && !beforeWriting()) return false;

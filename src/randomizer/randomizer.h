@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "model/settings.h"
@@ -32,10 +33,12 @@ struct RandomizerInput {
 /// reported through the input's user interface and gives false.
 [[nodiscard]] bool randomizeRoute(const RandomizerInput& input, const std::string& listingPath,
                                   const std::string& outputPath, ProgressSink* progress);
-// The same with the listing's text in hand (as read from the listing file). When given,
-// beforeWriting is asked after the walk, before anything happens to the output: false drops the
-// route (the output is deleted, nothing is reported) and gives false.
-[[nodiscard]] bool randomizeListingText(const RandomizerInput& input, std::string listingText,
+// The same with the listing's text in hand (as read from the listing file), which others may go
+// on reading meanwhile: it is not changed. When given, beforeWriting is asked after the walk,
+// before anything happens to the output: false drops the route (the output is deleted, nothing
+// is reported) and gives false.
+[[nodiscard]] bool randomizeListingText(const RandomizerInput& input,
+                                        std::shared_ptr<const std::string> listingText,
                                         const std::string& outputPath, ProgressSink* progress,
                                         const std::function<bool()>& beforeWriting = {});
 /// Makes the same decisions as randomizeListingText (the same draws, in the same order) and

@@ -84,19 +84,24 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
     // qel.tmp itself may still be on its way to the disk, on a thread of its own, while the next
     // stage works; that stage waits for it before it writes its own output.
     struct HandedListing {
+        // What readRoute wrote; once the save has started, the same text is shared by the file
+        // and the next stage, and neither changes it.
         std::string text;
+        std::shared_ptr<std::string> shared;
         bool ready = false;
         std::unique_ptr<AtomicFileWriter> save;
         bool saveStarted = false;
         bool saveFailed = false;
 
-        // The file gets a copy of the text, as the next stage changes it (it blanks the lines it
-        // removes); made once the reading's memory is given back, so that it never adds to the
-        // reading's peak.
+        std::string_view listing() const { return shared ? std::string_view(*shared) : text; }
+        void share() {
+            if (!shared) shared = std::make_shared<std::string>(std::move(text));
+        }
         void startSaving() {
             if (!save || saveStarted) return;
             saveStarted = true;
-            (void)save->appendOwned(std::string(text));
+            share();
+            (void)save->appendShared(shared);
             save->commitInBackground();
         }
         // A run that ends before a stage waited still leaves its listing saved.
@@ -115,21 +120,28 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
         handed->saveFailed = !saved;
         return saved;
     };
-    auto takeHanded = [handed, switches](const std::string& listingPath, std::string& text) {
+    // The listing for the next stage, or none when that stage is to read the file.
+    auto takeHanded = [handed, switches](const std::string& listingPath) {
         // A listing still being saved is there: it is saved in the background only when the
         // run's output is not qel.tmp itself, the one file deleted before the next stage.
         const bool ready = handed->ready && (handed->save || fileExists(listingPath));
         handed->ready = false;
         // What the reading freed goes back before the next stage builds its output.
         returnFreedMemory();
-        if (ready) handed->startSaving();
-        if (ready && switches) {
-            switches->points = findPathSwitches(handed->text);
-            switches->noted = true;
+        std::shared_ptr<std::string> text;
+        if (ready) {
+            handed->startSaving();
+            handed->share();
+            if (switches) {
+                switches->points = findPathSwitches(*handed->shared);
+                switches->noted = true;
+            }
+            text = std::move(handed->shared);
         }
-        if (ready) text = std::move(handed->text);
-        std::string().swap(handed->text);  // its memory goes now (assigning would keep it)
-        return ready;
+        // What is not handed on goes now (assigning would keep a string's memory).
+        std::string().swap(handed->text);
+        handed->shared.reset();
+        return text;
     };
     stages.engageSignalSystem = [](AppContext& context) {
         SignalSystemContext signals = signalSystemContext(context);
@@ -164,8 +176,7 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
         TemplateEnvironment env = templateEnvironment(context);
         const RandomizerInput input{context.settings.options, context.signalSystem, env, report};
         const std::string listingPath = context.workPath(ListingFileName);
-        std::string listing;
-        if (takeHanded(listingPath, listing))
+        if (std::shared_ptr<const std::string> listing = takeHanded(listingPath))
             return randomizeListingText(input, std::move(listing),
                                         context.settings.shell.outputCsvPath, progress,
                                         listingSaved);
@@ -175,15 +186,18 @@ RunStages stagesNotingSwitches(RunReport* report, const std::shared_ptr<NotedSwi
                                                        ProgressSink* progress) {
         const std::string listingPath = context.workPath(ListingFileName);
         if (!listingSaved()) return false;
-        std::string listing;
-        if (takeHanded(listingPath, listing))
-            return writeTechChartFromText(std::move(listing), context.workPath(ChartFileName),
+        if (const std::shared_ptr<std::string> listing = takeHanded(listingPath)) {
+            // qel.tmp is saved by now, so nothing else holds the text: it is moved, not copied.
+            std::string text =
+                listing.use_count() == 1 ? std::move(*listing) : std::string(*listing);
+            return writeTechChartFromText(std::move(text), context.workPath(ChartFileName),
                                           context.ui, progress);
+        }
         return writeTechChart(listingPath, context.workPath(ChartFileName), context.ui, progress);
     };
     stages.trackWarning = [handed](AppContext& context, const std::string& routePath) {
         if (!handed->ready) return trackWarningOf(context.workPath(ListingFileName), routePath);
-        return listingHasTrack(handed->text) ? std::string() : noTrackWarning(routePath);
+        return listingHasTrack(handed->listing()) ? std::string() : noTrackWarning(routePath);
     };
     stages.listingNotSaved = [handed] { return handed->saveFailed; };
     return stages;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,12 @@ TEST(ListingLines, IndexesLinesAcrossBlocksAndPieces) {
 
 TEST(ListingLines, RemovedLineReadsAsEmptyLine) {
     const std::string text = listingOf({{0, "100"}, {57, "600;10"}, {0, "125"}});
-    ListingLines listing(text);
+    const auto shared = std::make_shared<const std::string>(text);
+    ListingLines listing(shared);
     listing.removeLine(1);
     EXPECT_EQ(listing.line(1), "\n");
+    // The text others read (qel.tmp is written from it) stays as it was.
+    EXPECT_EQ(*shared, text);
     EXPECT_FALSE(isListingCommandCode(listing.code(1)));
     // The same as cutting the line's characters up to its line feed out of the text.
     TextBuffer shifted = TextBuffer::fromText(text);

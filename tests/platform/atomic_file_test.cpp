@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
@@ -124,14 +125,24 @@ TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
         const std::string target = folder.write("qeltemp.csv", old);
         AtomicFileWriter writer(target, FileWriting::InBackground);
         ASSERT_TRUE(writer.ok());
+        // Shared pieces are held by the writer until written, then let go.
+        std::vector<std::shared_ptr<const std::string>> shared;
         for (int i = 0; i < 24; ++i) {
             const std::string piece(static_cast<std::size_t>(300000 + i),
                                     static_cast<char>('a' + i));
             expected += piece;
-            ASSERT_TRUE(i % 2 == 0 ? writer.append(piece) : writer.appendOwned(std::string(piece)));
+            if (i % 3 == 0) {
+                ASSERT_TRUE(writer.append(piece));
+            } else if (i % 3 == 1) {
+                ASSERT_TRUE(writer.appendOwned(std::string(piece)));
+            } else {
+                shared.push_back(std::make_shared<const std::string>(piece));
+                ASSERT_TRUE(writer.appendShared(shared.back()));
+            }
         }
         EXPECT_EQ(folder.read("qeltemp.csv"), old);
         ASSERT_TRUE(writer.commit());
+        for (const auto& piece : shared) EXPECT_EQ(piece.use_count(), 1);
         EXPECT_TRUE(writer.ok());
         EXPECT_FALSE(writer.append("more"));
         EXPECT_EQ(folder.read("qeltemp.csv"), expected);
