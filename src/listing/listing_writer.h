@@ -14,6 +14,17 @@ class ListingWriter {
   public:
     // Room for a listing of about this many bytes is reserved (not written) at once.
     explicit ListingWriter(std::size_t expectedSize) { text_.reserve(expectedSize); }
+    // The same in storage that someone gave up, when it has that room (its memory is in use
+    // already, which spares touching fresh pages); else as above, with storage let go first.
+    ListingWriter(std::size_t expectedSize, std::string storage) {
+        if (storage.capacity() >= expectedSize) {
+            storage.clear();
+            text_ = std::move(storage);
+        } else {
+            std::string().swap(storage);
+            text_.reserve(expectedSize);
+        }
+    }
 
     // Where the next bytes go, with room for at least `bytes` of them.
     char* room(std::size_t bytes) {

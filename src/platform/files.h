@@ -17,8 +17,11 @@ inline constexpr char PathSeparator = '\\';
 inline constexpr char PathSeparator = '/';
 #endif
 
-// Reads the whole file into out; false when it cannot be opened as a file or read whole.
-[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
+// Reads the whole file into out; false when it cannot be opened as a file or read whole. With
+// roomPerByte above 1, out has room for that many times the file's size, so that it can take a
+// longer text later without moving (room never written costs address space only).
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out,
+                                 std::size_t roomPerByte = 1);
 // Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
 // as false, the old file stays as it was.
 // Reads at most maxBytes from the start of the file into out; false when it cannot be opened as a

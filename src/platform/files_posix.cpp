@@ -12,7 +12,7 @@ namespace zendrik {
 
 namespace fs = std::filesystem;
 
-bool readWholeFile(const std::string& path, std::string& out) {
+bool readWholeFile(const std::string& path, std::string& out, std::size_t roomPerByte) {
     out.clear();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
@@ -22,7 +22,10 @@ bool readWholeFile(const std::string& path, std::string& out) {
     const long size = ok ? std::ftell(file) : -1;
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
-        out.resize(static_cast<std::size_t>(size));
+        const auto bytes = static_cast<std::size_t>(size);
+        if (roomPerByte > 1 && bytes <= out.max_size() / roomPerByte)
+            out.reserve(bytes * roomPerByte);
+        out.resize(bytes);
         ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
     }
     std::fclose(file);

@@ -61,7 +61,7 @@ FileHandle openForReading(const std::string& path) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& out) {
+bool readWholeFile(const std::string& path, std::string& out, std::size_t roomPerByte) {
     out.clear();
     if (!isFileAttribute(attributesOf(path))) return false;
     FileHandle file = openForReading(path);
@@ -70,7 +70,9 @@ bool readWholeFile(const std::string& path, std::string& out) {
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
     const auto total = static_cast<std::uint64_t>(size.QuadPart);
     if (total > out.max_size()) return false;
-    out.resize(static_cast<std::size_t>(total));
+    const auto bytes = static_cast<std::size_t>(total);
+    if (roomPerByte > 1 && bytes <= out.max_size() / roomPerByte) out.reserve(bytes * roomPerByte);
+    out.resize(bytes);
     std::size_t done = 0;
     while (done < out.size()) {
         const DWORD want = static_cast<DWORD>(

@@ -6,9 +6,9 @@
 
 namespace zendrik {
 
-TextBuffer loadTextFile(const std::string& path) {
+TextBuffer loadTextFile(const std::string& path, std::size_t roomPerByte) {
     std::string content;
-    if (!readWholeFile(path, content)) return TextBuffer::unreadable();
+    if (!readWholeFile(path, content, roomPerByte)) return TextBuffer::unreadable();
     return TextBuffer::fromFileContent(std::move(content));
 }
 

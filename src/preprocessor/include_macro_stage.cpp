@@ -381,7 +381,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlac
 }  // namespace
 
 bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
-                             std::size_t maxTextLength) {
+                             std::size_t maxTextLength, std::string* consumed) {
     bool ok = false;
     IncludedFiles includedFiles;
     WrittenPlaces writtenPlaces;
@@ -397,6 +397,9 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
                 break;
             }
         }
+        // Only the last pass's input is handed out: an earlier one goes before this pass's
+        // output is made, so that it never adds to the stage's memory.
+        if (consumed != nullptr) std::string().swap(*consumed);
         TextBuffer output(StandardCapacity);
         // A pass writes about what it reads; included files and macros may add more, and the
         // buffer grows from there.
@@ -405,6 +408,7 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
         IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength,
                              writtenPlaces);
         const PassResult result = run.run();
+        if (consumed != nullptr) *consumed = text.takeText();
         text = std::move(output);
         if (result.error) break;
         if (!result.morePasses) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/text_buffer.h"
 #include "platform/user_interface.h"
@@ -21,8 +22,11 @@ inline constexpr int SubstitutionSlotCount = 32;
 // Replaces text with the output of the last pass, ready for reading from its start. True when
 // every pass finished without error; on an error the text ends where the failing pass stopped.
 // An insertion that takes the text past maxTextLength stops the stage as nesting too deeply.
+// When given, consumed receives the storage of the text the last pass read (its memory already
+// in use), for the caller's next buffer.
 [[nodiscard]] bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text,
                                            ProgressSink* progress,
-                                           std::size_t maxTextLength = MaxExpandedTextLength);
+                                           std::size_t maxTextLength = MaxExpandedTextLength,
+                                           std::string* consumed = nullptr);
 
 }  // namespace zendrik

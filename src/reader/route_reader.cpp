@@ -231,12 +231,14 @@ const WalkMatchers& walkMatchers() {
 
 }  // namespace
 
-TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress) {
+TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress,
+                             std::string storage) {
     // A listing takes about one and a half bytes per route byte. Room that is reserved but never
     // written costs no memory, while growing the listing would copy it and hold both copies.
     ListingWriter listing(
         static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
-        ListingBytesPerRouteByte);
+            ListingBytesPerRouteByte,
+        std::move(storage));
     routeText.setReading(true);
     // What a match captured, and the arguments a conversion rewrites.
     MatchedArguments matched;
@@ -362,7 +364,13 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 }
 
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
-    TextBuffer routeText = loadTextFile(reading.routePath);
+    // The route text's storage takes the listing once the include stage is done with it: read
+    // with the room a listing may need, its memory is already in use, and the listing needs no
+    // fresh memory of its own. Not for a template, whose expansion comes in between and may be
+    // far longer than the file.
+    const bool reuseRouteStorage = reading.kind != RouteKind::Kvt;
+    TextBuffer routeText =
+        loadTextFile(reading.routePath, reuseRouteStorage ? ListingBytesPerRouteByte : 1);
     if (!routeText.isValid()) return false;
     const std::size_t listingBound = sizeBound(ListingBoundFloor, ListingBoundPerRouteByte,
                                                static_cast<std::size_t>(routeText.getLength()));
@@ -374,7 +382,9 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
         return false;
     };
     beginStage(progress, "Expanding includes and macros");
-    if (!expandIncludesAndMacros(env, routeText, progress))
+    std::string spare;
+    if (!expandIncludesAndMacros(env, routeText, progress, MaxExpandedTextLength,
+                                 reuseRouteStorage ? &spare : nullptr))
         env.ui.showError(PreprocessingErrorMessage);
     if (reading.kind == RouteKind::Kvt) {
         beginStage(progress, "Expanding the template");
@@ -382,7 +392,7 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
             return stopAtBound();
     }
     beginStage(progress, "Reading the route");
-    TextBuffer listing = listRouteCommands(routeText, reading.kind, progress);
+    TextBuffer listing = listRouteCommands(routeText, reading.kind, progress, std::move(spare));
     // The route text is done with: its storage goes now, not when the listing has been saved.
     // (Assigning an empty buffer would keep the storage, as an empty string's move does.)
     (void)routeText.takeText();

@@ -46,7 +46,10 @@ struct RouteReading {
 
 // The walk of readRoute over an expanded route text: every command recognised becomes a line of
 // the returned raw listing (before the track layout pass). The kind decides the preamble of the
-// sectioned dialect and whether a comma ends a comment.
-TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress);
+// sectioned dialect and whether a comma ends a comment. The listing is written into storage when
+// that has the room a listing may need (memory a stage before used and gave up), else into
+// fresh memory.
+TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress,
+                             std::string storage = {});
 
 }  // namespace zendrik

@@ -20,6 +20,10 @@ TEST(Files, WholeFilesExistRenameDelete) {
     std::string content;
     ASSERT_TRUE(readWholeFile(a, content));
     EXPECT_EQ(content, std::string("x\0y", 3));
+    // Read with room for a longer text to come.
+    ASSERT_TRUE(readWholeFile(a, content, 4));
+    EXPECT_EQ(content, std::string("x\0y", 3));
+    EXPECT_GE(content.capacity(), 12u);
     EXPECT_TRUE(fileExists(a));
     EXPECT_FALSE(fileExists(folder.path()));
     EXPECT_FALSE(fileExists(folder.file("missing")));

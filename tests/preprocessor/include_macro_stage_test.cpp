@@ -42,6 +42,27 @@ TEST_F(IncludeMacroStageTest, NestedIncludesTakeThreePassesFromTheBrowsedFolder)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The storage of the text the last writing pass read is handed out (for the next buffer): the
+// route's own for a text of one pass, and only the last one of several.
+TEST_F(IncludeMacroStageTest, HandsOutTheStorageOfTheTextTheLastPassRead) {
+    folder.write("parts/outer.txt", "<#include<inner.txt>>");
+    folder.write("inner.txt", "core");
+    const std::string plain(5000, 'x');
+    TextBuffer text = TextBuffer::fromText(plain);
+    const char* const routeStorage = text.text().data();
+    std::string consumed = "earlier";
+    ASSERT_TRUE(expandIncludesAndMacros(env, text, nullptr, MaxExpandedTextLength, &consumed));
+    EXPECT_EQ(text.text(), plain);
+    EXPECT_EQ(consumed, plain);
+    EXPECT_EQ(consumed.data(), routeStorage);
+
+    text = TextBuffer::fromText("a#include<parts\\outer.txt>b");
+    ASSERT_TRUE(expandIncludesAndMacros(env, text, nullptr, MaxExpandedTextLength, &consumed));
+    EXPECT_EQ(text.text(), "a<core>b");
+    EXPECT_EQ(consumed, "a<#include<inner.txt>>b");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // The last pass, over a text it would leave unchanged, reports what making it would: the
 // progress of the stage on its own result. Template commands stand in the pieces written in one go
 // (with and without dropped line ends in front of them) and in the included text; the texts are

@@ -161,6 +161,27 @@ TEST(RouteReaderWalk, SurvivesBadInput) {
     }
 }
 
+// Storage handed to the walk takes the listing when it has the room a listing may need (the
+// listing's bytes are then in that very memory), and is let go otherwise; the listing is the
+// same either way.
+TEST(RouteReaderWalk, WritesTheListingIntoGivenStorageThatHasTheRoom) {
+    std::string text = "With Track\r\n";
+    for (int i = 0; text.size() < 1500000; ++i)
+        text += std::to_string(i * 25) + ",.Freeobj 0;1;2;3;4,.Curve 600;0\r\n";
+    TextBuffer fresh = TextBuffer::fromText(text);
+    const std::string expected(listRouteCommands(fresh, RouteKind::Csv, nullptr).text());
+    ASSERT_GT(expected.size(), 1000000u);
+    for (const std::size_t room : {std::size_t{100}, 2 * text.size()}) {
+        std::string storage(room, '\xFF');
+        const char* const memory = storage.data();
+        TextBuffer route = TextBuffer::fromText(text);
+        const TextBuffer listing =
+            listRouteCommands(route, RouteKind::Csv, nullptr, std::move(storage));
+        EXPECT_EQ(listing.text(), expected) << room;
+        EXPECT_EQ(listing.text().data() == memory, room > text.size()) << room;
+    }
+}
+
 class RouteReaderFiles : public ::testing::Test {
   protected:
     RecordingUserInterface ui;
