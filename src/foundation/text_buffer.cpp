@@ -12,6 +12,12 @@ TextBuffer::TextBuffer(int usableSize) : usableSize_(std::max(usableSize, 0)) {
     data_.reserve(static_cast<std::size_t>(usableSize_));
 }
 
+void TextBuffer::adoptRoom(std::string storage) {
+    if (!data_.empty() || storage.capacity() <= data_.capacity()) return;
+    storage.clear();
+    data_ = std::move(storage);
+}
+
 TextBuffer TextBuffer::fromText(std::string_view text) {
     TextBuffer buffer(0);
     const auto zero = text.find('\0');

@@ -82,6 +82,9 @@ class TextBuffer {
     // usable size or its position: a stage whose output is about as long as its input reserves
     // that once instead of growing (and copying) its output from 1 MiB up.
     void reserveRoom(std::size_t length) { data_.reserve(length); }
+    // Takes the memory of storage (not its content) as room for what is written next, when it
+    // has more than the buffer; for a buffer nothing has been written to yet.
+    void adoptRoom(std::string storage);
 
     // Moving, in either mode. The position is clamped to -1 .. max(initial usable size, length).
     void setPosition(int offset, SeekOrigin origin);

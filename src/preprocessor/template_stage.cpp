@@ -298,10 +298,16 @@ ExpansionEnd expandTemplate(TemplateEnvironment& env, TextBuffer& input, TextBuf
     return expansion.givenUp() ? ExpansionEnd::GivenUpAtBound : ExpansionEnd::Finished;
 }
 
-ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress) {
+ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
+                              std::string* storage) {
     resetNamedTables(env.tables);
     TextBuffer output(StandardCapacity);
-    output.reserveRoom(outputRoomFor(text));
+    const std::size_t room = outputRoomFor(text);
+    if (storage != nullptr) {
+        if (storage->capacity() >= room) output.adoptRoom(std::move(*storage));
+        std::string().swap(*storage);
+    }
+    output.reserveRoom(room);
     const ExpansionEnd end = expandTemplate(env, text, output, progress);
     text = std::move(output);
     text.setReading(true);

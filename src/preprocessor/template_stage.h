@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/text_buffer.h"
 #include "platform/user_interface.h"
@@ -32,7 +33,10 @@ inline constexpr long long MaxRepeatedCharacters = 256LL << 20;
 enum class ExpansionEnd { Finished, GivenUpAtBound };
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
-ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress);
+// When given, storage (memory a stage before gave up) takes the expanded text if it has the room
+// the output is given, and goes before the expansion starts if not.
+ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
+                              std::string* storage = nullptr);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on
 // whole templates and on the short snippets of a signal system (with no progress sink). A repeat
 // section does not jump back once the output has grown by more than maxGrowth.

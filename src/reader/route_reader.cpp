@@ -364,13 +364,10 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
 }
 
 bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSink* progress) {
-    // The route text's storage takes the listing once the include stage is done with it: read
-    // with the room a listing may need, its memory is already in use, and the listing needs no
-    // fresh memory of its own. Not for a template, whose expansion comes in between and may be
-    // far longer than the file.
-    const bool reuseRouteStorage = reading.kind != RouteKind::Kvt;
-    TextBuffer routeText =
-        loadTextFile(reading.routePath, reuseRouteStorage ? ListingBytesPerRouteByte : 1);
+    // The route text's storage takes the next text once the include stage is done with it (the
+    // listing, or a template's expansion): read with the room a listing may need, its memory is
+    // already in use, and that text needs no fresh memory of its own.
+    TextBuffer routeText = loadTextFile(reading.routePath, ListingBytesPerRouteByte);
     if (!routeText.isValid()) return false;
     const std::size_t listingBound = sizeBound(ListingBoundFloor, ListingBoundPerRouteByte,
                                                static_cast<std::size_t>(routeText.getLength()));
@@ -383,12 +380,11 @@ bool readRoute(TemplateEnvironment& env, const RouteReading& reading, ProgressSi
     };
     beginStage(progress, "Expanding includes and macros");
     std::string spare;
-    if (!expandIncludesAndMacros(env, routeText, progress, MaxExpandedTextLength,
-                                 reuseRouteStorage ? &spare : nullptr))
+    if (!expandIncludesAndMacros(env, routeText, progress, MaxExpandedTextLength, &spare))
         env.ui.showError(PreprocessingErrorMessage);
     if (reading.kind == RouteKind::Kvt) {
         beginStage(progress, "Expanding the template");
-        if (runTemplateStage(env, routeText, progress) == ExpansionEnd::GivenUpAtBound)
+        if (runTemplateStage(env, routeText, progress, &spare) == ExpansionEnd::GivenUpAtBound)
             return stopAtBound();
     }
     beginStage(progress, "Reading the route");

@@ -182,6 +182,23 @@ TEST_F(TemplateStageTest, ChoiceSelectsABranch) {
     EXPECT_EQ(ui.messages[0].caption, "Choice");
 }
 
+// Storage given to the stage takes the expansion when it has the room (the text is then in that
+// very memory) and is let go either way; the expansion is the same.
+TEST_F(TemplateStageTest, TheExpansionGoesIntoGivenStorageThatHasTheRoom) {
+    std::string route;
+    while (route.size() < 3000000) route += "#if<1>100,.Rail 1;2#endif<>\r\n";
+    const std::string expected = expand(route);
+    for (const std::size_t room : {std::size_t{100}, 2 * route.size()}) {
+        std::string storage(room, 'x');
+        const char* const memory = storage.data();
+        TextBuffer text = TextBuffer::fromText(route);
+        runTemplateStage(env, text, nullptr, &storage);
+        EXPECT_EQ(text.text(), expected) << room;
+        EXPECT_EQ(text.text().data() == memory, room > route.size()) << room;
+        EXPECT_EQ(storage.capacity(), std::string().capacity()) << room;
+    }
+}
+
 TEST_F(TemplateStageTest, SnippetsSeeTheDefinitionsOfTheRouteTemplate) {
     env.tables.valueTable[0] = {"stale", 1.0f};
     TextBuffer route = TextBuffer::fromText("#setvalue<speed,80>#value<stale>route");
