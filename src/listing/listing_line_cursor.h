@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "listing/command_listing.h"
 
 namespace zendrik {
@@ -44,11 +48,34 @@ class ListingLineCursor {
     static std::size_t stopOffset(std::string_view text) {
         std::size_t stop = text.size();
         if (stop == 0) return 0;
+#if defined(__SSE2__)
+        // Both bytes looked for in one pass, 64 bytes a round: a whole listing is read once,
+        // not twice. The lowest of a round's bytes is 0 when it holds a zero byte, the highest
+        // 0xFF when it holds a 0xFF; the round that holds either is searched byte by byte.
+        const char* const bytes = text.data();
+        const auto load = [bytes](std::size_t at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        };
+        std::size_t at = 0;
+        for (; at + 64 <= stop; at += 64) {
+            const __m128i a = load(at), b = load(at + 16), c = load(at + 32), d = load(at + 48);
+            const __m128i lowest = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+            const __m128i highest = _mm_max_epu8(_mm_max_epu8(a, b), _mm_max_epu8(c, d));
+            const __m128i found =
+                _mm_or_si128(_mm_cmpeq_epi8(lowest, _mm_setzero_si128()),
+                             _mm_cmpeq_epi8(highest, _mm_set1_epi8(static_cast<char>(0xFF))));
+            if (_mm_movemask_epi8(found) != 0) break;
+        }
+        for (; at < stop; ++at)
+            if (bytes[at] == '\0' || bytes[at] == static_cast<char>(0xFF)) return at;
+        return stop;
+#else
         if (const void* zero = std::memchr(text.data(), '\0', stop))
             stop = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
         if (const void* high = std::memchr(text.data(), 0xFF, stop))
             stop = static_cast<std::size_t>(static_cast<const char*>(high) - text.data());
         return stop;
+#endif
     }
 
   private:

@@ -56,6 +56,25 @@ TEST(ListingLineCursorTest, CutsLinesAsEveryListingReaderDoes) {
     }
 }
 
+// Where reading stops, for a zero or 0xFF byte (or both, either one first) at every place of
+// texts around the block sizes of the search.
+TEST(ListingLineCursorTest, StopsAtTheFirstZeroOr0xFFByteWhereverItIs) {
+    for (std::size_t length = 0; length <= 200; ++length) {
+        const std::string plain(length, 'x');
+        EXPECT_EQ(ListingLineCursor::stopOffset(plain), length);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char stop : {'\0', '\xFF'}) {
+                std::string text = plain;
+                text[at] = stop;
+                EXPECT_EQ(ListingLineCursor::stopOffset(text), at) << length << " " << at;
+                // The other byte later on does not move the stop.
+                if (at + 70 < length) text[at + 70] = stop == '\0' ? '\xFF' : '\0';
+                EXPECT_EQ(ListingLineCursor::stopOffset(text), at) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(ListingLineCursorTest, ReportsPositionAndRewinds) {
     ListingLineCursor cursor("AB\r\nC\r\n");
     std::string_view line;
