@@ -115,6 +115,9 @@ bool moveOverTarget(const std::wstring& temporary, const std::string& path, File
 
 #else
 
+// A background writer asks the disk to take its bytes every this many of them.
+constexpr std::size_t WritebackStretch = std::size_t{8} << 20;
+
 bool writeChunks(int file, std::string_view bytes, FileSteps& steps) {
     while (!bytes.empty()) {
         if (!steps.allow(FileStep::Write)) return false;
@@ -438,6 +441,29 @@ void AtomicFileWriter::open() {
 
 bool AtomicFileWriter::appendHere(std::string_view bytes) {
     if (done_) return false;
+#if defined(__linux__)
+    // On the writer's own thread, the disk is asked to take each written stretch as it comes
+    // (without waiting for it), so that the flush at the commit, which the run waits for, has
+    // only the last stretch left to write.
+    if (background_) {
+        while (ok_ && !bytes.empty()) {
+            const std::size_t stretch =
+                std::min(bytes.size(), WritebackStretch - (written_ - writebackStarted_));
+            if (!writeChunks(file_, bytes.substr(0, stretch), steps_)) {
+                discard();
+                break;
+            }
+            bytes.remove_prefix(stretch);
+            written_ += stretch;
+            if (written_ - writebackStarted_ < WritebackStretch) continue;
+            (void)::sync_file_range(file_, static_cast<off_t>(writebackStarted_),
+                                    static_cast<off_t>(written_ - writebackStarted_),
+                                    SYNC_FILE_RANGE_WRITE);
+            writebackStarted_ = written_;
+        }
+        return ok_;
+    }
+#endif
     if (ok_ && !writeChunks(file_, bytes, steps_)) discard();
     return ok_;
 }

@@ -129,6 +129,9 @@ class AtomicFileWriter {
     void* file_ = nullptr;  // a HANDLE; nullptr when closed
 #else
     int file_ = -1;
+    // In the background: bytes written, and how many of them the disk was asked to take.
+    std::size_t written_ = 0;
+    std::size_t writebackStarted_ = 0;
 #endif
     bool created_ = false;  // the temporary file exists and is this writer's
     bool ok_ = false;

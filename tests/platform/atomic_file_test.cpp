@@ -115,7 +115,7 @@ TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
 }
 
 // Written in the background: the pieces in the order they came (more of them than the writer
-// holds queued at once), the commit itself started ahead of the wait, an abandoned writer and an
+// holds queued at once, and more bytes than it writes before asking the disk to take them), the commit itself started ahead of the wait, an abandoned writer and an
 // impossible folder end as written here (failing steps: in the test above).
 TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
     const std::string old = "old route";
@@ -127,7 +127,7 @@ TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
         ASSERT_TRUE(writer.ok());
         // Shared pieces are held by the writer until written, then let go.
         std::vector<std::shared_ptr<const std::string>> shared;
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 40; ++i) {
             const std::string piece(static_cast<std::size_t>(300000 + i),
                                     static_cast<char>('a' + i));
             expected += piece;
