@@ -115,8 +115,9 @@ TEST(AtomicFile, AWriterReplacesTheFileOnlyOnCommit) {
 }
 
 // Written in the background: the pieces in the order they came (more of them than the writer
-// holds queued at once, and more bytes than it writes before asking the disk to take them), the commit itself started ahead of the wait, an abandoned writer and an
-// impossible folder end as written here (failing steps: in the test above).
+// holds queued at once, and more bytes than it writes before asking the disk to take them), the
+// commit itself started ahead of the wait, an abandoned writer and an impossible folder end as
+// written here (failing steps: in the test above).
 TEST(AtomicFile, ABackgroundWriterEndsAsOneWritingHere) {
     const std::string old = "old route";
     std::string expected;
