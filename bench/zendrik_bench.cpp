@@ -36,6 +36,7 @@
 #include "platform/files.h"
 #include "platform/recording_user_interface.h"
 #include "platform/text_file.h"
+#include "preprocessor/command_table.h"
 #include "preprocessor/include_macro_stage.h"
 #include "preprocessor/template_stage.h"
 #include "randomizer/randomizer.h"
@@ -61,6 +62,10 @@ constexpr double ReadingTargetMiBs = 150.0;
 constexpr double CliTargetMiBs = 100.0;
 constexpr double LinearityLimit = 9.0;       // time(64 MiB) / time(8 MiB)
 constexpr double LargeLinearityLimit = 4.2;  // time(256 MiB) / time(64 MiB)
+// A template is read whole only while its expanded text stays within MaxExpandedTextLength; a
+// benchmark template of that size or more is made this much smaller, so that its run does the
+// whole work rather than stopping at the bound.
+constexpr std::size_t TemplateBoundMargin = std::size_t{1} << 20;
 constexpr double CliFloorLimit = 6.0;        // zendrik-cli process time / the floor's time
 // The outputs of a whole run against the route's size, for the floor when no run has left its
 // files yet: the listing is about as long as the route, the temporary route about 1.6 times.
@@ -164,8 +169,10 @@ void generateCase(BenchCase& c) {
     fs::create_directories(fs::path(c.folder) / BenchSignalSystemName);
     std::error_code error;
     if (!fs::exists(c.routePath, error)) {
-        const std::string route =
-            generateRoute(c.dialect, static_cast<std::size_t>(c.mib) * 1024 * 1024, RouteSeed);
+        std::size_t size = static_cast<std::size_t>(c.mib) * 1024 * 1024;
+        if (c.dialect == RouteDialect::Kvt)
+            size = std::min(size, MaxExpandedTextLength - TemplateBoundMargin);
+        const std::string route = generateRoute(c.dialect, size, RouteSeed);
         if (!writeWholeFile(c.routePath, route)) std::abort();
     }
     if (!writeWholeFile(joinPath(c.folder, IncludeFileName), generateIncludeFile(c.dialect)))
@@ -584,8 +591,10 @@ void printSummary(const SummaryReporter& reporter, const std::vector<BenchCase>&
             for (const BenchCase& small : cases) {
                 if (small.mib != step.small || small.dialect != big.dialect) continue;
                 for (const StageInfo& info : Stages) {
-                    const double tBig = seconds(info.stage, big);
-                    const double tSmall = seconds(info.stage, small);
+                    // Times per MiB of the routes as made (a large template is a little smaller
+                    // than its size step), times the step.
+                    const double tBig = seconds(info.stage, big) / big.routeMiB * step.big;
+                    const double tSmall = seconds(info.stage, small) / small.routeMiB * step.small;
                     if (tBig <= 0 || tSmall <= 0) continue;
                     std::printf("  linear %-33s %-4s %d/%d MiB time ratio %5.2f (<= %.1f): %s\n",
                                 info.title, std::string(dialectExtension(big.dialect)).c_str(),
