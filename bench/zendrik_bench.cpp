@@ -62,11 +62,11 @@ constexpr double ReadingTargetMiBs = 150.0;
 constexpr double CliTargetMiBs = 100.0;
 constexpr double LinearityLimit = 9.0;       // time(64 MiB) / time(8 MiB)
 constexpr double LargeLinearityLimit = 4.2;  // time(256 MiB) / time(64 MiB)
+constexpr double CliFloorLimit = 6.0;        // zendrik-cli process time / the floor's time
 // A template is read whole only while its expanded text stays within MaxExpandedTextLength; a
 // benchmark template of that size or more is made this much smaller, so that its run does the
 // whole work rather than stopping at the bound.
 constexpr std::size_t TemplateBoundMargin = std::size_t{1} << 20;
-constexpr double CliFloorLimit = 6.0;        // zendrik-cli process time / the floor's time
 // The outputs of a whole run against the route's size, for the floor when no run has left its
 // files yet: the listing is about as long as the route, the temporary route about 1.6 times.
 constexpr double ListingPerRouteByte = 1.0;
