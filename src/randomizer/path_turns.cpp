@@ -40,7 +40,7 @@ void writeCurve(RandomizerState& state, int radius, int cant) {
 }
 
 void writeTurn(RandomizerState& state, float turn) {
-    writeRouteCommand(state.outputBuffer, TurnCode, {turn});
+    writeFloatCommand(state.outputBuffer, TurnCode, turn);
 }
 
 // The direction change of half a block on each side of a boundary in a curve of this radius.
