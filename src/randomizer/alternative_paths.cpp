@@ -1,6 +1,7 @@
 #include "randomizer/alternative_paths.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -137,7 +138,7 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code, Leadi
     args.pushFloat(y);
     args.pushFloat(x);
     args.pushDecimal(rail);
-    slot.active = code != RailEndCode;
+    state.paths.activeRails[static_cast<std::size_t>(rail)] = code != RailEndCode;
     markSeenThisBlock(state, rail);
     // A switch in this block has already written the rails it exchanged.
     if (rail == state.paths.pathRail || rail == state.paths.previousPathRail)
@@ -288,11 +289,12 @@ void refreshRails(RandomizerState& state) {
     // Rail 0, the path rail and the rails seen in this block are left out.
     const auto leftOut = static_cast<unsigned>(state.paths.seenThisBlock.to_ulong()) |
                          1u << state.paths.pathRail | 1u;
-    for (int rail = 1; rail < RailCount; ++rail) {
+    // The active rails left, in rising order.
+    for (auto rails = static_cast<unsigned>(state.paths.activeRails.to_ulong()) & ~leftOut;
+         rails != 0; rails &= rails - 1) {
+        const int rail = std::countr_zero(rails);
         const RailSlot& slot = slotOf(state, rail);
-        if (slot.active && (leftOut >> rail & 1u) == 0)
-            writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y,
-                             slot.railType);
+        writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y, slot.railType);
     }
     writeIntCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!seenThisBlock(state, state.paths.pathRail))
@@ -349,7 +351,7 @@ void decidePath(RandomizerState& state) {
         RailSlot& left = slotOf(state, oldRail);
         writeRailEnd(state, oldRail, -left.x, -left.y);
         if (scanRailAhead(state, oldRail, left, true) == RailEndCode) {
-            left.active = false;
+            state.paths.activeRails.reset(static_cast<std::size_t>(oldRail));
         } else {
             const RailSlot& path = slotOf(state, newRail);
             writeRailCommand(state, RailStartCode, oldRail, left.x - path.x, left.y - path.y,

@@ -9,7 +9,6 @@
 namespace zendrik {
 
 void CodesAhead::gather() {
-    if (gathered_) return;
     gathered_ = true;
     const int end = listing_.lineCount();
     const std::string_view codes = listing_.codeBytes();
@@ -18,10 +17,6 @@ void CodesAhead::gather() {
         if (code == TrackPositionCode) break;
         if (code >= 0 && code < CommandCodeCount) codes_.set(static_cast<std::size_t>(code));
     }
-}
-
-bool CodesAhead::hasRailCommand() {
-    return has(RailStartCode) || has(RailCode) || has(RailEndCode) || has(RailTypeCode);
 }
 
 int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {

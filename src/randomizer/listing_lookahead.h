@@ -26,13 +26,18 @@ class CodesAhead {
     explicit CodesAhead(const ListingLines& listing) : listing_(listing) {}
 
     bool has(int code) {
-        gather();
-        return code >= 0 && code < CommandCodeCount && codes_.test(static_cast<std::size_t>(code));
+        if (!gathered_) gather();
+        return code >= 0 && code < CommandCodeCount && codes_[static_cast<std::size_t>(code)];
     }
     // Whether a line for scanRailAhead (a railstart, rail, railend or rail type) is among them.
-    bool hasRailCommand();
+    bool hasRailCommand() {
+        if (!gathered_) gather();
+        return codes_[RailStartCode] || codes_[RailCode] || codes_[RailEndCode] ||
+               codes_[RailTypeCode];
+    }
 
   private:
+    // The one pass, when first asked.
     void gather();
 
     const ListingLines& listing_;

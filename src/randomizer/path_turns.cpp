@@ -40,7 +40,7 @@ void writeCurve(RandomizerState& state, int radius, int cant) {
 }
 
 void writeTurn(RandomizerState& state, float turn) {
-    writeRouteCommand(state.outputBuffer, TurnCode, {turn});
+    writeFloatCommand(state.outputBuffer, TurnCode, turn);
 }
 
 // The direction change of half a block on each side of a boundary in a curve of this radius.
@@ -160,7 +160,8 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
     int stage = 0;
     float xFrom = fromX;
     float xTo = toX;
-    std::int64_t position = boundary;
+    // Positions are ints; the boundary after this one may lie beyond the int range.
+    int position = boundary;
     const std::int64_t nextBoundary = static_cast<std::int64_t>(boundary) + BlockLength;
     const int first = listing.position();
     const int end = listing.lineCount();
@@ -180,8 +181,7 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
         LeadingValues& values = state.leadingValues.of(listing, i);
         if (code == TrackPositionCode) {
-            position = values.has(0) ? values.firstOr(static_cast<int>(position))
-                                     : static_cast<int>(position);
+            if (values.has(0)) position = values.firstOr(position);
             if (position % BlockLength != 0) continue;
             if (position >= nextBoundary && stage <= 1) stage = 2;
             if (position > nextBoundary) break;

@@ -36,8 +36,7 @@ struct RailSlot {
     float x = 0.0f;  // lateral offset from the latest rail command
     float y = 0.0f;  // height offset, likewise
     int railType = 0;
-    bool active = false;  // set by railstart and rail, cleared by railend
-    int wall2 = -1;       // -1: no wall
+    int wall2 = -1;  // -1: no wall
     int wall1 = 0;
     int dike2 = -1;  // -1: no dike
     int dike1 = 0;
@@ -76,6 +75,9 @@ struct AlternativePathState {
     // The rails with a railstart, rail or railend handled in this block: one set for all, which
     // every block boundary clears at once.
     std::bitset<RailCount> seenThisBlock;
+    // The rails a railstart or rail made active and no railend has ended since: one set, so that
+    // the rail refresh goes through these alone.
+    std::bitset<RailCount> activeRails;
     // Per free-object index: its file name names a train.
     std::bitset<FreeObjectIndexCount> staticTrainFlags;
 };

@@ -239,7 +239,9 @@ int writeCommandInPlaces(RouteText& output, int code, Values& values) {
     return writeCommandInPlaces(output, code, values);
 }
 
-int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteValue> values) {
+// Kept whole where writeFloatCommand falls back to it, as for the stack's overload.
+[[gnu::noinline]] int writeRouteCommand(RouteText& output, int code,
+                                        std::initializer_list<RouteValue> values) {
     RouteValueList list(std::span<const RouteValue>(values.begin(), values.size()));
     return writeCommandInPlaces(output, code, list);
 }
@@ -271,6 +273,21 @@ int writeIntCommand(RouteText& output, int code, std::initializer_list<int> valu
         if (value != values.begin()) *at++ = ';';
         at = writeDecimal(at, *value);
     }
+    at = pieces->literals[1].copyTo(at);
+    output.closeRoom(at);
+    return pieces->length;
+}
+
+int writeFloatCommand(RouteText& output, int code, float value) {
+    const TemplatePieces* const pieces =
+        code >= 0 && code < CommandCodeCount ? &templatePieces(code) : nullptr;
+    if (pieces == nullptr || pieces->places != 1 || pieces->literalsHoldLineEnds)
+        return writeRouteCommand(output, code, {value});
+    // The digits hold nothing the rule drops, and neither do the literals.
+    char* at = openCommandRoom(output, code,
+                               static_cast<std::size_t>(pieces->length) + FixedSixTextMaxLength);
+    at = pieces->literals[0].copyTo(at);
+    at = writeFixedSix(at, value);
     at = pieces->literals[1].copyTo(at);
     output.closeRoom(at);
     return pieces->length;

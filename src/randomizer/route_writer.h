@@ -71,6 +71,9 @@ int writeRouteCommand(RouteText& output, int code, std::initializer_list<RouteVa
 // dike or pole, a position, a rail type, a curve. The usual template, one place and no line end,
 // is written in place.
 int writeIntCommand(RouteText& output, int code, std::initializer_list<int> values);
+// writeRouteCommand(output, code, {value}) for a command of one float, a turn: written in place
+// as writeIntCommand writes its usual template.
+int writeFloatCommand(RouteText& output, int code, float value);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and

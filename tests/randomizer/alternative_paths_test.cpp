@@ -113,17 +113,17 @@ TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     // The path rail's slot keeps the offsets it had.
     EXPECT_EQ(s.paths.slots[2].x, 4.0f);
     EXPECT_EQ(s.paths.slots[2].railType, 1);
-    EXPECT_TRUE(s.paths.slots[2].active);
+    EXPECT_TRUE(s.paths.activeRails[2]);
     EXPECT_TRUE(s.paths.seenThisBlock[2]);
     setLine("5;7.5;0.5;3");
     handleRailCommand(s, s.lineFields, RailCode);
     EXPECT_EQ(s.paths.slots[5].x, 7.5f);
     EXPECT_EQ(s.paths.slots[5].y, 0.5f);
     EXPECT_EQ(s.paths.slots[5].railType, 3);
-    EXPECT_TRUE(s.paths.slots[5].active);
+    EXPECT_TRUE(s.paths.activeRails[5]);
     setLine("5");
     handleRailCommand(s, s.lineFields, RailEndCode);
-    EXPECT_FALSE(s.paths.slots[5].active);
+    EXPECT_FALSE(s.paths.activeRails[5]);
     EXPECT_EQ(s.paths.slots[5].x, 7.5f);
 }
 
@@ -335,13 +335,18 @@ TEST_F(AlternativePathsHandlers, RailRefreshRestatesRailsNotSeenInTheBlock) {
     RandomizerState& s = start();
     s.paths.pathRail = 2;
     s.paths.slots[0].railType = 4;
-    s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1, .active = true};
-    s.paths.slots[3] = RailSlot{.x = 8.0f, .y = 1.5f, .railType = 5, .active = true};
-    s.paths.slots[5] = RailSlot{.x = -3.0f, .railType = 6, .active = true};
+    s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
+    s.paths.slots[3] = RailSlot{.x = 8.0f, .y = 1.5f, .railType = 5};
+    s.paths.slots[5] = RailSlot{.x = -3.0f, .railType = 6};
+    s.paths.slots[15] = RailSlot{.x = 1.0f, .railType = 2};
+    s.paths.activeRails = 0b1000'0000'0010'1100;
     s.paths.seenThisBlock[5] = true;
     s.paths.slots[7] = RailSlot{.x = 9.0f};
     refreshRails(s);
-    EXPECT_EQ(output(), ".rail 3;4.000000;0.500000;5,.railtype 0;1,.railtype 2;4,");
+    // The active rails in rising order, then the rail types.
+    EXPECT_EQ(output(),
+              ".rail 3;4.000000;0.500000;5,.rail 15;-3.000000;-1.000000;2,"
+              ".railtype 0;1,.railtype 2;4,");
 }
 
 // ---- Lookahead over the listing ------------------------------------------------------------
@@ -483,8 +488,9 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
     s.paths.pathRail = 2;
     s.paths.previousPathRail = 2;
     s.paths.slots[0] = RailSlot{.railType = 5, .wall2 = 1};
-    s.paths.slots[2] = RailSlot{.x = 3.0f, .railType = 1, .active = true};
-    s.paths.slots[3] = RailSlot{.active = true, .pole4 = 7, .pole1 = 1, .pole3 = 50};
+    s.paths.slots[2] = RailSlot{.x = 3.0f, .railType = 1};
+    s.paths.slots[3] = RailSlot{.pole4 = 7, .pole1 = 1, .pole3 = 50};
+    s.paths.activeRails = 0b1100;
     s.paths.candidateRails.push_back(3);
     decidePath(s);
     EXPECT_EQ(s.paths.pathRail, 3);
@@ -502,18 +508,19 @@ TEST_F(AlternativePathsDecision, ASwitchBetweenSideRailsRestatesRailsAndStructur
               ".wallend 2,.dikeend 2,.poleend 2,");
     EXPECT_TRUE(s.paths.seenThisBlock[3]);
     EXPECT_TRUE(s.paths.seenThisBlock[2]);
-    EXPECT_TRUE(s.paths.slots[2].active);
+    EXPECT_TRUE(s.paths.activeRails[2]);
 }
 
 TEST_F(AlternativePathsDecision, LeavingASideRailThatEndsMarksItInactive) {
     world.options.pathChancePercent = 100;
     RandomizerState& s = start({{RailEndCode, "2;0;0"}, {TrackPositionCode, "25"}});
     s.paths.pathRail = 2;
-    s.paths.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1, .active = true};
+    s.paths.slots[2] = RailSlot{.x = 1.0f, .y = 0.5f, .railType = 1};
+    s.paths.activeRails.set(2);
     s.paths.candidateRails.push_back(0);
     decidePath(s);
     EXPECT_EQ(s.paths.pathRail, 0);
-    EXPECT_FALSE(s.paths.slots[2].active);
+    EXPECT_FALSE(s.paths.activeRails[2]);
     EXPECT_EQ(output(),
               ".railend 2;-0.000000;-0.000000,"
               ".wallend 0,.dikeend 0,.poleend 0,.wallend 0,.dikeend 0,.poleend 0,"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -308,6 +309,34 @@ TEST(RouteWriter, WritesACommandOfIntegersAsTheListOfThem) {
                 EXPECT_EQ(writeIntCommand(fromInts, code, {3, value, -1, INT_MAX, 0}),
                           writeRouteCommand(fromList, code, {3, value, -1, INT_MAX, 0}));
                 EXPECT_EQ(fromInts.text(), fromList.text()) << code << " " << value;
+            }
+        }
+    }
+}
+
+// A command of one float is the text of the same command written from a list of it, for every
+// code and for floats of every form writeFixedSix knows (zero, negative zero, whole, rounded,
+// tiny, huge, infinite and not a number).
+TEST(RouteWriter, WritesACommandOfAFloatAsTheListOfIt) {
+    const float values[] = {0.0f,
+                            -0.0f,
+                            3.0f,
+                            -0.0004f,
+                            0.1234565f,
+                            1e-30f,
+                            -3.4e38f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (int code = -2; code < CommandCodeCount + 1; ++code) {
+        for (const float value : values) {
+            for (const char* before : {"x", "x\r\n"}) {
+                RouteText fromList(1);
+                fromList.putText(before);
+                RouteText fromFloat(1);
+                fromFloat.putText(before);
+                EXPECT_EQ(writeFloatCommand(fromFloat, code, value),
+                          writeRouteCommand(fromList, code, {value}));
+                EXPECT_EQ(fromFloat.text(), fromList.text()) << code << " " << value;
             }
         }
     }
