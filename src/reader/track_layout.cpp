@@ -872,8 +872,10 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
 void LayoutAnalysis::buildSwitchTable() {
     // Ordered as their texts would be by compareSwitchText, equal ones dropped. Where the
     // positions only rise, the connections on paths come in that order already.
-    std::vector<RailConnection> onPaths = findReturningPaths(connections_);
-    connections_ = std::vector<RailConnection>();
+    // The connections on paths are kept in the connections' own storage, which then holds
+    // the switch table itself where no sort is needed.
+    keepReturningPaths(connections_);
+    std::vector<RailConnection> onPaths = std::move(connections_);
     if (inStrictSwitchOrder(onPaths)) {
         switches_ = std::move(onPaths);
         return;
@@ -1083,7 +1085,7 @@ class ReturningIndices {
 
 }  // namespace
 
-std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections) {
+void keepReturningPaths(std::vector<RailConnection>& connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -1096,8 +1098,7 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
-    std::vector<RailConnection> results;
-    if (count == 0) return results;
+    if (count == 0) return;
     auto usable = [](const RailConnection& c) {
         return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
                static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
@@ -1113,14 +1114,13 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
     };
     UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
-    const RailConnection* const at = connections.data();
+    RailConnection* const at = connections.data();
 
     // Backwards. A connection's next group is the first index after it with a greater position:
     // from the index after it, each index not above it leads on to its own next group, which
     // skips every index in between (none of those is above it either). An index skipped once
     // is never looked at again, so the sweep stays linear.
     ReturningIndices returningFrom;
-    std::size_t returningCount = 0;
     int nextRailEnd = count;
     for (int i = count - 1; i >= 0; --i) {
         const RailConnection& c = at[i];
@@ -1140,13 +1140,14 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         if (step.returns) {
             // Only rails other than 0 are ever asked about: a way onto rail 0 returns at once.
             if (c.fromRail != 0) returningFrom.add(c.fromRail, i);
-            ++returningCount;
         }
     }
 
     // Forwards: the walk starts on rail 0 at the first index; it has reached the connections
-    // leaving a rail up to reachedUntil of that rail.
-    results.reserve(returningCount);
+    // leaving a rail up to reachedUntil of that rail. The connections kept are written over
+    // those already passed: the kept one at index i goes to at most i, and nothing before i is
+    // read again.
+    std::size_t kept = 0;
     steps[0].arrivingRails = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
@@ -1157,10 +1158,11 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         });
         const RailConnection& c = at[i];
         if (!step.usable || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
-        if (step.returns) results.push_back(c);
-        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(c.toRail);
+        const int toRail = c.toRail;
+        if (step.returns) at[kept++] = c;
+        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(toRail);
     }
-    return results;
+    connections.resize(kept);
 }
 
 std::string switchText(const RailConnection& connection) {

@@ -29,9 +29,10 @@ struct RailConnection {
     int toRail = 0;
 };
 
-// The connections, in recorded order, that lie on a path leaving rail 0 at the first analysed
-// position and coming back to rail 0. Connections naming rails outside 0..15 are never on a path.
-std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections);
+// Keeps, in recorded order, the connections that lie on a path leaving rail 0 at the first
+// analysed position and coming back to rail 0, in the vector's own storage. Connections naming
+// rails outside 0..15 are never on a path.
+void keepReturningPaths(std::vector<RailConnection>& connections);
 
 // The text by which the switch table is ordered: "%d, %02d -> %02d\r\n" of (position,
 // fromRail, toRail).

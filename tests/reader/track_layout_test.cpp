@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -307,9 +308,18 @@ TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
         expected = sortedUnique(expected);
         longPaths += expected.size() >= 5;
         Lines found;
-        for (const RailConnection& c : findReturningPaths(connections))
-            found.push_back(switchText(c));
+        std::vector<RailConnection> kept = connections;
+        keepReturningPaths(kept);
+        for (const RailConnection& c : kept) found.push_back(switchText(c));
         ASSERT_EQ(sortedUnique(found), expected) << "round " << round;
+        // The connections kept stay in their recorded order.
+        std::size_t next = 0;
+        for (const RailConnection& c : connections)
+            if (next < kept.size() &&
+                std::tie(c.position, c.fromRail, c.toRail) ==
+                    std::tie(kept[next].position, kept[next].fromRail, kept[next].toRail))
+                ++next;
+        ASSERT_EQ(next, kept.size()) << "round " << round;
     }
     EXPECT_GT(longPaths, 1000);
 }
@@ -333,8 +343,9 @@ TEST(ReturningPaths, SameResultsOnLongListsThatFallBack) {
         std::vector<char> onPath(connections.size(), 0);
         recursiveSearch(connections, 0, 0, expected, visited, onPath);
         Lines found;
-        for (const RailConnection& c : findReturningPaths(connections))
-            found.push_back(switchText(c));
+        std::vector<RailConnection> kept = connections;
+        keepReturningPaths(kept);
+        for (const RailConnection& c : kept) found.push_back(switchText(c));
         ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
     }
 }
