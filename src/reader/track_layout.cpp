@@ -324,11 +324,18 @@ enum class StepKind : std::uint8_t {
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
 // Without default values, so that room made for steps ahead is left as it is until written.
+// A Position step holds its position as the step from the position written before it, in the
+// byte the other fields leave over; a step too far for that byte (FarPositionStep) has its
+// position in a list of its own. Steps are reckoned modulo 2^32, as unsigned ints: a step
+// from the least int to the greatest is -1.
 struct PassTwoStep {
     std::uint32_t plainBytesBefore;
     std::uint16_t length;
     StepKind kind;
+    std::int8_t positionStep;
 };
+static_assert(sizeof(PassTwoStep) == 8);
+constexpr std::int8_t FarPositionStep = std::numeric_limits<std::int8_t>::min();
 static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
 // Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
 // step of its own.
@@ -525,8 +532,9 @@ constexpr bool sectionCodeBytesStand() {
 static_assert(!isLineEndByte(listingCodeByte(AnnotationCode)));
 static_assert(sectionCodeBytesStand());
 
-// Listing bytes per rail connection, per step of pass 2 and per position line, fewer than in
-// the routes seen: what the pass reserves its arrays by.
+// Listing bytes per rail connection, per step of pass 2 and per position line (each of which
+// may be far from the one before), fewer than in the routes seen: what the pass reserves its
+// arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
 constexpr std::size_t ListingBytesPerStep = 16;
 constexpr std::size_t ListingBytesPerPosition = 24;
@@ -553,7 +561,7 @@ class LayoutAnalysis {
         const auto length = static_cast<std::size_t>(listingLength_);
         connections_.reserve(length / ListingBytesPerConnection);
         steps_.resize(length / ListingBytesPerStep + 1);
-        positions_.reserve(length / ListingBytesPerPosition);
+        farPositions_.reserve(length / ListingBytesPerPosition);
     }
 
     TextBuffer run();
@@ -564,8 +572,13 @@ class LayoutAnalysis {
     [[gnu::always_inline]] void gatherLine(std::string_view line);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
-    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
-    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line);
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line,
+                                        std::int8_t positionStep = 0);
+    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line,
+                                              std::int8_t positionStep = 0);
+    // A new position written: the step to it from the one written before, or FarPositionStep
+    // with the position listed.
+    [[gnu::always_inline]] std::int8_t notePositionStep(int position);
     [[gnu::always_inline]] void addPlainLine(std::string_view line);
     [[gnu::noinline]] void growSteps();
     [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
@@ -574,7 +587,7 @@ class LayoutAnalysis {
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
-    bool writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line);
+    bool writeBeforeLine(LayoutOutput& output, const PassTwoStep& step, std::string_view line);
     // The section line the next copied line needs, if any.
     [[gnu::always_inline]] void writePendingSection(LayoutOutput& output);
     // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
@@ -618,9 +631,9 @@ class LayoutAnalysis {
     // need a section line of its own and is a step.
     bool prefixPending_ = false;
     // The position pass 2 has last written (none at first), and the positions of the
-    // Position steps in listing order.
+    // Position steps too far from the one before, in listing order.
     int writtenPosition_ = -1;
-    std::vector<int> positions_;
+    std::vector<int> farPositions_;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -636,7 +649,7 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
-    std::size_t positionIndex_ = 0;
+    std::size_t farPositionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
     int lastWrittenSection_ = NoSection;
@@ -788,10 +801,11 @@ void LayoutAnalysis::analyseGroup(int position) {
     group_.clear();
 }
 
-inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line,
+                                    std::int8_t positionStep) {
     if (stepCount_ == steps_.size()) growSteps();
     steps_[stepCount_++] = PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
-                                       static_cast<std::uint16_t>(line.size()), kind};
+                                       static_cast<std::uint16_t>(line.size()), kind, positionStep};
     plainBytes_ = 0;
 }
 
@@ -799,8 +813,9 @@ void LayoutAnalysis::growSteps() {
     steps_.resize(steps_.size() * 2);
 }
 
-inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
-    addStep(kind, line);
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line,
+                                          std::int8_t positionStep) {
+    addStep(kind, line, positionStep);
     prefixPending_ = false;
 }
 
@@ -809,6 +824,16 @@ inline void LayoutAnalysis::addPlainLine(std::string_view line) {
         addCopiedStep(StepKind::CopyAlone, line);
     else
         plainBytes_ += line.size();
+}
+
+inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
+    constexpr unsigned MaxStep = std::numeric_limits<std::int8_t>::max();
+    const unsigned step = static_cast<unsigned>(position) - static_cast<unsigned>(writtenPosition_);
+    writtenPosition_ = position;
+    // Steps of -MaxStep to MaxStep, moved up by MaxStep, are the numbers 0 to 2 MaxStep.
+    if (step + MaxStep <= 2 * MaxStep) return static_cast<std::int8_t>(step);
+    farPositions_.push_back(position);
+    return FarPositionStep;
 }
 
 inline void LayoutAnalysis::gatherLine(std::string_view line) {
@@ -828,9 +853,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
             if (p == writtenPosition_) {
                 addStep(StepKind::Drop, line);
             } else {
-                writtenPosition_ = p;
-                positions_.push_back(p);
-                addCopiedStep(StepKind::Position, line);
+                addCopiedStep(StepKind::Position, line, notePositionStep(p));
             }
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
@@ -891,8 +914,9 @@ void LayoutAnalysis::buildSwitchTable() {
             switches_.push_back(onPaths[keys[i].second]);
 }
 
-bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line) {
-    switch (kind) {
+bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& step,
+                                     std::string_view line) {
+    switch (step.kind) {
         case StepKind::Section:
             sectionInForce_ = lineCode(line);
             pendingSection_ = sectionInForce_;
@@ -903,7 +927,10 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
         case StepKind::Drop:
             return false;
         case StepKind::Position: {
-            const int p = positions_[positionIndex_++];
+            const int p = step.positionStep != FarPositionStep
+                              ? static_cast<int>(static_cast<unsigned>(currentPosition_) +
+                                                 static_cast<unsigned>(step.positionStep))
+                              : farPositions_[farPositionIndex_++];
             if (p < currentPosition_ && showRouteErrors_) {
                 const std::string detail = formatText("%d -> %d", currentPosition_, p);
                 ui_.showError(WrongDistanceOrderMessage, detail);
@@ -1026,7 +1053,7 @@ TextBuffer LayoutAnalysis::run() {
     for (const PassTwoStep& step : std::span(steps_).first(stepCount_)) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
-        if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
+        if (writeBeforeLine(output, step, line)) copyLine(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }

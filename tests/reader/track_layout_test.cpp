@@ -191,6 +191,39 @@ TEST_F(TrackLayout, PositionsGoingBackwards) {
     EXPECT_EQ(positions, (Lines{"0 500", "0 400", "0 450", "0 100", "0 700"}));
 }
 
+// Pass 2 finds a position from the step to it from the one before where that step is short,
+// and from a list of its own where it is not: both ways, and the edges between them, must give
+// the positions that the errors, switches and station timings are written at.
+TEST_F(TrackLayout, PositionsNearAndFarFromTheOneBefore) {
+    // Steps of 127, 128, -128, -127, far, 127, -127, -1 (from the least int to the greatest),
+    // -127, none and 80.
+    const Lines positions = {"1",          "128",         "256",         "128",
+                             "1",          "-2147483648", "-2147483521", "-2147483648",
+                             "2147483647", "2147483520",  "2147483520",  "2147483600"};
+    Lines raw;
+    for (const std::string& position : positions) {
+        raw.push_back("0 " + position);
+        raw.push_back("53 1;0;0");
+    }
+    raw.insert(raw.begin() + 2 * 8 + 1, "68 A;;10.30");
+    raw.push_back("68 B;10.35;");
+    showRouteErrors = true;
+    const Lines analysed = analyse(raw);
+    EXPECT_EQ(ui.errors(), (std::vector<std::string>{
+                               "Wrong distance order\n\n256 -> 128",
+                               "Wrong distance order\n\n128 -> 1",
+                               "Wrong distance order\n\n1 -> -2147483648",
+                               "Wrong distance order\n\n-2147483521 -> -2147483648",
+                               "Wrong distance order\n\n2147483647 -> 2147483520",
+                           }));
+    Lines written;
+    for (const std::string& line : analysed)
+        if (line.rfind("0 ", 0) == 0 || line.rfind("-2 3;", 0) == 0) written.push_back(line);
+    EXPECT_EQ(written, (Lines{"0 1", "0 128", "0 256", "0 128", "0 1", "0 -2147483648",
+                              "0 -2147483521", "0 -2147483648", "-2 3;37800;2147483600;300",
+                              "0 2147483647", "0 2147483520", "0 2147483600"}));
+}
+
 TEST_F(TrackLayout, ProgressRunsThroughItsRangeOncePerPass) {
     Lines raw;
     for (int i = 0; i < 300; ++i) raw.push_back("0 " + std::to_string(i * 10));
