@@ -48,7 +48,8 @@ constexpr std::size_t SectionLineSize = 3;
 // A section line is not copied, but may bring a section line before the next copied line; a
 // prefix line may bring one before the next copied line and another after it.
 constexpr std::size_t SectionLinesPerPrefixLine = 2;
-constexpr int RailEnded = -1;
+constexpr std::int8_t RailEnded = -1;
+static_assert(sizeof(RailConnection) == 8);
 
 // The length of a number's decimal text, sign included.
 std::size_t decimalLength(long long value) {
@@ -789,11 +790,12 @@ void LayoutAnalysis::analyseGroup(int position) {
     }
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
-            connections_.push_back(RailConnection{position, r, s});
+            connections_.push_back(
+                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)});
         });
     });
     forEachRail(ended_, [&](int r) {
-        connections_.push_back(RailConnection{position, r, RailEnded});
+        connections_.push_back(RailConnection{position, static_cast<std::int8_t>(r), RailEnded});
     });
     active_ &= ~ended_;
     ended_ = 0;

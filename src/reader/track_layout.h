@@ -22,11 +22,13 @@ void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface
                         ProgressSink* progress);
 
 // At a position a train can go from fromRail to toRail; toRail -1 records that fromRail ended
-// there. The connections of one analysed position are followed by its rail ends.
+// there. The connections of one analysed position are followed by its rail ends. The rails
+// (0..15, or -1) take a byte each, so that a connection takes eight: a long route records
+// millions of them.
 struct RailConnection {
     int position = 0;
-    int fromRail = 0;
-    int toRail = 0;
+    std::int8_t fromRail = 0;
+    std::int8_t toRail = 0;
 };
 
 // Keeps, in recorded order, the connections that lie on a path leaving rail 0 at the first

@@ -389,11 +389,11 @@ TEST(ReturningPaths, EntriesOrderAsTheirTexts) {
     const int positions[] = {0,  5,  9,  10,  99,  100,  250,        1000,
                              -1, -5, -7, -10, -99, -100, 2147483647, -2147483647 - 1};
     for (int round = 0; round < 20000; ++round) {
-        const RailConnection a{positions[random() % std::size(positions)],
-                               static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+        const auto rail = [&] { return static_cast<std::int8_t>(random() % 16); };
+        const RailConnection a{positions[random() % std::size(positions)], rail(), rail()};
         const RailConnection b{
-            random() % 3 == 0 ? a.position : positions[random() % std::size(positions)],
-            static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+            random() % 3 == 0 ? a.position : positions[random() % std::size(positions)], rail(),
+            rail()};
         const int byText = compareSwitchText(switchText(a), switchText(b));
         const int byEntry = compareSwitchEntries(a, b);
         ASSERT_EQ(byText < 0, byEntry < 0) << switchText(a) << switchText(b);
