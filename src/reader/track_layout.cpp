@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -325,22 +326,23 @@ enum class StepKind : std::uint8_t {
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
 // Without default values, so that room made for steps ahead is left as it is until written.
+// Six bytes: a long listing holds millions of steps, nearly one per position line.
 // A Position step holds its position as the step from the position written before it, in the
 // byte the other fields leave over; a step too far for that byte (FarPositionStep) has its
 // position in a list of its own. Steps are reckoned modulo 2^32, as unsigned ints: a step
 // from the least int to the greatest is -1.
 struct PassTwoStep {
-    std::uint32_t plainBytesBefore;
+    std::uint16_t plainBytesBefore;
     std::uint16_t length;
     StepKind kind;
     std::int8_t positionStep;
 };
-static_assert(sizeof(PassTwoStep) == 8);
+static_assert(sizeof(PassTwoStep) == 6);
 constexpr std::int8_t FarPositionStep = std::numeric_limits<std::int8_t>::min();
 static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
 // Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
-// step of its own.
-constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
+// step of its own, which pass 2 copies just as it would have in the run.
+constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint16_t>::max();
 
 // The PathSwitch annotation line of each connection between rails 0..15, at fromRail × 16 +
 // toRail: the bytes appendAnnotation writes for it (the code byte, the kind's field, each
@@ -562,6 +564,7 @@ class LayoutAnalysis {
         const auto length = static_cast<std::size_t>(listingLength_);
         connections_.reserve(length / ListingBytesPerConnection);
         steps_.resize(length / ListingBytesPerStep + 1);
+        nextStep_ = steps_.data();
         farPositions_.reserve(length / ListingBytesPerPosition);
     }
 
@@ -582,6 +585,7 @@ class LayoutAnalysis {
     [[gnu::always_inline]] std::int8_t notePositionStep(int position);
     [[gnu::always_inline]] void addPlainLine(std::string_view line);
     [[gnu::noinline]] void growSteps();
+    std::size_t stepCount() const { return static_cast<std::size_t>(nextStep_ - steps_.data()); }
     [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
     [[gnu::noinline]] void analyseGroup(int position);
@@ -622,11 +626,13 @@ class LayoutAnalysis {
     std::size_t sectionLines_ = 0;
     // The bytes of the signal spacing annotations of every counted signal.
     std::size_t spacingBytes_ = 0;
-    // What pass 2 does, step by step: the first stepCount_ steps of room made ahead, which
+    // What pass 2 does, step by step: the steps before nextStep_ in room made ahead, which
     // each step is written into by place (a push would check and grow the vector through a
     // call of its own for each). Then the plain bytes after the last step.
     UninitializedRoom<PassTwoStep> steps_;
-    std::size_t stepCount_ = 0;
+    // Where the next step goes: a place, not a count, as a step's six bytes make an index cost
+    // a multiplication.
+    PassTwoStep* nextStep_ = nullptr;
     std::size_t plainBytes_ = 0;
     // Whether a prefix line came since the last copied line: the next copied line may then
     // need a section line of its own and is a step.
@@ -805,14 +811,16 @@ void LayoutAnalysis::analyseGroup(int position) {
 
 inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line,
                                     std::int8_t positionStep) {
-    if (stepCount_ == steps_.size()) growSteps();
-    steps_[stepCount_++] = PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
-                                       static_cast<std::uint16_t>(line.size()), kind, positionStep};
+    if (nextStep_ == std::to_address(steps_.end())) growSteps();
+    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes_),
+                               static_cast<std::uint16_t>(line.size()), kind, positionStep};
     plainBytes_ = 0;
 }
 
 void LayoutAnalysis::growSteps() {
+    const std::size_t count = stepCount();
     steps_.resize(steps_.size() * 2);
+    nextStep_ = steps_.data() + count;
 }
 
 inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line,
@@ -1052,7 +1060,7 @@ TextBuffer LayoutAnalysis::run() {
         reportRunProgress(at, run);
         at += length;
     };
-    for (const PassTwoStep& step : std::span(steps_).first(stepCount_)) {
+    for (const PassTwoStep& step : std::span(steps_).first(stepCount())) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
         if (writeBeforeLine(output, step, line)) copyLine(output, line);

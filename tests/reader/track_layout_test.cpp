@@ -258,6 +258,29 @@ TEST_F(TrackLayout, SecondPassSendsTheProgressOfTheFirst) {
     EXPECT_EQ(sent.back(), 100);
 }
 
+// A step of pass 2 notes up to 65535 bytes of plain lines before its line; a longer run of them
+// goes in pieces, each line past a piece's room a step of its own. The lines come out as one
+// run would give them, with the section line before the first, and the progress as before.
+TEST_F(TrackLayout, PlainRunsLongerThanAStepNotes) {
+    Lines raw = {"0 10", "12"};
+    for (int i = 0; i < 20000; ++i) raw.push_back("81 " + std::to_string(i * 7919 % 100003));
+    raw.push_back("0 20");
+    Lines expected = raw;
+    expected[1] = "6";
+    expected.insert(expected.begin() + 3, "-1");
+    EXPECT_EQ(analyse(raw), expected);
+
+    TextBuffer listing = makeListing(raw);
+    ASSERT_GT(listing.getLength(), 2 * 65535);
+    RecordingProgressSink progress;
+    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
+    const std::vector<int>& sent = progress.positions;
+    ASSERT_EQ(sent.size() % 2, 0u);
+    const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
+              std::vector<int>(sent.begin() + half, sent.end()));
+}
+
 TEST_F(TrackLayout, SurvivesDamagedListings) {
     std::mt19937 random(99);
     for (int round = 0; round < 50; ++round) {
