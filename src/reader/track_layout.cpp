@@ -1120,6 +1120,10 @@ class ReturningIndices {
     std::array<std::vector<int>, RailCount> indices_;
 };
 
+// The bit of a step of the search above every index (indices are ints, never negative), which
+// notes that its connection leads back to rail 0.
+constexpr std::uint32_t StepReturnsBit = std::uint32_t{1} << 31;
+
 }  // namespace
 
 void keepReturningPaths(std::vector<RailConnection>& connections) {
@@ -1136,21 +1140,28 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
     // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
     if (count == 0) return;
+    // Both rails in 0..15, tested at once: RailCount is a power of two, and a negative rail
+    // reads as a large unsigned number.
+    static_assert(std::has_single_bit(static_cast<unsigned>(RailCount)));
     auto usable = [](const RailConnection& c) {
-        return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
-               static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
+        return (static_cast<unsigned>(c.fromRail) | static_cast<unsigned>(c.toRail)) <
+               static_cast<unsigned>(RailCount);
     };
     // Without default values: the backward sweep writes every step, so the room for them is not
-    // cleared first.
+    // cleared first. Eight bytes a connection (whether it returns in the top bit of its group's
+    // end, which no index reaches), with the rails on which the forward walk arrives in an
+    // array of their own: a long route records millions of connections. Whether a connection
+    // is usable is read off it again where needed.
     struct Step {
         int nextGroup;
-        int groupEnd;
-        RailMask arrivingRails;  // the rails on which the forward walk arrives here
-        bool usable;
-        bool returns;
+        std::uint32_t groupEndAndReturns;
+        int groupEnd() const { return static_cast<int>(groupEndAndReturns & ~StepReturnsBit); }
+        bool returns() const { return (groupEndAndReturns & StepReturnsBit) != 0; }
     };
     UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
+    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count));
+    RailMask* const arrivingRails = arrivingStore.data();
     RailConnection* const at = connections.data();
 
     // Backwards. A connection's next group is the first index after it with a greater position:
@@ -1166,15 +1177,15 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
         while (next < count && at[next].position <= c.position) next = steps[next].nextGroup;
         step.nextGroup = next;
         if (c.toRail == RailEnded) nextRailEnd = i;
-        step.groupEnd = std::min(next, nextRailEnd);
-        step.arrivingRails = 0;
-        step.usable = usable(c);
-        step.returns = false;
-        if (!step.usable) continue;
+        step.groupEndAndReturns = static_cast<std::uint32_t>(std::min(next, nextRailEnd));
+        arrivingRails[i] = 0;
+        if (!usable(c)) continue;
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
-        step.returns = c.toRail == 0 ||
-                       (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
-        if (step.returns) {
+        const bool returns =
+            c.toRail == 0 ||
+            (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd()));
+        if (returns) {
+            step.groupEndAndReturns |= StepReturnsBit;
             // Only rails other than 0 are ever asked about: a way onto rail 0 returns at once.
             if (c.fromRail != 0) returningFrom.add(c.fromRail, i);
         }
@@ -1185,19 +1196,19 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
     // those already passed: the kept one at index i goes to at most i, and nothing before i is
     // read again.
     std::size_t kept = 0;
-    steps[0].arrivingRails = railBit(0);
+    arrivingRails[0] = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
         const Step& step = steps[i];
-        forEachRail(step.arrivingRails, [&](int rail) {
+        forEachRail(arrivingRails[i], [&](int rail) {
             int& until = reachedUntil[static_cast<std::size_t>(rail)];
-            until = std::max(until, step.groupEnd);
+            until = std::max(until, step.groupEnd());
         });
         const RailConnection& c = at[i];
-        if (!step.usable || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         const int toRail = c.toRail;
-        if (step.returns) at[kept++] = c;
-        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(toRail);
+        if (step.returns()) at[kept++] = c;
+        if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
     }
     connections.resize(kept);
 }
