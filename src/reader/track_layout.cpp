@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -48,7 +49,8 @@ constexpr std::size_t SectionLineSize = 3;
 // A section line is not copied, but may bring a section line before the next copied line; a
 // prefix line may bring one before the next copied line and another after it.
 constexpr std::size_t SectionLinesPerPrefixLine = 2;
-constexpr int RailEnded = -1;
+constexpr std::int8_t RailEnded = -1;
+static_assert(sizeof(RailConnection) == 8);
 
 // The length of a number's decimal text, sign included.
 std::size_t decimalLength(long long value) {
@@ -324,15 +326,23 @@ enum class StepKind : std::uint8_t {
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
 // Without default values, so that room made for steps ahead is left as it is until written.
+// Six bytes: a long listing holds millions of steps, nearly one per position line.
+// A Position step holds its position as the step from the position written before it, in the
+// byte the other fields leave over; a step too far for that byte (FarPositionStep) has its
+// position in a list of its own. Steps are reckoned modulo 2^32, as unsigned ints: a step
+// from the least int to the greatest is -1.
 struct PassTwoStep {
-    std::uint32_t plainBytesBefore;
+    std::uint16_t plainBytesBefore;
     std::uint16_t length;
     StepKind kind;
+    std::int8_t positionStep;
 };
+static_assert(sizeof(PassTwoStep) == 6);
+constexpr std::int8_t FarPositionStep = std::numeric_limits<std::int8_t>::min();
 static_assert(ListingLineCursor::LinePieceMaxLength <= std::numeric_limits<std::uint16_t>::max());
 // Plain lines gathered into one run up to this many bytes; a line that would pass it becomes a
-// step of its own.
-constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint32_t>::max();
+// step of its own, which pass 2 copies just as it would have in the run.
+constexpr std::size_t MaxPlainRunBytes = std::numeric_limits<std::uint16_t>::max();
 
 // The PathSwitch annotation line of each connection between rails 0..15, at fromRail × 16 +
 // toRail: the bytes appendAnnotation writes for it (the code byte, the kind's field, each
@@ -525,8 +535,9 @@ constexpr bool sectionCodeBytesStand() {
 static_assert(!isLineEndByte(listingCodeByte(AnnotationCode)));
 static_assert(sectionCodeBytesStand());
 
-// Listing bytes per rail connection, per step of pass 2 and per position line, fewer than in
-// the routes seen: what the pass reserves its arrays by.
+// Listing bytes per rail connection, per step of pass 2 and per position line (each of which
+// may be far from the one before), fewer than in the routes seen: what the pass reserves its
+// arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
 constexpr std::size_t ListingBytesPerStep = 16;
 constexpr std::size_t ListingBytesPerPosition = 24;
@@ -553,7 +564,8 @@ class LayoutAnalysis {
         const auto length = static_cast<std::size_t>(listingLength_);
         connections_.reserve(length / ListingBytesPerConnection);
         steps_.resize(length / ListingBytesPerStep + 1);
-        positions_.reserve(length / ListingBytesPerPosition);
+        nextStep_ = steps_.data();
+        farPositions_.reserve(length / ListingBytesPerPosition);
     }
 
     TextBuffer run();
@@ -564,17 +576,23 @@ class LayoutAnalysis {
     [[gnu::always_inline]] void gatherLine(std::string_view line);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
-    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line);
-    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line);
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line,
+                                        std::int8_t positionStep = 0);
+    [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line,
+                                              std::int8_t positionStep = 0);
+    // A new position written: the step to it from the one written before, or FarPositionStep
+    // with the position listed.
+    [[gnu::always_inline]] std::int8_t notePositionStep(int position);
     [[gnu::always_inline]] void addPlainLine(std::string_view line);
     [[gnu::noinline]] void growSteps();
+    std::size_t stepCount() const { return static_cast<std::size_t>(nextStep_ - steps_.data()); }
     [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
     [[gnu::noinline]] void analyseGroup(int position);
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
-    bool writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line);
+    bool writeBeforeLine(LayoutOutput& output, const PassTwoStep& step, std::string_view line);
     // The section line the next copied line needs, if any.
     [[gnu::always_inline]] void writePendingSection(LayoutOutput& output);
     // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
@@ -608,19 +626,21 @@ class LayoutAnalysis {
     std::size_t sectionLines_ = 0;
     // The bytes of the signal spacing annotations of every counted signal.
     std::size_t spacingBytes_ = 0;
-    // What pass 2 does, step by step: the first stepCount_ steps of room made ahead, which
+    // What pass 2 does, step by step: the steps before nextStep_ in room made ahead, which
     // each step is written into by place (a push would check and grow the vector through a
     // call of its own for each). Then the plain bytes after the last step.
     UninitializedRoom<PassTwoStep> steps_;
-    std::size_t stepCount_ = 0;
+    // Where the next step goes: a place, not a count, as a step's six bytes make an index cost
+    // a multiplication.
+    PassTwoStep* nextStep_ = nullptr;
     std::size_t plainBytes_ = 0;
     // Whether a prefix line came since the last copied line: the next copied line may then
     // need a section line of its own and is a step.
     bool prefixPending_ = false;
     // The position pass 2 has last written (none at first), and the positions of the
-    // Position steps in listing order.
+    // Position steps too far from the one before, in listing order.
     int writtenPosition_ = -1;
-    std::vector<int> positions_;
+    std::vector<int> farPositions_;
     NumberStack<int> distances_;
     NumberStack<int> stationPositions_;
     NumberStack<float> stationArrivals_;
@@ -636,7 +656,7 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
-    std::size_t positionIndex_ = 0;
+    std::size_t farPositionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
     int lastWrittenSection_ = NoSection;
@@ -776,11 +796,12 @@ void LayoutAnalysis::analyseGroup(int position) {
     }
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
-            connections_.push_back(RailConnection{position, r, s});
+            connections_.push_back(
+                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)});
         });
     });
     forEachRail(ended_, [&](int r) {
-        connections_.push_back(RailConnection{position, r, RailEnded});
+        connections_.push_back(RailConnection{position, static_cast<std::int8_t>(r), RailEnded});
     });
     active_ &= ~ended_;
     ended_ = 0;
@@ -788,19 +809,23 @@ void LayoutAnalysis::analyseGroup(int position) {
     group_.clear();
 }
 
-inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line) {
-    if (stepCount_ == steps_.size()) growSteps();
-    steps_[stepCount_++] = PassTwoStep{static_cast<std::uint32_t>(plainBytes_),
-                                       static_cast<std::uint16_t>(line.size()), kind};
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line,
+                                    std::int8_t positionStep) {
+    if (nextStep_ == std::to_address(steps_.end())) growSteps();
+    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes_),
+                               static_cast<std::uint16_t>(line.size()), kind, positionStep};
     plainBytes_ = 0;
 }
 
 void LayoutAnalysis::growSteps() {
+    const std::size_t count = stepCount();
     steps_.resize(steps_.size() * 2);
+    nextStep_ = steps_.data() + count;
 }
 
-inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line) {
-    addStep(kind, line);
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line,
+                                          std::int8_t positionStep) {
+    addStep(kind, line, positionStep);
     prefixPending_ = false;
 }
 
@@ -809,6 +834,16 @@ inline void LayoutAnalysis::addPlainLine(std::string_view line) {
         addCopiedStep(StepKind::CopyAlone, line);
     else
         plainBytes_ += line.size();
+}
+
+inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
+    constexpr unsigned MaxStep = std::numeric_limits<std::int8_t>::max();
+    const unsigned step = static_cast<unsigned>(position) - static_cast<unsigned>(writtenPosition_);
+    writtenPosition_ = position;
+    // Steps of -MaxStep to MaxStep, moved up by MaxStep, are the numbers 0 to 2 MaxStep.
+    if (step + MaxStep <= 2 * MaxStep) return static_cast<std::int8_t>(step);
+    farPositions_.push_back(position);
+    return FarPositionStep;
 }
 
 inline void LayoutAnalysis::gatherLine(std::string_view line) {
@@ -828,9 +863,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
             if (p == writtenPosition_) {
                 addStep(StepKind::Drop, line);
             } else {
-                writtenPosition_ = p;
-                positions_.push_back(p);
-                addCopiedStep(StepKind::Position, line);
+                addCopiedStep(StepKind::Position, line, notePositionStep(p));
             }
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
@@ -872,8 +905,10 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
 void LayoutAnalysis::buildSwitchTable() {
     // Ordered as their texts would be by compareSwitchText, equal ones dropped. Where the
     // positions only rise, the connections on paths come in that order already.
-    std::vector<RailConnection> onPaths = findReturningPaths(connections_);
-    connections_ = std::vector<RailConnection>();
+    // The connections on paths are kept in the connections' own storage, which then holds
+    // the switch table itself where no sort is needed.
+    keepReturningPaths(connections_);
+    std::vector<RailConnection> onPaths = std::move(connections_);
     if (inStrictSwitchOrder(onPaths)) {
         switches_ = std::move(onPaths);
         return;
@@ -889,8 +924,9 @@ void LayoutAnalysis::buildSwitchTable() {
             switches_.push_back(onPaths[keys[i].second]);
 }
 
-bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::string_view line) {
-    switch (kind) {
+bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& step,
+                                     std::string_view line) {
+    switch (step.kind) {
         case StepKind::Section:
             sectionInForce_ = lineCode(line);
             pendingSection_ = sectionInForce_;
@@ -901,7 +937,10 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, StepKind kind, std::s
         case StepKind::Drop:
             return false;
         case StepKind::Position: {
-            const int p = positions_[positionIndex_++];
+            const int p = step.positionStep != FarPositionStep
+                              ? static_cast<int>(static_cast<unsigned>(currentPosition_) +
+                                                 static_cast<unsigned>(step.positionStep))
+                              : farPositions_[farPositionIndex_++];
             if (p < currentPosition_ && showRouteErrors_) {
                 const std::string detail = formatText("%d -> %d", currentPosition_, p);
                 ui_.showError(WrongDistanceOrderMessage, detail);
@@ -1021,10 +1060,10 @@ TextBuffer LayoutAnalysis::run() {
         reportRunProgress(at, run);
         at += length;
     };
-    for (const PassTwoStep& step : std::span(steps_).first(stepCount_)) {
+    for (const PassTwoStep& step : std::span(steps_).first(stepCount())) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
-        if (writeBeforeLine(output, step.kind, line)) copyLine(output, line);
+        if (writeBeforeLine(output, step, line)) copyLine(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }
@@ -1081,9 +1120,13 @@ class ReturningIndices {
     std::array<std::vector<int>, RailCount> indices_;
 };
 
+// The bit of a step of the search above every index (indices are ints, never negative), which
+// notes that its connection leads back to rail 0.
+constexpr std::uint32_t StepReturnsBit = std::uint32_t{1} << 31;
+
 }  // namespace
 
-std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections) {
+void keepReturningPaths(std::vector<RailConnection>& connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -1096,31 +1139,36 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
-    std::vector<RailConnection> results;
-    if (count == 0) return results;
+    if (count == 0) return;
+    // Both rails in 0..15, tested at once: RailCount is a power of two, and a negative rail
+    // reads as a large unsigned number.
+    static_assert(std::has_single_bit(static_cast<unsigned>(RailCount)));
     auto usable = [](const RailConnection& c) {
-        return static_cast<unsigned>(c.fromRail) < static_cast<unsigned>(RailCount) &&
-               static_cast<unsigned>(c.toRail) < static_cast<unsigned>(RailCount);
+        return (static_cast<unsigned>(c.fromRail) | static_cast<unsigned>(c.toRail)) <
+               static_cast<unsigned>(RailCount);
     };
     // Without default values: the backward sweep writes every step, so the room for them is not
-    // cleared first.
+    // cleared first. Eight bytes a connection (whether it returns in the top bit of its group's
+    // end, which no index reaches), with the rails on which the forward walk arrives in an
+    // array of their own: a long route records millions of connections. Whether a connection
+    // is usable is read off it again where needed.
     struct Step {
         int nextGroup;
-        int groupEnd;
-        RailMask arrivingRails;  // the rails on which the forward walk arrives here
-        bool usable;
-        bool returns;
+        std::uint32_t groupEndAndReturns;
+        int groupEnd() const { return static_cast<int>(groupEndAndReturns & ~StepReturnsBit); }
+        bool returns() const { return (groupEndAndReturns & StepReturnsBit) != 0; }
     };
     UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
-    const RailConnection* const at = connections.data();
+    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count));
+    RailMask* const arrivingRails = arrivingStore.data();
+    RailConnection* const at = connections.data();
 
     // Backwards. A connection's next group is the first index after it with a greater position:
     // from the index after it, each index not above it leads on to its own next group, which
     // skips every index in between (none of those is above it either). An index skipped once
     // is never looked at again, so the sweep stays linear.
     ReturningIndices returningFrom;
-    std::size_t returningCount = 0;
     int nextRailEnd = count;
     for (int i = count - 1; i >= 0; --i) {
         const RailConnection& c = at[i];
@@ -1129,38 +1177,40 @@ std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>
         while (next < count && at[next].position <= c.position) next = steps[next].nextGroup;
         step.nextGroup = next;
         if (c.toRail == RailEnded) nextRailEnd = i;
-        step.groupEnd = std::min(next, nextRailEnd);
-        step.arrivingRails = 0;
-        step.usable = usable(c);
-        step.returns = false;
-        if (!step.usable) continue;
+        step.groupEndAndReturns = static_cast<std::uint32_t>(std::min(next, nextRailEnd));
+        arrivingRails[i] = 0;
+        if (!usable(c)) continue;
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
-        step.returns = c.toRail == 0 ||
-                       (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd));
-        if (step.returns) {
+        const bool returns =
+            c.toRail == 0 ||
+            (next < count && returningFrom.anyIn(c.toRail, next, steps[next].groupEnd()));
+        if (returns) {
+            step.groupEndAndReturns |= StepReturnsBit;
             // Only rails other than 0 are ever asked about: a way onto rail 0 returns at once.
             if (c.fromRail != 0) returningFrom.add(c.fromRail, i);
-            ++returningCount;
         }
     }
 
     // Forwards: the walk starts on rail 0 at the first index; it has reached the connections
-    // leaving a rail up to reachedUntil of that rail.
-    results.reserve(returningCount);
-    steps[0].arrivingRails = railBit(0);
+    // leaving a rail up to reachedUntil of that rail. The connections kept are written over
+    // those already passed: the kept one at index i goes to at most i, and nothing before i is
+    // read again.
+    std::size_t kept = 0;
+    arrivingRails[0] = railBit(0);
     std::array<int, RailCount> reachedUntil{};
     for (int i = 0; i < count; ++i) {
         const Step& step = steps[i];
-        forEachRail(step.arrivingRails, [&](int rail) {
+        forEachRail(arrivingRails[i], [&](int rail) {
             int& until = reachedUntil[static_cast<std::size_t>(rail)];
-            until = std::max(until, step.groupEnd);
+            until = std::max(until, step.groupEnd());
         });
         const RailConnection& c = at[i];
-        if (!step.usable || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
-        if (step.returns) results.push_back(c);
-        if (step.nextGroup < count) steps[step.nextGroup].arrivingRails |= railBit(c.toRail);
+        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        const int toRail = c.toRail;
+        if (step.returns()) at[kept++] = c;
+        if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
     }
-    return results;
+    connections.resize(kept);
 }
 
 std::string switchText(const RailConnection& connection) {

@@ -22,16 +22,19 @@ void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface
                         ProgressSink* progress);
 
 // At a position a train can go from fromRail to toRail; toRail -1 records that fromRail ended
-// there. The connections of one analysed position are followed by its rail ends.
+// there. The connections of one analysed position are followed by its rail ends. The rails
+// (0..15, or -1) take a byte each, so that a connection takes eight: a long route records
+// millions of them.
 struct RailConnection {
     int position = 0;
-    int fromRail = 0;
-    int toRail = 0;
+    std::int8_t fromRail = 0;
+    std::int8_t toRail = 0;
 };
 
-// The connections, in recorded order, that lie on a path leaving rail 0 at the first analysed
-// position and coming back to rail 0. Connections naming rails outside 0..15 are never on a path.
-std::vector<RailConnection> findReturningPaths(const std::vector<RailConnection>& connections);
+// Keeps, in recorded order, the connections that lie on a path leaving rail 0 at the first
+// analysed position and coming back to rail 0, in the vector's own storage. Connections naming
+// rails outside 0..15 are never on a path.
+void keepReturningPaths(std::vector<RailConnection>& connections);
 
 // The text by which the switch table is ordered: "%d, %02d -> %02d\r\n" of (position,
 // fromRail, toRail).

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -190,6 +191,39 @@ TEST_F(TrackLayout, PositionsGoingBackwards) {
     EXPECT_EQ(positions, (Lines{"0 500", "0 400", "0 450", "0 100", "0 700"}));
 }
 
+// Pass 2 finds a position from the step to it from the one before where that step is short,
+// and from a list of its own where it is not: both ways, and the edges between them, must give
+// the positions that the errors, switches and station timings are written at.
+TEST_F(TrackLayout, PositionsNearAndFarFromTheOneBefore) {
+    // Steps of 127, 128, -128, -127, far, 127, -127, -1 (from the least int to the greatest),
+    // -127, none and 80.
+    const Lines positions = {"1",          "128",         "256",         "128",
+                             "1",          "-2147483648", "-2147483521", "-2147483648",
+                             "2147483647", "2147483520",  "2147483520",  "2147483600"};
+    Lines raw;
+    for (const std::string& position : positions) {
+        raw.push_back("0 " + position);
+        raw.push_back("53 1;0;0");
+    }
+    raw.insert(raw.begin() + 2 * 8 + 1, "68 A;;10.30");
+    raw.push_back("68 B;10.35;");
+    showRouteErrors = true;
+    const Lines analysed = analyse(raw);
+    EXPECT_EQ(ui.errors(), (std::vector<std::string>{
+                               "Wrong distance order\n\n256 -> 128",
+                               "Wrong distance order\n\n128 -> 1",
+                               "Wrong distance order\n\n1 -> -2147483648",
+                               "Wrong distance order\n\n-2147483521 -> -2147483648",
+                               "Wrong distance order\n\n2147483647 -> 2147483520",
+                           }));
+    Lines written;
+    for (const std::string& line : analysed)
+        if (line.rfind("0 ", 0) == 0 || line.rfind("-2 3;", 0) == 0) written.push_back(line);
+    EXPECT_EQ(written, (Lines{"0 1", "0 128", "0 256", "0 128", "0 1", "0 -2147483648",
+                              "0 -2147483521", "0 -2147483648", "-2 3;37800;2147483600;300",
+                              "0 2147483647", "0 2147483520", "0 2147483600"}));
+}
+
 TEST_F(TrackLayout, ProgressRunsThroughItsRangeOncePerPass) {
     Lines raw;
     for (int i = 0; i < 300; ++i) raw.push_back("0 " + std::to_string(i * 10));
@@ -222,6 +256,29 @@ TEST_F(TrackLayout, SecondPassSendsTheProgressOfTheFirst) {
     EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
               std::vector<int>(sent.begin() + half, sent.end()));
     EXPECT_EQ(sent.back(), 100);
+}
+
+// A step of pass 2 notes up to 65535 bytes of plain lines before its line; a longer run of them
+// goes in pieces, each line past a piece's room a step of its own. The lines come out as one
+// run would give them, with the section line before the first, and the progress as before.
+TEST_F(TrackLayout, PlainRunsLongerThanAStepNotes) {
+    Lines raw = {"0 10", "12"};
+    for (int i = 0; i < 20000; ++i) raw.push_back("81 " + std::to_string(i * 7919 % 100003));
+    raw.push_back("0 20");
+    Lines expected = raw;
+    expected[1] = "6";
+    expected.insert(expected.begin() + 3, "-1");
+    EXPECT_EQ(analyse(raw), expected);
+
+    TextBuffer listing = makeListing(raw);
+    ASSERT_GT(listing.getLength(), 2 * 65535);
+    RecordingProgressSink progress;
+    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
+    const std::vector<int>& sent = progress.positions;
+    ASSERT_EQ(sent.size() % 2, 0u);
+    const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
+              std::vector<int>(sent.begin() + half, sent.end()));
 }
 
 TEST_F(TrackLayout, SurvivesDamagedListings) {
@@ -307,9 +364,18 @@ TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
         expected = sortedUnique(expected);
         longPaths += expected.size() >= 5;
         Lines found;
-        for (const RailConnection& c : findReturningPaths(connections))
-            found.push_back(switchText(c));
+        std::vector<RailConnection> kept = connections;
+        keepReturningPaths(kept);
+        for (const RailConnection& c : kept) found.push_back(switchText(c));
         ASSERT_EQ(sortedUnique(found), expected) << "round " << round;
+        // The connections kept stay in their recorded order.
+        std::size_t next = 0;
+        for (const RailConnection& c : connections)
+            if (next < kept.size() &&
+                std::tie(c.position, c.fromRail, c.toRail) ==
+                    std::tie(kept[next].position, kept[next].fromRail, kept[next].toRail))
+                ++next;
+        ASSERT_EQ(next, kept.size()) << "round " << round;
     }
     EXPECT_GT(longPaths, 1000);
 }
@@ -333,8 +399,9 @@ TEST(ReturningPaths, SameResultsOnLongListsThatFallBack) {
         std::vector<char> onPath(connections.size(), 0);
         recursiveSearch(connections, 0, 0, expected, visited, onPath);
         Lines found;
-        for (const RailConnection& c : findReturningPaths(connections))
-            found.push_back(switchText(c));
+        std::vector<RailConnection> kept = connections;
+        keepReturningPaths(kept);
+        for (const RailConnection& c : kept) found.push_back(switchText(c));
         ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
     }
 }
@@ -345,11 +412,11 @@ TEST(ReturningPaths, EntriesOrderAsTheirTexts) {
     const int positions[] = {0,  5,  9,  10,  99,  100,  250,        1000,
                              -1, -5, -7, -10, -99, -100, 2147483647, -2147483647 - 1};
     for (int round = 0; round < 20000; ++round) {
-        const RailConnection a{positions[random() % std::size(positions)],
-                               static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+        const auto rail = [&] { return static_cast<std::int8_t>(random() % 16); };
+        const RailConnection a{positions[random() % std::size(positions)], rail(), rail()};
         const RailConnection b{
-            random() % 3 == 0 ? a.position : positions[random() % std::size(positions)],
-            static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+            random() % 3 == 0 ? a.position : positions[random() % std::size(positions)], rail(),
+            rail()};
         const int byText = compareSwitchText(switchText(a), switchText(b));
         const int byEntry = compareSwitchEntries(a, b);
         ASSERT_EQ(byText < 0, byEntry < 0) << switchText(a) << switchText(b);
