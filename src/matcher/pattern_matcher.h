@@ -57,9 +57,14 @@ class MatchStartFilter {
     void include(const MatchStartFilter& other) {
         for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
     }
+    // The filter as bits, 64 pairs a word: pair (first, next) is bit index % 64 of word
+    // index / 64, index being first * 256 + next. For callers that combine filters a word at a
+    // time.
+    static constexpr std::size_t WordCount = 256 * 256 / 64;
+    std::uint64_t word(std::size_t i) const { return bits_[i]; }
 
   private:
-    std::array<std::uint64_t, 256 * 256 / 64> bits_{};
+    std::array<std::uint64_t, WordCount> bits_{};
 };
 
 // The argument string of a match, the same bytes as matchCommand's. Where the entry captured one
@@ -88,6 +93,11 @@ class RangeMatcher {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
     }
+    // The pairs at which mayMatch asks for the byte after the number (see mayMatch), as
+    // MatchStartFilter::word gives its pairs; and whether mayMatch lets a pair of them through
+    // for that byte.
+    std::uint64_t numberOnlyWord(std::size_t i) const { return numberOnly_[i]; }
+    bool followsNumber(unsigned char afterNumber) const { return followsNumber_[afterNumber]; }
     // Where the run of number characters that begins at a position (at most the length) of a
     // reading text ends: the position of the first byte after it, the position itself when
     // there is none there. The NUL after the text's last byte ends every run.
@@ -174,7 +184,7 @@ class RangeMatcher {
     std::array<FirstCharacterPlan, 256> plans_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the
     // characters that some entry of the range takes after its number.
-    std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};
+    std::array<std::uint64_t, MatchStartFilter::WordCount> numberOnly_{};
     std::array<bool, 256> followsNumber_{};
 };
 
