@@ -97,6 +97,10 @@ struct CompiledPattern {
     // (keywordStart 1) or after a blank run (keywordStart 2); keywordStart 0 when there is none.
     int keywordStart = 0;
     int keywordLength = 0;
+    // With a keyword: its last byte (the character an attempt after it has consumed last), and
+    // whether it ends the pattern.
+    unsigned char keywordLast = 0;
+    bool endsWithKeyword = false;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
     // The step an attempt starts at (right after the keyword, when there is one), and how the
@@ -640,6 +644,8 @@ CompiledTable compileTable(const PatternTable& table) {
                                   p.keywordLength, i);
             noteBracket(compiled, p, i);
             const int keywordEnd = p.keywordStart + p.keywordLength;
+            p.keywordLast = p.bytes[static_cast<std::size_t>(keywordEnd - 1)];
+            p.endsWithKeyword = keywordEnd == p.length;
             if (keywordEnd < p.length)
                 p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
@@ -1195,21 +1201,19 @@ struct AttemptStart {
                                                        int& end, const CompiledTable& table,
                                                        EntrySet possible, int offset,
                                                        Captures& captures) {
-    std::array<std::uint64_t, 2> words{possible.low, possible.high};
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        while (words[w] != 0) {
-            const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
-            words[w] &= words[w] - 1;
-            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            const int keywordEnd = entry.keywordStart + entry.keywordLength;
-            StepState state{offset + entry.keywordLength,
-                            entry.bytes[static_cast<std::size_t>(keywordEnd - 1)], 0};
-            captures.clear();
-            if (keywordEnd == entry.length ||
-                attemptFrom(entry, table, data, length, state, captures)) {
-                end = state.position;
-                return i;
-            }
+    // Lowest first; the high word only once the low one is done.
+    while (!isEmpty(possible)) {
+        const int i = lowestEntry(possible);
+        if (possible.low != 0)
+            possible.low &= possible.low - 1;
+        else
+            possible.high &= possible.high - 1;
+        const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+        StepState state{offset + entry.keywordLength, entry.keywordLast, 0};
+        captures.clear();
+        if (entry.endsWithKeyword || attemptFrom(entry, table, data, length, state, captures)) {
+            end = state.position;
+            return i;
         }
     }
     return NoMatch;
