@@ -1290,10 +1290,6 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
     if (first > last || last < 0 || first >= CommandCodeCount) return;
     const CompiledTable& table = compiledTable(which);
     const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
-    for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        const EntrySet possible = table.candidates[c] & range;
-        candidates_[c] = {possible.low, possible.high};
-    }
     // The entries some number character as the second character leaves.
     EntrySet afterNumberCharacter;
     for (int n = 0; n < 256; ++n)
@@ -1308,6 +1304,7 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
             table.matchedByNumberRun & range;
         numberRunEntriesTaking_[c] = {afterNumber.low, afterNumber.high};
         FirstCharacterPlan& plan = plans_[c];
+        plan.candidates = {possible.low, possible.high};
         const EntrySet numberLed = possible & table.numberSecond;
         plan.numberLed = !isEmpty(numberLed);
         const EntrySet byNumberRun = possible & table.matchedByNumberRun;
@@ -1376,11 +1373,9 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
     }
     int end = 0;
     const int firstByte = characterAt(bytes, length, start);
-    const auto folded = static_cast<std::size_t>(foldCase(firstByte));
-    const auto& words = candidates_[folded];
-    const EntrySet possible{words[0], words[1]};
-    if (isEmpty(possible)) return NoMatch;
     const FirstCharacterPlan& plan = plans_[static_cast<std::size_t>(firstByte)];
+    const EntrySet possible{plan.candidates[0], plan.candidates[1]};
+    if (isEmpty(possible)) return NoMatch;
     const int second = nextPosition(length, start);
     const int nextByte = characterAt(bytes, length, second);
     Captures captures;

@@ -163,18 +163,19 @@ class RangeMatcher {
     int first_;
     int last_;
     MatchStartFilter filter_;
-    // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
-    std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
     // Per byte after a number run, the entries whose match the number run decides that take it.
     std::array<std::array<std::uint64_t, 2>, 256> numberRunEntriesTaking_{};
-    // Per first byte, what lets matchAt go straight to the entries that can match
-    // there. keywordEntries: the candidates less those that need a number character next
-    // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
-    // keyword right after the first character, or after the blanks that follow it (0: not so).
+    // Per first byte, what lets matchAt go straight to the entries that can match there.
+    // candidates: the bits of the entries (0..63, 64..91) that get past that byte (as folded),
+    // the only ones worth an attempt. keywordEntries: the candidates less those that need a
+    // number character next (numberLed: there are such). keywordStart 1 or 2: every one of
+    // keywordEntries has its keyword right after the first character, or after the blanks that
+    // follow it (0: not so).
     // byNumberRun: the candidates whose match the number run from the second character on and
     // the character after it decide; firstOther: the first of the other candidates that a
     // number character next leaves (CommandCodeCount when none is).
     struct FirstCharacterPlan {
+        std::array<std::uint64_t, 2> candidates{};
         std::array<std::uint64_t, 2> keywordEntries{};
         std::array<std::uint64_t, 2> byNumberRun{};
         std::uint8_t keywordStart = 0;
