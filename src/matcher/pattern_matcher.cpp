@@ -236,25 +236,31 @@ class KeywordTrie {
                 rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
             }
         }
-        for (std::size_t n = 0; n < nodes_.size(); ++n)
-            fits_[n] = NodeFit{nodes_[n].upTo, nodes_[n].bracketed, nodes_[n].bracket};
+        for (std::size_t n = 0; n < nodes_.size(); ++n) {
+            const Node& node = nodes_[n];
+            // The noted entries all end here, so they are all among upTo; where none is noted,
+            // the element is 0 (see noteBracket and above).
+            const EntrySet unnoted{node.upTo.low & ~node.bracketed.low,
+                                   node.upTo.high & ~node.bracketed.high};
+            fits_[n] = NodeFit{node.upTo, unnoted, node.bracket};
+        }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
     bool bracketsKept() const { return bracketsKept_; }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
-    // starts with, and of those with the longest such keyword the noted ones, with their
-    // element and where that keyword ends.
+    // starts with; the same less the noted ones of those with the longest such keyword, with
+    // their element (0 where none is noted); and where that keyword ends.
     struct Fit {
         EntrySet entries;
-        EntrySet bracketed;
+        EntrySet unnoted;
         unsigned char bracket = 0;
         const unsigned char* end = nullptr;
     };
     // The text ends in a NUL, which is in no keyword.
     Fit fitting(const unsigned char* at) const {
         const NodeFit& end = fits_[walk(at)];
-        return Fit{end.upTo, end.bracketed, end.bracket, at};
+        return Fit{end.upTo, end.unnoted, end.bracket, at};
     }
     // Only the entries of the fit.
     EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].upTo; }
@@ -301,7 +307,7 @@ class KeywordTrie {
     // what fitting gives at the node.
     struct NodeFit {
         EntrySet upTo;
-        EntrySet bracketed;
+        EntrySet unnoted;
         unsigned char bracket = 0;
     };
     std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
@@ -1070,7 +1076,7 @@ int clampIndex(int i) {
                                                       const unsigned char* at) {
     if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
     const KeywordTrie::Fit fit = table.keywords.fitting(at);
-    if (isEmpty(fit.entries & fit.bracketed)) return fit.entries;
+    if (fit.bracket == 0) return fit.entries;
     // As the blank run's step reads the text from where the keyword ends.
     int position = static_cast<int>(fit.end - data);
     int c = characterAt(data, length, position);
@@ -1080,7 +1086,7 @@ int clampIndex(int i) {
     }
     if (table.acceptedBytes[table.acceptedIndex[fit.bracket]][static_cast<std::size_t>(c)])
         return fit.entries;
-    return EntrySet{fit.entries.low & ~fit.bracketed.low, fit.entries.high & ~fit.bracketed.high};
+    return fit.unnoted;
 }
 
 // Where an attempt begins: the first character's position, and where a keyword would stand
