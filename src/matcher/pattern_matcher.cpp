@@ -1008,13 +1008,18 @@ template <StepKind... Kinds>
                                                const unsigned char* data, int length, StepState& st,
                                                Captures& captures) {
     const int step = p.attemptStep;
+    // The sequences of most commands, the comma dialect's and the sectioned dialect's, are
+    // tested for first: two comparisons cost less than the jump through the table of cases.
+    if (p.sequence == SequenceKind::BlankThenText)
+        return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
+    if (p.sequence == SequenceKind::BracketedText)
+        return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
     switch (p.sequence) {
         case SequenceKind::NumberBetweenOnes:
             return runSequenceOf(NumberBetweenOnes{}, p, table, data, length, step, st, captures);
         case SequenceKind::BlankThenText:
-            return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
         case SequenceKind::BracketedText:
-            return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
+            break;  // taken above
         case SequenceKind::TextThenOne:
             return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
         case SequenceKind::BracketedNumbers:
