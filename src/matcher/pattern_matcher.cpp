@@ -242,7 +242,7 @@ class KeywordTrie {
             // the element is 0 (see noteBracket and above).
             const EntrySet unnoted{node.upTo.low & ~node.bracketed.low,
                                    node.upTo.high & ~node.bracketed.high};
-            fits_[n] = NodeFit{node.upTo, unnoted, node.bracket};
+            fits_[n] = Fit{node.upTo, unnoted, node.bracket};
         }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
@@ -250,20 +250,17 @@ class KeywordTrie {
     bool bracketsKept() const { return bracketsKept_; }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
     // starts with; the same less the noted ones of those with the longest such keyword, with
-    // their element (0 where none is noted); and where that keyword ends.
+    // their element (0 where none is noted).
     struct Fit {
         EntrySet entries;
         EntrySet unnoted;
         unsigned char bracket = 0;
-        const unsigned char* end = nullptr;
     };
-    // The text ends in a NUL, which is in no keyword.
-    Fit fitting(const unsigned char* at) const {
-        const NodeFit& end = fits_[walk(at)];
-        return Fit{end.upTo, end.unnoted, end.bracket, at};
-    }
+    // The fit of the text from `at` on, which is left where the longest keyword ends. The text
+    // ends in a NUL, which is in no keyword.
+    const Fit& fitting(const unsigned char*& at) const { return fits_[walk(at)]; }
     // Only the entries of the fit.
-    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].upTo; }
+    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].entries; }
 
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
@@ -305,13 +302,8 @@ class KeywordTrie {
     std::vector<Node> nodes_;
     // What the walk reads, filled in by finish: per node a row of its children (see finish), and
     // what fitting gives at the node.
-    struct NodeFit {
-        EntrySet upTo;
-        EntrySet unnoted;
-        unsigned char bracket = 0;
-    };
     std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
-    std::array<NodeFit, MaxNodes> fits_{};
+    std::array<Fit, MaxNodes> fits_{};
 };
 
 struct CompiledTable {
@@ -1080,10 +1072,10 @@ int clampIndex(int i) {
                                                       const unsigned char* data, int length,
                                                       const unsigned char* at) {
     if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
-    const KeywordTrie::Fit fit = table.keywords.fitting(at);
+    const KeywordTrie::Fit& fit = table.keywords.fitting(at);
     if (fit.bracket == 0) return fit.entries;
     // As the blank run's step reads the text from where the keyword ends.
-    int position = static_cast<int>(fit.end - data);
+    int position = static_cast<int>(at - data);
     int c = characterAt(data, length, position);
     while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
         position = nextPosition(length, position);
