@@ -72,7 +72,7 @@ struct Step {
     bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
     // FreeText: its table in CompiledTable::closingStops.
     std::uint8_t closingStops = 0;
-    // OneOf: its table in CompiledTable::acceptedBytes.
+    // OneOf: its table in CompiledTable::acceptedBytes (the element byte).
     std::uint8_t accepts = 0;
 };
 
@@ -346,11 +346,10 @@ struct CompiledTable {
     ByteFlags countingStops{};
     std::vector<ByteFlags> closingStops;
     // For an element byte that takes exactly one character, the (folded) characters it accepts,
-    // and the same as a table of the bytes that fold to them (acceptedBytes[acceptedIndex[b]],
-    // the end marker among them), which the steps look up without folding.
+    // and the same as a table of the bytes that fold to them (the end marker among them), which
+    // the steps look up by the element byte, without folding.
     std::array<ByteSet, 256> oneOf;
-    std::vector<ByteFlags> acceptedBytes;
-    std::array<std::uint8_t, 256> acceptedIndex{};
+    std::array<ByteFlags, 256> acceptedBytes{};
 };
 
 // What compiling a table works out once and looks up again: which element bytes already have
@@ -455,8 +454,7 @@ const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
     ByteFlags bytes{};
     for (int b = 0; b < 256; ++b)
         bytes[static_cast<std::size_t>(b)] = accepted.has(static_cast<unsigned char>(foldCase(b)));
-    compiled.acceptedIndex[element] = static_cast<std::uint8_t>(compiled.acceptedBytes.size());
-    compiled.acceptedBytes.push_back(bytes);
+    compiled.acceptedBytes[element] = bytes;
     return accepted;
 }
 
@@ -546,7 +544,7 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
             step.kind = StepKind::OneOf;
             step.element = element;
             acceptedCharacters(compiled, memo, p, k);
-            step.accepts = compiled.acceptedIndex[element];
+            step.accepts = element;
         } else if (element == el::Blanks) {
             step.kind = StepKind::Blanks;
         } else if (element == el::Number) {
@@ -1081,8 +1079,7 @@ int clampIndex(int i) {
         position = nextPosition(length, position);
         c = characterAt(data, length, position);
     }
-    if (table.acceptedBytes[table.acceptedIndex[fit.bracket]][static_cast<std::size_t>(c)])
-        return fit.entries;
+    if (table.acceptedBytes[fit.bracket][static_cast<std::size_t>(c)]) return fit.entries;
     return fit.unnoted;
 }
 
