@@ -72,7 +72,7 @@ struct Step {
     bool greedy = false;  // FreeText: runs past its closing byte (see isOpenElement)
     // FreeText: its table in CompiledTable::closingStops.
     std::uint8_t closingStops = 0;
-    // OneOf: its table in CompiledTable::acceptedBytes.
+    // OneOf: its table in CompiledTable::acceptedBytes (the element byte).
     std::uint8_t accepts = 0;
 };
 
@@ -97,6 +97,10 @@ struct CompiledPattern {
     // (keywordStart 1) or after a blank run (keywordStart 2); keywordStart 0 when there is none.
     int keywordStart = 0;
     int keywordLength = 0;
+    // With a keyword: its last byte (the character an attempt after it has consumed last), and
+    // whether it ends the pattern.
+    unsigned char keywordLast = 0;
+    bool endsWithKeyword = false;
     // Per element: a free text here runs past its closing byte (see isOpenElement).
     std::array<bool, PatternEntrySize> greedy{};
     // The step an attempt starts at (right after the keyword, when there is one), and how the
@@ -232,28 +236,31 @@ class KeywordTrie {
                 rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
             }
         }
-        for (std::size_t n = 0; n < nodes_.size(); ++n)
-            fits_[n] = NodeFit{nodes_[n].upTo, nodes_[n].bracketed, nodes_[n].bracket};
+        for (std::size_t n = 0; n < nodes_.size(); ++n) {
+            const Node& node = nodes_[n];
+            // The noted entries all end here, so they are all among upTo; where none is noted,
+            // the element is 0 (see noteBracket and above).
+            const EntrySet unnoted{node.upTo.low & ~node.bracketed.low,
+                                   node.upTo.high & ~node.bracketed.high};
+            fits_[n] = Fit{node.upTo, unnoted, node.bracket};
+        }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
     // Whether some node kept its notes (see finish).
     bool bracketsKept() const { return bracketsKept_; }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
-    // starts with, and of those with the longest such keyword the noted ones, with their
-    // element and where that keyword ends.
+    // starts with; the same less the noted ones of those with the longest such keyword, with
+    // their element (0 where none is noted).
     struct Fit {
         EntrySet entries;
-        EntrySet bracketed;
+        EntrySet unnoted;
         unsigned char bracket = 0;
-        const unsigned char* end = nullptr;
     };
-    // The text ends in a NUL, which is in no keyword.
-    Fit fitting(const unsigned char* at) const {
-        const NodeFit& end = fits_[walk(at)];
-        return Fit{end.upTo, end.bracketed, end.bracket, at};
-    }
+    // The fit of the text from `at` on, which is left where the longest keyword ends. The text
+    // ends in a NUL, which is in no keyword.
+    const Fit& fitting(const unsigned char*& at) const { return fits_[walk(at)]; }
     // Only the entries of the fit.
-    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].upTo; }
+    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].entries; }
 
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
@@ -295,13 +302,8 @@ class KeywordTrie {
     std::vector<Node> nodes_;
     // What the walk reads, filled in by finish: per node a row of its children (see finish), and
     // what fitting gives at the node.
-    struct NodeFit {
-        EntrySet upTo;
-        EntrySet bracketed;
-        unsigned char bracket = 0;
-    };
     std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
-    std::array<NodeFit, MaxNodes> fits_{};
+    std::array<Fit, MaxNodes> fits_{};
 };
 
 struct CompiledTable {
@@ -344,11 +346,10 @@ struct CompiledTable {
     ByteFlags countingStops{};
     std::vector<ByteFlags> closingStops;
     // For an element byte that takes exactly one character, the (folded) characters it accepts,
-    // and the same as a table of the bytes that fold to them (acceptedBytes[acceptedIndex[b]],
-    // the end marker among them), which the steps look up without folding.
+    // and the same as a table of the bytes that fold to them (the end marker among them), which
+    // the steps look up by the element byte, without folding.
     std::array<ByteSet, 256> oneOf;
-    std::vector<ByteFlags> acceptedBytes;
-    std::array<std::uint8_t, 256> acceptedIndex{};
+    std::array<ByteFlags, 256> acceptedBytes{};
 };
 
 // What compiling a table works out once and looks up again: which element bytes already have
@@ -453,8 +454,7 @@ const ByteSet& acceptedCharacters(CompiledTable& compiled, CompileMemo& memo,
     ByteFlags bytes{};
     for (int b = 0; b < 256; ++b)
         bytes[static_cast<std::size_t>(b)] = accepted.has(static_cast<unsigned char>(foldCase(b)));
-    compiled.acceptedIndex[element] = static_cast<std::uint8_t>(compiled.acceptedBytes.size());
-    compiled.acceptedBytes.push_back(bytes);
+    compiled.acceptedBytes[element] = bytes;
     return accepted;
 }
 
@@ -544,7 +544,7 @@ void compileSteps(CompiledTable& compiled, CompileMemo& memo, CompiledPattern& p
             step.kind = StepKind::OneOf;
             step.element = element;
             acceptedCharacters(compiled, memo, p, k);
-            step.accepts = compiled.acceptedIndex[element];
+            step.accepts = element;
         } else if (element == el::Blanks) {
             step.kind = StepKind::Blanks;
         } else if (element == el::Number) {
@@ -640,6 +640,8 @@ CompiledTable compileTable(const PatternTable& table) {
                                   p.keywordLength, i);
             noteBracket(compiled, p, i);
             const int keywordEnd = p.keywordStart + p.keywordLength;
+            p.keywordLast = p.bytes[static_cast<std::size_t>(keywordEnd - 1)];
+            p.endsWithKeyword = keywordEnd == p.length;
             if (keywordEnd < p.length)
                 p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
@@ -996,13 +998,18 @@ template <StepKind... Kinds>
                                                const unsigned char* data, int length, StepState& st,
                                                Captures& captures) {
     const int step = p.attemptStep;
+    // The sequences of most commands, the comma dialect's and the sectioned dialect's, are
+    // tested for first: two comparisons cost less than the jump through the table of cases.
+    if (p.sequence == SequenceKind::BlankThenText)
+        return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
+    if (p.sequence == SequenceKind::BracketedText)
+        return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
     switch (p.sequence) {
         case SequenceKind::NumberBetweenOnes:
             return runSequenceOf(NumberBetweenOnes{}, p, table, data, length, step, st, captures);
         case SequenceKind::BlankThenText:
-            return runSequenceOf(BlankThenText{}, p, table, data, length, step, st, captures);
         case SequenceKind::BracketedText:
-            return runSequenceOf(BracketedText{}, p, table, data, length, step, st, captures);
+            break;  // taken above
         case SequenceKind::TextThenOne:
             return runSequenceOf(TextThenOne{}, p, table, data, length, step, st, captures);
         case SequenceKind::BracketedNumbers:
@@ -1063,18 +1070,17 @@ int clampIndex(int i) {
                                                       const unsigned char* data, int length,
                                                       const unsigned char* at) {
     if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
-    const KeywordTrie::Fit fit = table.keywords.fitting(at);
-    if (isEmpty(fit.entries & fit.bracketed)) return fit.entries;
+    const KeywordTrie::Fit& fit = table.keywords.fitting(at);
+    if (fit.bracket == 0) return fit.entries;
     // As the blank run's step reads the text from where the keyword ends.
-    int position = static_cast<int>(fit.end - data);
+    int position = static_cast<int>(at - data);
     int c = characterAt(data, length, position);
     while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
         position = nextPosition(length, position);
         c = characterAt(data, length, position);
     }
-    if (table.acceptedBytes[table.acceptedIndex[fit.bracket]][static_cast<std::size_t>(c)])
-        return fit.entries;
-    return EntrySet{fit.entries.low & ~fit.bracketed.low, fit.entries.high & ~fit.bracketed.high};
+    if (table.acceptedBytes[fit.bracket][static_cast<std::size_t>(c)]) return fit.entries;
+    return fit.unnoted;
 }
 
 // Where an attempt begins: the first character's position, and where a keyword would stand
@@ -1195,21 +1201,19 @@ struct AttemptStart {
                                                        int& end, const CompiledTable& table,
                                                        EntrySet possible, int offset,
                                                        Captures& captures) {
-    std::array<std::uint64_t, 2> words{possible.low, possible.high};
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        while (words[w] != 0) {
-            const int i = static_cast<int>(w) * 64 + std::countr_zero(words[w]);
-            words[w] &= words[w] - 1;
-            const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-            const int keywordEnd = entry.keywordStart + entry.keywordLength;
-            StepState state{offset + entry.keywordLength,
-                            entry.bytes[static_cast<std::size_t>(keywordEnd - 1)], 0};
-            captures.clear();
-            if (keywordEnd == entry.length ||
-                attemptFrom(entry, table, data, length, state, captures)) {
-                end = state.position;
-                return i;
-            }
+    // Lowest first; the high word only once the low one is done.
+    while (!isEmpty(possible)) {
+        const int i = lowestEntry(possible);
+        if (possible.low != 0)
+            possible.low &= possible.low - 1;
+        else
+            possible.high &= possible.high - 1;
+        const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
+        StepState state{offset + entry.keywordLength, entry.keywordLast, 0};
+        captures.clear();
+        if (entry.endsWithKeyword || attemptFrom(entry, table, data, length, state, captures)) {
+            end = state.position;
+            return i;
         }
     }
     return NoMatch;
@@ -1286,10 +1290,6 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
     if (first > last || last < 0 || first >= CommandCodeCount) return;
     const CompiledTable& table = compiledTable(which);
     const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
-    for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        const EntrySet possible = table.candidates[c] & range;
-        candidates_[c] = {possible.low, possible.high};
-    }
     // The entries some number character as the second character leaves.
     EntrySet afterNumberCharacter;
     for (int n = 0; n < 256; ++n)
@@ -1304,6 +1304,7 @@ RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
             table.matchedByNumberRun & range;
         numberRunEntriesTaking_[c] = {afterNumber.low, afterNumber.high};
         FirstCharacterPlan& plan = plans_[c];
+        plan.candidates = {possible.low, possible.high};
         const EntrySet numberLed = possible & table.numberSecond;
         plan.numberLed = !isEmpty(numberLed);
         const EntrySet byNumberRun = possible & table.matchedByNumberRun;
@@ -1372,11 +1373,9 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
     }
     int end = 0;
     const int firstByte = characterAt(bytes, length, start);
-    const auto folded = static_cast<std::size_t>(foldCase(firstByte));
-    const auto& words = candidates_[folded];
-    const EntrySet possible{words[0], words[1]};
-    if (isEmpty(possible)) return NoMatch;
     const FirstCharacterPlan& plan = plans_[static_cast<std::size_t>(firstByte)];
+    const EntrySet possible{plan.candidates[0], plan.candidates[1]};
+    if (isEmpty(possible)) return NoMatch;
     const int second = nextPosition(length, start);
     const int nextByte = characterAt(bytes, length, second);
     Captures captures;

@@ -57,9 +57,14 @@ class MatchStartFilter {
     void include(const MatchStartFilter& other) {
         for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
     }
+    // The filter as bits, 64 pairs a word: pair (first, next) is bit index % 64 of word
+    // index / 64, index being first * 256 + next. For callers that combine filters a word at a
+    // time.
+    static constexpr std::size_t WordCount = 256 * 256 / 64;
+    std::uint64_t word(std::size_t i) const { return bits_[i]; }
 
   private:
-    std::array<std::uint64_t, 256 * 256 / 64> bits_{};
+    std::array<std::uint64_t, WordCount> bits_{};
 };
 
 // The argument string of a match, the same bytes as matchCommand's. Where the entry captured one
@@ -88,6 +93,11 @@ class RangeMatcher {
         const unsigned index = (static_cast<unsigned>(first) << 8) | next;
         return !((numberOnly_[index >> 6] >> (index & 63)) & 1u) || followsNumber_[afterNumber()];
     }
+    // The pairs at which mayMatch asks for the byte after the number (see mayMatch), as
+    // MatchStartFilter::word gives its pairs; and whether mayMatch lets a pair of them through
+    // for that byte.
+    std::uint64_t numberOnlyWord(std::size_t i) const { return numberOnly_[i]; }
+    bool followsNumber(unsigned char afterNumber) const { return followsNumber_[afterNumber]; }
     // Where the run of number characters that begins at a position (at most the length) of a
     // reading text ends: the position of the first byte after it, the position itself when
     // there is none there. The NUL after the text's last byte ends every run.
@@ -153,18 +163,19 @@ class RangeMatcher {
     int first_;
     int last_;
     MatchStartFilter filter_;
-    // Per folded first character, the bits of the entries (0..63, 64..91) worth an attempt.
-    std::array<std::array<std::uint64_t, 2>, 256> candidates_{};
     // Per byte after a number run, the entries whose match the number run decides that take it.
     std::array<std::array<std::uint64_t, 2>, 256> numberRunEntriesTaking_{};
-    // Per first byte, what lets matchAt go straight to the entries that can match
-    // there. keywordEntries: the candidates less those that need a number character next
-    // (numberLed: there are such). keywordStart 1 or 2: every one of keywordEntries has its
-    // keyword right after the first character, or after the blanks that follow it (0: not so).
+    // Per first byte, what lets matchAt go straight to the entries that can match there.
+    // candidates: the bits of the entries (0..63, 64..91) that get past that byte (as folded),
+    // the only ones worth an attempt. keywordEntries: the candidates less those that need a
+    // number character next (numberLed: there are such). keywordStart 1 or 2: every one of
+    // keywordEntries has its keyword right after the first character, or after the blanks that
+    // follow it (0: not so).
     // byNumberRun: the candidates whose match the number run from the second character on and
     // the character after it decide; firstOther: the first of the other candidates that a
     // number character next leaves (CommandCodeCount when none is).
     struct FirstCharacterPlan {
+        std::array<std::uint64_t, 2> candidates{};
         std::array<std::uint64_t, 2> keywordEntries{};
         std::array<std::uint64_t, 2> byNumberRun{};
         std::uint8_t keywordStart = 0;
@@ -174,7 +185,7 @@ class RangeMatcher {
     std::array<FirstCharacterPlan, 256> plans_{};
     // The (first, next) pairs at which every entry left needs a number from `next` on, and the
     // characters that some entry of the range takes after its number.
-    std::array<std::uint64_t, 256 * 256 / 64> numberOnly_{};
+    std::array<std::uint64_t, MatchStartFilter::WordCount> numberOnly_{};
     std::array<bool, 256> followsNumber_{};
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -199,7 +201,55 @@ struct WalkMatchers {
         either.include(rwCommand.startFilter());
         return either;
     }();
+    // The pairs of a character and the one after it at which the walk past the preamble and
+    // outside comments finds nothing (see quietFrom), as MatchStartFilter::word gives them:
+    // quiet, whatever follows; quietUnlessNumber, unless the byte after the second is a number
+    // character or one csvLine takes after a number (every range but csvLine is ruled out
+    // there, and csvLine asks for that byte).
+    std::array<std::uint64_t, MatchStartFilter::WordCount> quiet{};
+    std::array<std::uint64_t, MatchStartFilter::WordCount> quietUnlessNumber{};
+
+    WalkMatchers() {
+        for (std::size_t w = 0; w < MatchStartFilter::WordCount; ++w) {
+            const std::uint64_t line = lineCommand.word(w);
+            quiet[w] = ~line;
+            quietUnlessNumber[w] = line & csvLine.startFilter().word(w) &
+                                   csvLine.numberOnlyWord(w) & ~rwCommand.startFilter().word(w);
+        }
+        // A comment's start, a point command's and a byte 0xFF, which ends the walk, are never
+        // quiet. A pair's first character picks a row of four words.
+        for (const unsigned char first :
+             {static_cast<unsigned char>(';'), static_cast<unsigned char>('.'),
+              static_cast<unsigned char>(0xFF)}) {
+            for (std::size_t w = first * std::size_t{4}; w < first * std::size_t{4} + 4; ++w) {
+                quiet[w] = 0;
+                quietUnlessNumber[w] = 0;
+            }
+        }
+    }
 };
+
+// Passes over the characters from `position` on (0 or more) at which the walk past the
+// preamble and outside comments would find nothing, each as the walk would: the next one is
+// read, and the progress moves on. Returns the position of the first character that is not
+// passed over; the last two of the text are left to the walk, which reads the end there.
+[[gnu::always_inline]] inline int quietFrom(const WalkMatchers& matchers,
+                                            const unsigned char* bytes, int length, int position,
+                                            ProgressSteps& reporter) {
+    while (position + 2 < length) {
+        const unsigned index = (static_cast<unsigned>(bytes[position]) << 8) | bytes[position + 1];
+        const std::uint64_t bit = std::uint64_t{1} << (index & 63);
+        if ((matchers.quiet[index >> 6] & bit) == 0) {
+            if ((matchers.quietUnlessNumber[index >> 6] & bit) == 0) break;
+            // The number is the second character alone: the byte after it decides.
+            const unsigned char third = bytes[position + 2];
+            if (NumberCharacterBytes[third] || matchers.csvLine.followsNumber(third)) break;
+        }
+        ++position;
+        reporter.advance(position);
+    }
+    return position;
+}
 
 // A walk matcher's match at `start`; a match leaves `position` at the last character it
 // examined, the walk's next read. numberEnd: where the run of number characters after `start`
@@ -263,6 +313,8 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
     int position = -1;
     for (;;) {
+        if (!inComment && !inPreamble && position >= 0)
+            position = quietFrom(matchers, bytes, length, position, reporter);
         int chPosition = position;
         if (inComment) {
             // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the

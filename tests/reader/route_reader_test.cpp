@@ -56,6 +56,10 @@ TEST(RouteReaderWalk, CommandsOfBothDialects) {
          RouteKind::Csv,
          "0,.Rail 1;2;3,.Freeobj 0;1;2\r\n25,.Curve 600;0",
          {"0 0", "53 1;2;3", "81 0;1;2", "0 25", "57 600;0"}},
+        {"a number right after a comma is a position, up to the text's end",
+         RouteKind::Csv,
+         "0,.5,.Rail 1,.,-,.Pole 2\r\n.7;x\r\n,.,",
+         {"0 0", "0 .5", "53 1", "0 .", "0 -", "71 2", "0 ."}},
         {"the byte 255 ends the walk",
          RouteKind::Csv,
          "100,\xFF"

@@ -86,6 +86,41 @@ TEST(MatchStartFilter, IncludingAnotherLetsThroughWhatEitherLetsThrough) {
     }
 }
 
+// The bit words the walk builds its tables of quiet pairs from say what mayMatch says: the start
+// filter's pairs, and the pairs at which a range matcher asks for the byte after the number and
+// what it then lets through.
+TEST(RangeMatcher, BitWordsAgreeWithMayMatch) {
+    const FilterRange ranges[] = {{true, TrackPositionCode, LastPrefixCode},
+                                  {false, TrackPositionCode, LastCommandCode}};
+    for (const FilterRange& range : ranges) {
+        const RangeMatcher matcher(tableOf(range.csv), range.first, range.last);
+        int asking = 0;
+        for (unsigned index = 0; index < 256 * 256; ++index) {
+            const auto f = static_cast<unsigned char>(index >> 8);
+            const auto n = static_cast<unsigned char>(index & 0xFF);
+            const bool passes =
+                ((matcher.startFilter().word(index / 64) >> (index % 64)) & 1u) != 0;
+            ASSERT_EQ(passes, matcher.startFilter().mayMatch(f, n)) << index;
+            const bool numberOnly =
+                ((matcher.numberOnlyWord(index / 64) >> (index % 64)) & 1u) != 0;
+            for (const int after : {0, int{','}, int{' '}, int{')'}, int{'a'}, 0xFF}) {
+                bool asked = false;
+                const auto afterNumber = [&asked, after] {
+                    asked = true;
+                    return static_cast<unsigned char>(after);
+                };
+                const bool lets = matcher.mayMatch(f, n, afterNumber);
+                ASSERT_EQ(lets, passes && (!numberOnly || matcher.followsNumber(
+                                                              static_cast<unsigned char>(after))))
+                    << index << " " << after;
+                ASSERT_EQ(asked, passes && numberOnly) << index << " " << after;
+            }
+            if (passes && numberOnly) ++asking;
+        }
+        EXPECT_GT(asking, 0);
+    }
+}
+
 // The range matchers also look past a number where only a number can follow the first
 // character: where they rule a start out, matchCommand finds nothing either.
 TEST(RangeMatcher, WhatFollowsANumberRulesOutOnlyStartsThatCannotMatch) {
