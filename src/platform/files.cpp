@@ -1,8 +1,20 @@
-// The joining and splitting of paths, the same code on every system; the file and folder calls
-// themselves are in files_posix.cpp and files_win32.cpp.
+// The parts of the file layer that are the same code on every system (the joining and splitting
+// of paths, the room of a whole-file read); the file and folder calls themselves are in
+// files_posix.cpp and files_win32.cpp.
 #include "platform/files.h"
 
+#include <new>
+
 namespace zendrik {
+
+void reserveRoom(std::string& out, std::size_t bytes, std::size_t roomPerByte) {
+    if (roomPerByte <= 1 || bytes > out.max_size() / roomPerByte) return;
+    try {
+        out.reserve(bytes * roomPerByte);
+    } catch (const std::bad_alloc&) {
+        // Read without the room: the next stage then takes fresh memory of its own.
+    }
+}
 
 namespace {
 

@@ -22,6 +22,9 @@ inline constexpr char PathSeparator = '/';
 // longer text later without moving (room never written costs address space only).
 [[nodiscard]] bool readWholeFile(const std::string& path, std::string& out,
                                  std::size_t roomPerByte = 1);
+// Room in out for roomPerByte times `bytes`, as far as memory allows: the room is a help to what
+// comes later, never a need, so a request the system refuses leaves out as it was.
+void reserveRoom(std::string& out, std::size_t bytes, std::size_t roomPerByte);
 // Replaces the file by the bytes atomically (platform/atomic_file.h): on any failure, reported
 // as false, the old file stays as it was.
 // Reads at most maxBytes from the start of the file into out; false when it cannot be opened as a

@@ -23,8 +23,7 @@ bool readWholeFile(const std::string& path, std::string& out, std::size_t roomPe
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         const auto bytes = static_cast<std::size_t>(size);
-        if (roomPerByte > 1 && bytes <= out.max_size() / roomPerByte)
-            out.reserve(bytes * roomPerByte);
+        reserveRoom(out, bytes, roomPerByte);
         out.resize(bytes);
         ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
     }

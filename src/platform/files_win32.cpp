@@ -71,7 +71,7 @@ bool readWholeFile(const std::string& path, std::string& out, std::size_t roomPe
     const auto total = static_cast<std::uint64_t>(size.QuadPart);
     if (total > out.max_size()) return false;
     const auto bytes = static_cast<std::size_t>(total);
-    if (roomPerByte > 1 && bytes <= out.max_size() / roomPerByte) out.reserve(bytes * roomPerByte);
+    reserveRoom(out, bytes, roomPerByte);
     out.resize(bytes);
     std::size_t done = 0;
     while (done < out.size()) {
