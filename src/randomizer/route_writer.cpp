@@ -293,6 +293,36 @@ int writeFloatCommand(RouteText& output, int code, float value) {
     return pieces->length;
 }
 
+int writeRailCommand(RouteText& output, int code, std::initializer_list<RouteValue> values,
+                     ListingFields rest) {
+    static_assert(OutputTemplates[RailStartCode] == ".railstart +," &&
+                  OutputTemplates[RailCode] == ".rail +," &&
+                  OutputTemplates[RailEndCode] == ".railend +," &&
+                  RailStartCode > LastLineStartingCode);
+    const TemplatePieces& pieces = templatePieces(code);
+    const std::size_t start = output.mark();
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
+                               values.size() * (RouteValue::WrittenSizeMax + 1) + rest.bytesLeft() +
+                               RoomBeyondCommand);
+    at = pieces.literals[0].copyTo(at);
+    // The literals and numbers hold nothing the rule drops: only a text or a field can.
+    bool lowBytes = false;
+    bool first = true;
+    for (const RouteValue& value : values) {
+        if (!first) *at++ = ';';
+        first = false;
+        at = value.writeAt(at, lowBytes);
+    }
+    for (std::string_view field; rest.next(field); first = false) {
+        if (!first) *at++ = ';';
+        at = copyShortText(at, field, lowBytes);
+    }
+    at = pieces.literals[1].copyTo(at);
+    output.closeRoom(at);
+    if (lowBytes) output.settle(start);
+    return pieces.length;
+}
+
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
     if (code < 0 || code >= CommandCodeCount) {
         if (code <= LastLineStartingCode) output.startLine();
