@@ -112,7 +112,7 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
         ListingFields rest(line);
         std::string_view railField;
         (void)rest.next(railField);
-        if (state.writeThisLine) writeRailCommand(state.outputBuffer, code, {rail}, rest);
+        if (state.writeThisLine) writeRailCommand(state.outputBuffer, code, rail, rest);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
@@ -139,7 +139,7 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
     if (rail == state.paths.pathRail || rail == state.paths.previousPathRail)
         state.writeThisLine = !state.paths.switchedThisBlock;
     if (state.writeThisLine)
-        writeRailCommand(state.outputBuffer, code, {rail, x, y, type}, read->fieldsAfterLeading());
+        writeRailCommand(state.outputBuffer, code, rail, x, y, type, read->fieldsAfterLeading());
 }
 
 void handleRailType(RandomizerState& state, FieldStack& args) {
@@ -291,8 +291,8 @@ void refreshRails(RandomizerState& state) {
          rails != 0; rails &= rails - 1) {
         const int rail = std::countr_zero(rails);
         const RailSlot& slot = slotOf(state, rail);
-        writeRailCommand(state.outputBuffer, RailCode,
-                         {rail, slot.x - path.x, slot.y - path.y, slot.railType});
+        writeRailCommand(state.outputBuffer, RailCode, rail, slot.x - path.x, slot.y - path.y,
+                         slot.railType);
     }
     writeIntCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!seenThisBlock(state, state.paths.pathRail))
@@ -336,25 +336,24 @@ void decidePath(RandomizerState& state) {
         RailSlot& side = slotOf(state, newRail);
         scanRailAhead(state, newRail, side, false);
         const RailSlot& old = slotOf(state, oldRail);
-        writeRailCommand(state.outputBuffer, RailEndCode,
-                         {newRail, side.x - old.x, side.y - old.y});
+        writeRailCommand(state.outputBuffer, RailEndCode, newRail, side.x - old.x, side.y - old.y);
         scanRailAhead(state, 0, state.paths.slots[0], true);
         scanRailAhead(state, newRail, side, true);
-        writeRailCommand(state.outputBuffer, RailStartCode,
-                         {newRail, -side.x, -side.y, state.paths.slots[0].railType});
+        writeRailCommand(state.outputBuffer, RailStartCode, newRail, -side.x, -side.y,
+                         state.paths.slots[0].railType);
         markSeenThisBlock(state, newRail);
     }
     if (oldRail != 0 && oldRail != newRail) {
         // Output rail P, which stood for the route's rail 0, ends; the route's rail P goes on
         // under its own number unless it ends here too.
         RailSlot& left = slotOf(state, oldRail);
-        writeRailCommand(state.outputBuffer, RailEndCode, {oldRail, -left.x, -left.y});
+        writeRailCommand(state.outputBuffer, RailEndCode, oldRail, -left.x, -left.y);
         if (scanRailAhead(state, oldRail, left, true) == RailEndCode) {
             state.paths.activeRails.reset(static_cast<std::size_t>(oldRail));
         } else {
             const RailSlot& path = slotOf(state, newRail);
-            writeRailCommand(state.outputBuffer, RailStartCode,
-                             {oldRail, left.x - path.x, left.y - path.y, left.railType});
+            writeRailCommand(state.outputBuffer, RailStartCode, oldRail, left.x - path.x,
+                             left.y - path.y, left.railType);
         }
         markSeenThisBlock(state, oldRail);
     }

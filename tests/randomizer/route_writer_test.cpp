@@ -381,20 +381,20 @@ TEST(RouteWriter, WritesARailCommandAsItsValuesOnTheLinesFieldsLeft) {
         direct.putText(before);
         if (round % 4 == 0) {
             stack.pushDecimal(rail);
-            EXPECT_EQ(writeRailCommand(direct, code, {rail}, rest),
+            EXPECT_EQ(writeRailCommand(direct, code, rail, rest),
                       writeRouteCommand(fromStack, code, stack));
         } else {
             stack.pushDecimal(type);
             stack.pushFloat(y);
             stack.pushFloat(x);
             stack.pushDecimal(rail);
-            EXPECT_EQ(writeRailCommand(direct, code, {rail, x, y, type}, rest),
+            EXPECT_EQ(writeRailCommand(direct, code, rail, x, y, type, rest),
                       writeRouteCommand(fromStack, code, stack));
         }
         ASSERT_EQ(direct.text(), fromStack.text()) << code << " " << round;
     }
     RouteText alone(1);
-    writeRailCommand(alone, RailEndCode, {2, 0.5f, -1.0f});
+    writeRailCommand(alone, RailEndCode, 2, 0.5f, -1.0f);
     EXPECT_EQ(alone.text(), ".railend 2;0.500000;-1.000000,");
 }
 
