@@ -65,6 +65,15 @@ constexpr std::array<double, ExactDigits + 1> PowersOfTen = {
 // finds too.
 [[gnu::always_inline]] inline double fieldToDouble(std::string_view text) {
     const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    // The most frequent offset of all after whole ones, such as "3.8": a digit, a point and a
+    // digit, told at once.
+    if (text.size() == first + 3 && text[first + 1] == '.' && isDigit(text[first]) &&
+        isDigit(text[first + 2])) {
+        const auto digits =
+            static_cast<std::uint64_t>((text[first] - '0') * 10 + (text[first + 2] - '0'));
+        const double value = static_cast<double>(digits) / PowersOfTen[1];
+        return first == 1 ? -value : value;
+    }
     std::size_t at = first;
     std::uint64_t digits = 0;
     std::size_t count = 0;

@@ -43,6 +43,10 @@ class ListingFields {
   public:
     explicit ListingFields(std::string_view line) : line_(line), at_(line.empty() ? 0 : 1) {}
 
+    // The bytes of the line not cut yet: no fewer than the fields left joined by ";" (a field
+    // is never longer than its bytes, and takes a length byte or three before it).
+    std::size_t bytesLeft() const { return line_.size() - at_; }
+
     // The next field, or false when the line has no more (and from then on).
     bool next(std::string_view& field) {
         const std::size_t size = line_.size();

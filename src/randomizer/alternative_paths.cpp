@@ -60,15 +60,6 @@ bool beginsWithDigit(std::string_view text) {
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
 
-// Writers of the commands a switch or a refresh adds.
-void writeRailCommand(RandomizerState& state, int code, int rail, float x, float y, int type) {
-    writeRouteCommand(state.outputBuffer, code, {rail, x, y, type});
-}
-
-void writeRailEnd(RandomizerState& state, int rail, float x, float y) {
-    writeRouteCommand(state.outputBuffer, RailEndCode, {rail, x, y});
-}
-
 // Writes the wall, dike and pole that the route has at `source` for the output rail `rail`, or
 // ends them there when the route has none.
 void restateSideStructures(RandomizerState& state, int source, int rail) {
@@ -106,23 +97,31 @@ void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(index);
 }
 
-void handleRailCommand(RandomizerState& state, FieldStack& args, int code, LeadingValues* read) {
-    // The reading cut the line's fields as the stack holds them and read the first as popInt
-    // and the second as popFloat read them.
-    const bool readFirst = read != nullptr && read->has(0);
-    const int rail = readFirst ? args.popAs(read->firstOr(0)) : args.popInt(0);
+void handleRailCommand(RandomizerState& state, std::string_view line, int code,
+                       LeadingValues* read) {
+    // The lookaheads' reading cuts the line's fields as the stack would hold them and reads each
+    // value as popInt and popFloat would; without one, the line is read here the same way.
+    LeadingValues ownReading;
+    if (read == nullptr) {
+        ownReading.reset(line);
+        read = &ownReading;
+    }
+    const int rail = read->has(0) ? read->firstOr(0) : 0;
     if (!isModelledRail(rail)) {
-        args.pushDecimal(rail);
+        // The rail as "%d" prints it, the other fields as read.
+        ListingFields rest(line);
+        std::string_view railField;
+        (void)rest.next(railField);
+        if (state.writeThisLine) writeRailCommand(state.outputBuffer, code, rail, rest);
         return;
     }
     RailSlot& slot = slotOf(state, rail);
     float x = slot.x;
     float y = slot.y;
     int type = slot.railType;
-    if (!args.empty())
-        x = readFirst && read->has(1) ? args.popAs(read->secondOr(x)) : args.popFloat(x);
-    if (!args.empty()) y = args.popFloat(y);
-    if (!args.empty()) type = args.popInt(type);
+    if (read->has(1)) x = read->secondOr(x);
+    if (read->has(2)) y = read->thirdOr(y);
+    if (read->has(3)) type = read->fourthOr(type);
     if (rail == state.paths.pathRail) {
         // The route's path rail is output rail 0's place: this output rail stands for the
         // route's rail 0, seen from the path rail.
@@ -134,15 +133,13 @@ void handleRailCommand(RandomizerState& state, FieldStack& args, int code, Leadi
         slot.railType = type;
         x = x - slotOf(state, state.paths.pathRail).x;
     }
-    args.pushDecimal(type);
-    args.pushFloat(y);
-    args.pushFloat(x);
-    args.pushDecimal(rail);
     state.paths.activeRails[static_cast<std::size_t>(rail)] = code != RailEndCode;
     markSeenThisBlock(state, rail);
     // A switch in this block has already written the rails it exchanged.
     if (rail == state.paths.pathRail || rail == state.paths.previousPathRail)
         state.writeThisLine = !state.paths.switchedThisBlock;
+    if (state.writeThisLine)
+        writeRailCommand(state.outputBuffer, code, rail, x, y, type, read->fieldsAfterLeading());
 }
 
 void handleRailType(RandomizerState& state, FieldStack& args) {
@@ -294,7 +291,8 @@ void refreshRails(RandomizerState& state) {
          rails != 0; rails &= rails - 1) {
         const int rail = std::countr_zero(rails);
         const RailSlot& slot = slotOf(state, rail);
-        writeRailCommand(state, RailCode, rail, slot.x - path.x, slot.y - path.y, slot.railType);
+        writeRailCommand(state.outputBuffer, RailCode, rail, slot.x - path.x, slot.y - path.y,
+                         slot.railType);
     }
     writeIntCommand(state.outputBuffer, RailTypeCode, {0, path.railType});
     if (!seenThisBlock(state, state.paths.pathRail))
@@ -338,10 +336,10 @@ void decidePath(RandomizerState& state) {
         RailSlot& side = slotOf(state, newRail);
         scanRailAhead(state, newRail, side, false);
         const RailSlot& old = slotOf(state, oldRail);
-        writeRailEnd(state, newRail, side.x - old.x, side.y - old.y);
+        writeRailCommand(state.outputBuffer, RailEndCode, newRail, side.x - old.x, side.y - old.y);
         scanRailAhead(state, 0, state.paths.slots[0], true);
         scanRailAhead(state, newRail, side, true);
-        writeRailCommand(state, RailStartCode, newRail, -side.x, -side.y,
+        writeRailCommand(state.outputBuffer, RailStartCode, newRail, -side.x, -side.y,
                          state.paths.slots[0].railType);
         markSeenThisBlock(state, newRail);
     }
@@ -349,13 +347,13 @@ void decidePath(RandomizerState& state) {
         // Output rail P, which stood for the route's rail 0, ends; the route's rail P goes on
         // under its own number unless it ends here too.
         RailSlot& left = slotOf(state, oldRail);
-        writeRailEnd(state, oldRail, -left.x, -left.y);
+        writeRailCommand(state.outputBuffer, RailEndCode, oldRail, -left.x, -left.y);
         if (scanRailAhead(state, oldRail, left, true) == RailEndCode) {
             state.paths.activeRails.reset(static_cast<std::size_t>(oldRail));
         } else {
             const RailSlot& path = slotOf(state, newRail);
-            writeRailCommand(state, RailStartCode, oldRail, left.x - path.x, left.y - path.y,
-                             left.railType);
+            writeRailCommand(state.outputBuffer, RailStartCode, oldRail, left.x - path.x,
+                             left.y - path.y, left.railType);
         }
         markSeenThisBlock(state, oldRail);
     }

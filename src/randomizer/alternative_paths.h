@@ -4,6 +4,8 @@
 // in listing_lookahead.h.
 #pragma once
 
+#include <string_view>
+
 #include "randomizer/randomizer_state.h"
 
 namespace zendrik {
@@ -11,9 +13,10 @@ namespace zendrik {
 // The handlers take the line's values from args and leave there the values to be written.
 // Code 49: free-object definition.
 void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args);
-// Codes 52, 53, 54: rail start, rail, rail end. `read` is the lookaheads' reading of the same
-// line when they kept one: its first two values, parsed there already, are taken from it.
-void handleRailCommand(RandomizerState& state, FieldStack& args, int code,
+// Codes 52, 53, 54: rail start, rail, rail end, read from the listing line and written into
+// the route when it is kept. `read` is the lookaheads' reading of the same line when they kept
+// one: the values it parsed already are taken from it.
+void handleRailCommand(RandomizerState& state, std::string_view line, int code,
                        LeadingValues* read = nullptr);
 // Code 55: rail type.
 void handleRailType(RandomizerState& state, FieldStack& args);

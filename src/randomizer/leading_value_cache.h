@@ -66,6 +66,11 @@ class LeadingValues {
     int secondIntOr(int defaultValue) const { return fieldInt(fields_[1], defaultValue); }
     float thirdOr(float defaultValue) const { return fieldFloat(fields_[2], defaultValue); }
     int fourthOr(int defaultValue) const { return fieldInt(fields_[3], defaultValue); }
+    // The line's fields after its first MaxFields, not cut yet (none for a shorter line).
+    ListingFields fieldsAfterLeading() {
+        (void)has(MaxFields - 1);
+        return cursor_;
+    }
 
   private:
     ListingFields cursor_{std::string_view()};

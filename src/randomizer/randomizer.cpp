@@ -94,8 +94,8 @@ void handleTrainFolder(RandomizerState& state, FieldStack& args) {
     args.pushText(state.templates.selectedTrain);
 }
 
-// The codes with a handler in runHandler (and the annotation and the position, read from their
-// lines); every other line is written as read.
+// The codes with a handler in runHandler (and the annotation, the position and the rail
+// commands, which handleLine hands their lines); every other line is written as read.
 constexpr bool hasHandlerCase(int code) {
     switch (code) {
         case AnnotationCode:
@@ -178,12 +178,6 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
             break;
         case FreeObjDefinitionCode:
             handleFreeObjectDefinition(state, args);
-            break;
-        case RailStartCode:
-        case RailCode:
-        case RailEndCode:
-            handleRailCommand(state, args, code,
-                              state.leadingValues.kept(state.listing.position() - 1));
             break;
         case RailTypeCode:
             handleRailType(state, args);
@@ -293,6 +287,15 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
     if (code == AnnotationCode) {
         // Annotations are never written and decide no path.
         handleAnnotation(state, line);
+        endTurnsOffSidePaths(state);
+        return;
+    }
+    if (code >= RailStartCode && code <= RailEndCode) {
+        // Rail commands are read from the line, or from the lookaheads' reading of it, and
+        // written by their handler: they need no stack.
+        handleRailCommand(state, line, code,
+                          state.leadingValues.kept(state.listing.position() - 1));
+        decidePendingPath(state);
         endTurnsOffSidePaths(state);
         return;
     }

@@ -293,6 +293,59 @@ int writeFloatCommand(RouteText& output, int code, float value) {
     return pieces->length;
 }
 
+namespace {
+
+[[gnu::always_inline]] inline char* writeNumber(char* at, int value) {
+    return writeDecimal(at, value);
+}
+[[gnu::always_inline]] inline char* writeNumber(char* at, float value) {
+    return writeFixedSix(at, value);
+}
+
+// writeRailCommand for its numbers, each written as its type prints.
+template <typename... Numbers>
+[[gnu::always_inline]] inline int writeRailNumbers(RouteText& output, int code, int rail,
+                                                   ListingFields& rest, Numbers... numbers) {
+    static_assert(OutputTemplates[RailStartCode] == ".railstart +," &&
+                  OutputTemplates[RailCode] == ".rail +," &&
+                  OutputTemplates[RailEndCode] == ".railend +," &&
+                  RailStartCode > LastLineStartingCode);
+    const TemplatePieces& pieces = templatePieces(code);
+    const std::size_t start = output.mark();
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
+                               (1 + sizeof...(numbers)) * (FixedSixTextMaxLength + 1) +
+                               rest.bytesLeft() + RoomBeyondCommand);
+    at = pieces.literals[0].copyTo(at);
+    at = writeDecimal(at, rail);
+    ((*at++ = ';', at = writeNumber(at, numbers)), ...);
+    // The literals and numbers hold nothing the rule drops: only a field can.
+    bool lowBytes = false;
+    for (std::string_view field; rest.next(field);) {
+        *at++ = ';';
+        at = copyShortText(at, field, lowBytes);
+    }
+    at = pieces.literals[1].copyTo(at);
+    output.closeRoom(at);
+    if (lowBytes) output.settle(start);
+    return pieces.length;
+}
+
+}  // namespace
+
+int writeRailCommand(RouteText& output, int code, int rail, ListingFields rest) {
+    return writeRailNumbers(output, code, rail, rest);
+}
+
+int writeRailCommand(RouteText& output, int code, int rail, float x, float y) {
+    ListingFields none{std::string_view()};
+    return writeRailNumbers(output, code, rail, none, x, y);
+}
+
+int writeRailCommand(RouteText& output, int code, int rail, float x, float y, int type,
+                     ListingFields rest) {
+    return writeRailNumbers(output, code, rail, rest, x, y, type);
+}
+
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
     if (code < 0 || code >= CommandCodeCount) {
         if (code <= LastLineStartingCode) output.startLine();

@@ -74,6 +74,14 @@ int writeIntCommand(RouteText& output, int code, std::initializer_list<int> valu
 // writeRouteCommand(output, code, {value}) for a command of one float, a turn: written in place
 // as writeIntCommand writes its usual template.
 int writeFloatCommand(RouteText& output, int code, float value);
+// writeRouteCommand for a rail start, rail or rail end (codes 52 to 54): the rail, then its
+// offsets and type when given, then `rest`, fields of a listing line, as the stack writes the
+// values that a handler pushed on the fields of a line it did not pop. Written in place, without
+// a stack or a list.
+int writeRailCommand(RouteText& output, int code, int rail, ListingFields rest);
+int writeRailCommand(RouteText& output, int code, int rail, float x, float y);
+int writeRailCommand(RouteText& output, int code, int rail, float x, float y, int type,
+                     ListingFields rest = ListingFields(std::string_view()));
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and

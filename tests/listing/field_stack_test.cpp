@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -382,6 +383,36 @@ TEST(FieldStack, ReadsAndTellsFieldsWithoutTheStack) {
         const float value = token.popFloat(2.5f);
         const float field = fieldFloat(text, 2.5f);
         EXPECT_TRUE(field == value || (std::isnan(field) && std::isnan(value))) << text;
+    }
+}
+
+// Decimal texts of every short form (an optional minus, digits with a point at each place, one
+// byte near a digit or a point in each place) read as a field to the same float bits as the
+// token stack reads them, -0 included.
+TEST(FieldStack, ReadsDecimalFieldsToTheTokenStacksBits) {
+    std::vector<std::string> texts;
+    for (const char* digits : {"38", "907", "1234", "05", "00", "99999999", "1234567890123456"}) {
+        const std::string all = digits;
+        for (std::size_t point = 0; point <= all.size(); ++point) {
+            const std::string text = all.substr(0, point) + "." + all.substr(point);
+            for (const std::string& signed_ : {text, "-" + text, "--" + text}) {
+                texts.push_back(signed_);
+                for (std::size_t at = 0; at < signed_.size(); ++at)
+                    for (const char other : {'/', ':', '.', '-', ' ', '\xB8', '\xAE'}) {
+                        std::string changed = signed_;
+                        changed[at] = other;
+                        texts.push_back(changed);
+                    }
+            }
+        }
+    }
+    for (const std::string& text : texts) {
+        TokenStack token;
+        token.pushText(text);
+        const float expected = token.popFloat(2.5f);
+        const float read = fieldFloat(text, 2.5f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(expected))
+            << text;
     }
 }
 

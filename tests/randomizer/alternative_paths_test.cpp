@@ -56,26 +56,30 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
         bool switched;
         int code;
         const char* arguments;
-        const char* written;
-        bool writeLine;
+        const char* written;  // "" when the line is dropped
     };
     const Case cases[] = {
         // On the main track: rail 0 itself is negated and takes rail 0's recorded type.
-        {0, false, RailCode, "0;1.5;0.5;4", "0;-1.500000;0.500000;3", true},
-        {0, false, RailCode, "3;5;1;2", "3;4.000000;1.000000;2", true},
-        // A rail end writes all four values, missing ones from the rail's slot.
-        {0, false, RailEndCode, "2", "2;-3.000000;0.250000;6", true},
+        {0, false, RailCode, "0;1.5;0.5;4", ".rail 0;-1.500000;0.500000;3,"},
+        {0, false, RailCode, "3;5;1;2", ".rail 3;4.000000;1.000000;2,"},
+        // A rail end writes all four values, missing ones from the rail's slot; so does a line
+        // without fields, for rail 0.
+        {0, false, RailEndCode, "2", ".railend 2;-3.000000;0.250000;6,"},
+        {0, false, RailStartCode, "", ".railstart 0;-1.000000;0.000000;3,"},
         // Rails beyond 15 are not followed: written as read, the index as an integer.
-        {0, false, RailCode, "16;3.5;0;1", "16;3.5;0;1", true},
-        {0, false, RailStartCode, "16.7;x", "16;x", true},
+        {0, false, RailCode, "16;3.5;0;1", ".rail 16;3.5;0;1,"},
+        {0, false, RailStartCode, "16.7;x", ".railstart 16;x,"},
+        {0, false, RailCode, "-1", ".rail -1,"},
+        // Fields after the fourth follow the values as read.
+        {0, false, RailCode, "3;5;1;2;a;;b", ".rail 3;4.000000;1.000000;2;a;;b,"},
         // On side rail 2: rail 2 stands for the route's rail 0, the others are seen from rail 2.
-        {2, false, RailCode, "2;-2;0;9", "2;2.000000;0.000000;3", true},
-        {2, false, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
-        {2, true, RailCode, "2;-2;0;9", "2;2.000000;0.000000;3", false},
-        {2, true, RailCode, "3;5;1;2", "3;7.000000;1.000000;2", true},
+        {2, false, RailCode, "2;-2;0;9", ".rail 2;2.000000;0.000000;3,"},
+        {2, false, RailCode, "3;5;1;2", ".rail 3;7.000000;1.000000;2,"},
+        {2, true, RailCode, "2;-2;0;9", ""},
+        {2, true, RailCode, "3;5;1;2", ".rail 3;7.000000;1.000000;2,"},
         // An empty value takes the slot's, a long one is read whole.
-        {0, false, RailCode, "2;;0.5", "2;-3.000000;0.500000;6", true},
-        {0, false, RailCode, "3;12345678.25;1", "3;12345677.000000;1.000000;0", true},
+        {0, false, RailCode, "2;;0.5", ".rail 2;-3.000000;0.500000;6,"},
+        {0, false, RailCode, "3;12345678.25;1", ".rail 3;12345677.000000;1.000000;0,"},
     };
     // Taken from the lookaheads' reading of the line, the values are the same, whether the
     // reading has parsed them already or not.
@@ -97,10 +101,9 @@ TEST_F(AlternativePathsHandlers, RailCommandsAreWrittenRelativeToThePathRail) {
                 (void)values.firstOr(-1);
                 (void)values.secondOr(-1.0f);
             }
-            handleRailCommand(s, s.lineFields, c.code,
-                              reading == Reading::None ? nullptr : &values);
-            EXPECT_EQ(lineValues(), c.written);
-            EXPECT_EQ(s.writeThisLine, c.writeLine);
+            handleRailCommand(s, line.text(), c.code, reading == Reading::None ? nullptr : &values);
+            EXPECT_EQ(output(), c.written);
+            EXPECT_EQ(s.writeThisLine, *c.written != '\0');
         }
 }
 
@@ -109,20 +112,20 @@ TEST_F(AlternativePathsHandlers, RailCommandsKeepTheSlotsUpToDate) {
     s.paths.pathRail = 2;
     s.paths.slots[2] = RailSlot{.x = 4.0f, .y = 1.0f, .railType = 1};
     setLine("2;9;9;9");
-    handleRailCommand(s, s.lineFields, RailStartCode);
+    handleRailCommand(s, line.text(), RailStartCode);
     // The path rail's slot keeps the offsets it had.
     EXPECT_EQ(s.paths.slots[2].x, 4.0f);
     EXPECT_EQ(s.paths.slots[2].railType, 1);
     EXPECT_TRUE(s.paths.activeRails[2]);
     EXPECT_TRUE(s.paths.seenThisBlock[2]);
     setLine("5;7.5;0.5;3");
-    handleRailCommand(s, s.lineFields, RailCode);
+    handleRailCommand(s, line.text(), RailCode);
     EXPECT_EQ(s.paths.slots[5].x, 7.5f);
     EXPECT_EQ(s.paths.slots[5].y, 0.5f);
     EXPECT_EQ(s.paths.slots[5].railType, 3);
     EXPECT_TRUE(s.paths.activeRails[5]);
     setLine("5");
-    handleRailCommand(s, s.lineFields, RailEndCode);
+    handleRailCommand(s, line.text(), RailEndCode);
     EXPECT_FALSE(s.paths.activeRails[5]);
     EXPECT_EQ(s.paths.slots[5].x, 7.5f);
 }

@@ -342,6 +342,62 @@ TEST(RouteWriter, WritesACommandOfAFloatAsTheListOfIt) {
     }
 }
 
+// A rail command of values and the fields of a listing line after the first few is the text of
+// the stack holding those values pushed on the line's fields not popped, for the three rail
+// codes, whole and damaged lines, fields with line ends and tabs, and after a line end.
+TEST(RouteWriter, WritesARailCommandAsItsValuesOnTheLinesFieldsLeft) {
+    const std::vector<std::string> values = {"",       "0",  "-3.8", "a;b",
+                                             "x\r\ny", "\t", "\r",   std::string(300, 'q')};
+    const std::string alphabet = std::string("\r\n\t\x1F\x1E !0123abc;") + '\0';
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        const int code = RailStartCode + static_cast<int>(random() % 3);
+        std::string line(1, listingCodeByte(code));
+        if (round % 3 != 0) {
+            TextBuffer fields(4096);
+            for (int n = static_cast<int>(random() % 8); n > 0; --n)
+                writeListingField(fields, values[random() % values.size()]);
+            line += fields.text();
+            line += "\r\n";
+        } else {
+            for (int n = static_cast<int>(random() % 30); n > 0; --n)
+                line += alphabet[random() % alphabet.size()];
+        }
+        const int popped = static_cast<int>(random() % 5);
+        const int rail = static_cast<int>(random() % 20) - 2;
+        const float x = static_cast<float>(static_cast<int>(random() % 100) - 50) / 8.0f;
+        const float y = -0.0f;
+        const int type = static_cast<int>(random() % 10);
+        ListingFields rest(line);
+        std::string_view field;
+        for (int n = 0; n < popped; ++n) (void)rest.next(field);
+        FieldStack stack;
+        stack.loadFields(line);
+        for (int n = 0; n < popped; ++n) (void)stack.popView();
+        const std::string before = round % 2 == 0 ? "x" : "x\r\n";
+        RouteText fromStack(1);
+        fromStack.putText(before);
+        RouteText direct(1);
+        direct.putText(before);
+        if (round % 4 == 0) {
+            stack.pushDecimal(rail);
+            EXPECT_EQ(writeRailCommand(direct, code, rail, rest),
+                      writeRouteCommand(fromStack, code, stack));
+        } else {
+            stack.pushDecimal(type);
+            stack.pushFloat(y);
+            stack.pushFloat(x);
+            stack.pushDecimal(rail);
+            EXPECT_EQ(writeRailCommand(direct, code, rail, x, y, type, rest),
+                      writeRouteCommand(fromStack, code, stack));
+        }
+        ASSERT_EQ(direct.text(), fromStack.text()) << code << " " << round;
+    }
+    RouteText alone(1);
+    writeRailCommand(alone, RailEndCode, 2, 0.5f, -1.0f);
+    EXPECT_EQ(alone.text(), ".railend 2;0.500000;-1.000000,");
+}
+
 // A command of pushed numbers and texts (some with line ends and tabs, which only texts can
 // hold) written from the field stack, and from a list of the same values, is the text the token
 // stack's writer writes for their printed texts, after a line end and after other text.
