@@ -115,8 +115,10 @@ bool moveOverTarget(const std::wstring& temporary, const std::string& path, File
 
 #else
 
+#if defined(__linux__)
 // A background writer asks the disk to take its bytes every this many of them.
 constexpr std::size_t WritebackStretch = std::size_t{8} << 20;
+#endif
 
 bool writeChunks(int file, std::string_view bytes, FileSteps& steps) {
     while (!bytes.empty()) {

@@ -129,6 +129,8 @@ class AtomicFileWriter {
     void* file_ = nullptr;  // a HANDLE; nullptr when closed
 #else
     int file_ = -1;
+#endif
+#if defined(__linux__)
     // In the background: bytes written, and how many of them the disk was asked to take.
     std::size_t written_ = 0;
     std::size_t writebackStarted_ = 0;
