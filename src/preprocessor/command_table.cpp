@@ -217,13 +217,12 @@ int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest, 
     return read.ending;
 }
 
-int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
-    dest.clear();
+RawArgumentList takeRawArgumentList(TextBuffer& text, int maxSize) {
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
-    if (limit == 0) return EndOfText;
+    if (limit == 0) return {};
     if (!text.isReading() || text.getPosition() < 0) {
         text.readChar();
-        return 0;
+        return {{}, 0};
     }
     // Only the bracket that closes the command's own level ends the list; inner ones are kept.
     const ArgumentRead read = readPlainArgument(
@@ -231,8 +230,14 @@ int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
         [](int c, int level) { return c == 0 || (level == 1 && (c == '>' || c == '}')); },
         [](int c) { return c == '>' || c == '}'; });
     text.setPosition(read.positionAfter, SeekOrigin::Start);
-    dest.assign(read.taken);
-    return read.ending;
+    const bool closed = read.taken.size() < limit && (read.ending == '>' || read.ending == '}');
+    return {read.taken, read.ending, closed};
+}
+
+int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
+    const RawArgumentList list = takeRawArgumentList(text, maxSize);
+    dest.assign(list.text);
+    return list.ending;
 }
 
 void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count) {
