@@ -226,16 +226,4 @@ std::size_t PlainRunStops::copy(std::string_view text, std::size_t from, TextBuf
     return run.end;
 }
 
-void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
-                       std::int64_t length) {
-    if (length <= 0 || !progress.reporting()) return;
-    std::int64_t position = first;
-    while (position <= last) {
-        const std::int64_t value = position * 100 / length;
-        progress.report(static_cast<int>(value));
-        // The first position whose value is greater: position * 100 >= (value + 1) * length.
-        position = ((value + 1) * length + 99) / 100;
-    }
-}
-
 }  // namespace zendrik
