@@ -67,10 +67,10 @@ std::uint64_t lowBit(char c) {
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// Whether the processor has the 32-byte vector instructions; asked once.
+// Whether the processor has the 32-byte vector instructions: a test of what the runtime found
+// out about it at start.
 bool hasWideVectors() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
+    return __builtin_cpu_supports("avx2") != 0;
 }
 
 // The loop over blocks of 32 characters of scanBlocks with one 32-byte vector a block, on a
