@@ -35,9 +35,9 @@ constexpr std::array<bool, 256> ArgumentBytes = [] {
     return table;
 }();
 
-// How many characters after the first rule names out through a table as well (three: the
-// unrolled steps in matchCommandNameAt).
-constexpr std::size_t SortedPlaces = 3;
+// How many characters after the first rule names out through a table as well: seven, so that
+// the tables alone match the names of up to eight characters (most of those in use).
+constexpr std::size_t SortedPlaces = 7;
 
 // For the places 1 to SortedPlaces and every folded byte, the commands whose name holds that byte
 // there or ends before it.
@@ -61,38 +61,47 @@ constexpr std::array<std::array<std::uint64_t, 256>, SortedPlaces + 1> PlaceCand
 CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
     if (candidates == 0 || text.empty()) return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    // The first characters rule out most names at once: a name that drops out at a place read
-    // the text up to and including that place. Each name left is compared on its own, from the
-    // first place not looked at yet: read one character at a time, a name drops out at its
-    // first difference, so the reading stops after the latest such difference, or at the end of
-    // the text.
-    std::size_t read = 1;
-    candidates &= FirstCharacterCandidates[FoldedBytes[bytes[0]]];
-    std::size_t place = 1;
+    // The tables rule names out place by place; left[p] holds the names still in after place p.
+    // A name that ends within the places looked at and is still in has matched whole (no name is
+    // a prefix of another, so at most one has). The others left are compared on their own from
+    // the first place not looked at: read one character at a time, a name drops out at its first
+    // difference, so without a match the reading stops after the latest such difference, or at
+    // the end of the text.
+    std::array<std::uint64_t, SortedPlaces + 1> left;
+    left[0] = candidates & FirstCharacterCandidates[FoldedBytes[bytes[0]]];
+    const auto after = [&](std::size_t place, std::uint64_t in) {
+        return in & PlaceCandidates[place][FoldedBytes[bytes[place]]];
+    };
+    std::size_t places = 1;
     if (text.size() > SortedPlaces) {
         // The usual case, without a test between the places.
-        const std::uint64_t second = candidates & PlaceCandidates[1][FoldedBytes[bytes[1]]];
-        const std::uint64_t third = second & PlaceCandidates[2][FoldedBytes[bytes[2]]];
-        const std::uint64_t fourth = third & PlaceCandidates[3][FoldedBytes[bytes[3]]];
-        read = fourth != third ? 4 : third != second ? 3 : second != candidates ? 2 : 1;
-        candidates = fourth;
-        place = SortedPlaces + 1;
+        left[1] = after(1, left[0]);
+        left[2] = after(2, left[1]);
+        left[3] = after(3, left[2]);
+        left[4] = after(4, left[3]);
+        left[5] = after(5, left[4]);
+        left[6] = after(6, left[5]);
+        left[7] = after(7, left[6]);
+        places = SortedPlaces + 1;
+    } else {
+        for (; places < text.size() && left[places - 1] != 0; ++places)
+            left[places] = after(places, left[places - 1]);
     }
-    for (; place <= SortedPlaces && place < text.size() && candidates != 0; ++place) {
-        const std::uint64_t left = candidates & PlaceCandidates[place][FoldedBytes[bytes[place]]];
-        if (left != candidates) read = place + 1;
-        candidates = left;
-    }
-    for (; candidates != 0; candidates &= candidates - 1) {
-        const int i = std::countr_zero(candidates);
+    std::size_t read = 0;
+    for (std::uint64_t rest = left[places - 1]; rest != 0; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
         const std::string_view name = CommandNames[static_cast<std::size_t>(i)];
         const std::size_t limit = std::min(name.size(), text.size());
-        std::size_t k = std::min(place, limit);
+        std::size_t k = std::min(places, limit);
         while (k < limit && static_cast<unsigned char>(name[k]) == FoldedBytes[bytes[k]]) ++k;
         if (k == name.size()) return {i, k};
         read = std::max(read, k < text.size() ? k + 1 : k);
     }
-    return {-1, read};
+    // Within the tables the reading ran up to and including the last place that ruled a name out
+    // (the first character is always read).
+    std::size_t lastDrop = places - 1;
+    while (lastDrop > 0 && left[lastDrop] == left[lastDrop - 1]) --lastDrop;
+    return {-1, std::max(read, lastDrop + 1)};
 }
 
 int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {
@@ -217,13 +226,12 @@ int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest, 
     return read.ending;
 }
 
-int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
-    dest.clear();
+RawArgumentList takeRawArgumentList(TextBuffer& text, int maxSize) {
     const std::size_t limit = maxSize > 1 ? static_cast<std::size_t>(maxSize - 1) : 0;
-    if (limit == 0) return EndOfText;
+    if (limit == 0) return {};
     if (!text.isReading() || text.getPosition() < 0) {
         text.readChar();
-        return 0;
+        return {{}, 0};
     }
     // Only the bracket that closes the command's own level ends the list; inner ones are kept.
     const ArgumentRead read = readPlainArgument(
@@ -231,8 +239,14 @@ int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
         [](int c, int level) { return c == 0 || (level == 1 && (c == '>' || c == '}')); },
         [](int c) { return c == '>' || c == '}'; });
     text.setPosition(read.positionAfter, SeekOrigin::Start);
-    dest.assign(read.taken);
-    return read.ending;
+    const bool closed = read.taken.size() < limit && (read.ending == '>' || read.ending == '}');
+    return {read.taken, read.ending, closed};
+}
+
+int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize) {
+    const RawArgumentList list = takeRawArgumentList(text, maxSize);
+    dest.assign(list.text);
+    return list.ending;
 }
 
 void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count) {

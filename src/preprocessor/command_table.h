@@ -162,6 +162,17 @@ int readArgument(TemplateEnvironment& env, TextBuffer& text, std::string& dest,
 // command (consumed, not stored). Returns that bracket, or what else stopped the reading.
 int readRawArgumentList(TextBuffer& text, std::string& dest, int maxSize = RawArgumentListMaxSize);
 
+// The same reading without a copy: the list as a piece of the text (valid while the text stays
+// unchanged), what stopped the reading, and whether that was the closing bracket, which then
+// stands in the text right after the piece (a list stopped by the size limit may end in a
+// bracket of its own).
+struct RawArgumentList {
+    std::string_view text;
+    int ending = EndOfText;
+    bool closed = false;
+};
+RawArgumentList takeRawArgumentList(TextBuffer& text, int maxSize = RawArgumentListMaxSize);
+
 // Reads up to count arguments and drops them; stops early once an argument ended the list.
 void dropArguments(TemplateEnvironment& env, TextBuffer& text, int count);
 

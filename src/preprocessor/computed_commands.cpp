@@ -69,7 +69,7 @@ std::string numberText(double value) {
     return text;
 }
 
-const char* truthText(bool value) {
+std::string_view truthText(bool value) {
     return value ? "1" : "0";
 }
 
@@ -115,33 +115,37 @@ std::string timeText(int hours, int minutes, int seconds) {
     return text;
 }
 
-// The result of one computed command, or false when a name it looks up is not defined (the
-// message has been shown).
+// Appends the result of one computed command to dest, as far as the limit leaves room (dest is
+// below it), or returns false when a name it looks up is not defined (the message has been shown).
 bool evaluate(TemplateEnvironment& env, int command,
-              std::array<std::string, MaxComputedArguments>& args, std::string& result) {
-    const std::string& first = args[0];
+              const std::array<std::string_view, MaxComputedArguments>& args, std::string& dest,
+              std::size_t limit) {
+    const auto put = [&dest, limit](std::string_view result) {
+        dest.append(result.substr(0, limit - dest.size()));
+    };
+    const std::string_view first = args[0];
     // The arguments as numbers, read only by the commands that take numbers.
     const auto a = [&args] { return textToDouble(args[0]); };
     const auto b = [&args] { return textToDouble(args[1]); };
     NamedTables& tables = env.tables;
     switch (command) {
         case SelectedTrainCommand:
-            result = env.selectedTrain;
+            put(env.selectedTrain);
             return true;
         case RndCommand:
-            result = std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1])));
+            put(std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1]))));
             return true;
         case Rnd25Command:
-            result = std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1])) /
-                                    25 * 25);
+            put(std::to_string(randomInRange(env, textToInt(args[0]), textToInt(args[1])) / 25 *
+                               25));
             return true;
         case ChanceCommand: {
             const int k = env.random.next() % 100 + 1;
-            result = truthText(textToInt(first) >= k);
+            put(truthText(textToInt(first) >= k));
             return true;
         }
         case TrainCommand:
-            result = truthText(first == env.selectedTrain);
+            put(truthText(first == env.selectedTrain));
             return true;
         case ValueCommand:
         case DvCommand: {
@@ -154,7 +158,7 @@ bool evaluate(TemplateEnvironment& env, int command,
             }
             double value = tables.valueTable[static_cast<std::size_t>(slot)].value;
             if (command == DvCommand) value += b();
-            result = numberText(value);
+            put(numberText(value));
             return true;
         }
         case WordCommand: {
@@ -163,11 +167,11 @@ bool evaluate(TemplateEnvironment& env, int command,
                 env.ui.showError("#word command, word not found.", first);
                 return false;
             }
-            result = tables.wordTable[static_cast<std::size_t>(slot)].text;
+            put(tables.wordTable[static_cast<std::size_t>(slot)].text);
             return true;
         }
         case TimeCommand:
-            result = timeText(textToInt(args[0]), textToInt(args[1]), textToInt(args[2]));
+            put(timeText(textToInt(args[0]), textToInt(args[1]), textToInt(args[2])));
             return true;
         case RndSetCommand: {
             const int slot = findSlot(tables.randomSetTable, first);
@@ -176,54 +180,52 @@ bool evaluate(TemplateEnvironment& env, int command,
                 return false;
             }
             const RandomSet& set = tables.randomSetTable[static_cast<std::size_t>(slot)];
-            result.clear();
             if (set.count > 0)
-                result = set.entries[static_cast<std::size_t>(env.random.next() % set.count)];
+                put(set.entries[static_cast<std::size_t>(env.random.next() % set.count)]);
             return true;
         }
         case AddCommand:
-            result = numberText(a() + b());
+            put(numberText(a() + b()));
             return true;
         case SubCommand:
-            result = numberText(a() - b());
+            put(numberText(a() - b()));
             return true;
         case MulCommand:
-            result = numberText(a() * b());
+            put(numberText(a() * b()));
             return true;
         case DivCommand:
             if (b() == 0.0) {
                 env.ui.showError("#div command, division by zero.");
-                result = "0";
+                put("0");
             } else {
-                result = numberText(a() / b());
+                put(numberText(a() / b()));
             }
             return true;
         case EqualCommand:
-            result = truthText(a() == b());
+            put(truthText(a() == b()));
             return true;
         case GreaterCommand:
-            result = truthText(a() > b());
+            put(truthText(a() > b()));
             return true;
         case LessCommand:
-            result = truthText(a() < b());
+            put(truthText(a() < b()));
             return true;
         case NotCommand:
-            result = truthText(a() != b());
+            put(truthText(a() != b()));
             return true;
         case ChoiceCommand: {
-            std::string question = first;
+            std::string question(first);
             question.append(ChoiceQuestionTail);
-            result = truthText(env.ui.askYesNo("Choice", question));
+            put(truthText(env.ui.askYesNo("Choice", question)));
             return true;
         }
         case RoundCommand:
-            result = std::to_string(roundHalfUp(a()));
+            put(std::to_string(roundHalfUp(a())));
             return true;
         case AbsCommand:
-            result = numberText(std::fabs(a()));
+            put(numberText(std::fabs(a())));
             return true;
         default:
-            result.clear();
             return true;
     }
 }
@@ -256,8 +258,9 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
         return true;
     }
     dest.clear();
-    std::array<std::string, MaxComputedArguments> args;
-    std::string result;
+    // The arguments of a command: pieces of the source, or their computed text in storage.
+    std::array<std::string_view, MaxComputedArguments> args;
+    std::array<std::string, MaxComputedArguments> storage;
     while (dest.size() < limit) {
         int command = commandRead;
         if (command != NoCommandRead) {
@@ -281,13 +284,14 @@ bool computeInto(TemplateEnvironment& env, std::string& dest, ComputeSource& sou
         }
         const int count = computedArgumentCount(command);
         if (count < 0) continue;  // not a computed command: its "#" and name yield nothing
-        for (auto& arg : args) arg.clear();
-        for (int i = 0; i < count; ++i) {
-            if (endsArgumentList(readTextArgument(env, source, args[static_cast<std::size_t>(i)])))
-                break;
+        // Each argument read replaces its text; those after the end of the list stay empty.
+        int read = 0;
+        while (read < count) {
+            const auto i = static_cast<std::size_t>(read++);
+            if (endsArgumentList(readTextArgument(env, source, storage[i], args[i]))) break;
         }
-        if (!evaluate(env, command, args, result)) return false;
-        dest.append(result, 0, std::min(result.size(), limit - dest.size()));
+        for (int i = read; i < count; ++i) args[static_cast<std::size_t>(i)] = {};
+        if (!evaluate(env, command, args, dest, limit)) return false;
     }
     return true;
 }
@@ -338,7 +342,8 @@ void computeCommandText(TemplateEnvironment& env, std::string& dest, int command
     computeInto(env, dest, cursor, maxSize, command);
 }
 
-int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest) {
+int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& storage,
+                     std::string_view& argument) {
     skipConsumed(source);
     // The argument is the piece of the source read before its ending character.
     const std::size_t from = source.at;
@@ -376,15 +381,14 @@ int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::strin
         }
         ++taken;
     }
-    const std::string_view argument = source.text.substr(from, taken);
+    argument = source.text.substr(from, taken);
     if (toCompute) {
         ComputeSource inner{argument, 0};
-        computeInto(env, dest, inner, ArgumentMaxSize);
-    } else {
-        // What computing gives for a text without commands: the text itself, within the limit
-        // that the reading kept to already.
-        dest.assign(argument);
+        computeInto(env, storage, inner, ArgumentMaxSize);
+        argument = storage;
     }
+    // Otherwise the argument is what computing gives for a text without commands: the text
+    // itself, within the limit that the reading kept to already.
     return ending;
 }
 

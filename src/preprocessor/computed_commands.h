@@ -33,9 +33,11 @@ void computeCommandText(TemplateEnvironment& env, std::string& dest, int command
                         std::string_view afterName, int maxSize);
 
 // Reads the next argument of a computed command from the source (nesting as in readArgument, at
-// most 259 characters), computes it into dest and returns the character that ended it, or
-// EndOfText when the source ran out.
-int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& dest);
+// most 259 characters), sets argument to its computed text and returns the character that ended
+// it, or EndOfText when the source ran out. An argument without commands is the piece of the
+// source as it stands; one with commands is computed into storage.
+int readTextArgument(TemplateEnvironment& env, ComputeSource& source, std::string& storage,
+                     std::string_view& argument);
 
 // The index of the command whose name follows in the source, or -1 once the source has been
 // consumed to its end without a name.

@@ -8,6 +8,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zendrik {
 
@@ -63,22 +66,67 @@ std::uint64_t lowBit(char c) {
     return static_cast<unsigned char>(c) <= '\r' ? 1 : 0;
 }
 
-// The blocks of 32 and then 16 characters from i on: the first stop in them, and with Breaks,
-// the places that may hold a CR LF followed by a CR, LF or tab in the blocks looked at, gathered
-// into rowMarks without a branch (nonzero once any such place was seen). In the blocks of 32 such
-// a place is a LF followed by a character up to a CR (the character after the block included), in
-// the blocks of 16 three characters up to a CR in a row; carried holds the bits of the last two
-// characters up to a CR before i, oldest first.
+#if defined(__GNUC__) && defined(__x86_64__)
+// Whether the processor has the 32-byte vector instructions: a test of what the runtime found
+// out about it at start.
+bool hasWideVectors() {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// The loop over blocks of 32 characters of scanBlocks with one 32-byte vector a block, on a
+// processor that has them: the same stops found, the same line-end places gathered.
 template <int Stops, bool Breaks>
-BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
-                     const std::array<unsigned char, 4>& values, std::uint64_t& carried,
-                     std::uint64_t& rowMarks) {
+[[gnu::target("avx2")]] BlockScan scanWideBlocks(const char* data, std::size_t i, std::size_t to,
+                                                 const std::array<unsigned char, 4>& values,
+                                                 std::uint64_t& rowMarks) {
+    const __m256i first = _mm256_set1_epi8(static_cast<char>(values[0]));
+    const __m256i second = _mm256_set1_epi8(static_cast<char>(values[1]));
+    const __m256i third = _mm256_set1_epi8(static_cast<char>(values[2]));
+    const __m256i highest = _mm256_set1_epi8(-1);
+    constexpr std::size_t Reach = Breaks ? 33 : 32;
+    __m256i lineEndMarks = _mm256_setzero_si256();
+    for (; i + Reach <= to; i += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        if constexpr (Breaks) {
+            const __m256i after =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+            const __m256i lowAfter =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(after, _mm256_set1_epi8('\r')), after);
+            lineEndMarks = _mm256_or_si256(
+                lineEndMarks,
+                _mm256_and_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n')), lowAfter));
+        }
+        __m256i hits =
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, first), _mm256_cmpeq_epi8(block, highest));
+        if constexpr (Stops >= 2) hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(block, second));
+        if constexpr (Stops >= 3) hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(block, third));
+        const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        if (bits != 0) {
+            if constexpr (Breaks)
+                rowMarks |= static_cast<unsigned>(_mm256_movemask_epi8(lineEndMarks));
+            return {i + static_cast<std::size_t>(std::countr_zero(bits)), true};
+        }
+    }
+    if constexpr (Breaks) rowMarks |= static_cast<unsigned>(_mm256_movemask_epi8(lineEndMarks));
+    return {i, false};
+}
+#endif
+
+// The blocks of 32 characters from i on, two 16-byte vectors a block: the first stop in them,
+// and with Breaks the places that may hold a CR LF followed by a CR, LF or tab, gathered into
+// rowMarks without a branch (nonzero once any such place was seen): a LF followed by a character
+// up to a CR (the character after the block included).
+template <int Stops, bool Breaks>
+BlockScan scanBlockPairs(const char* data, std::size_t i, std::size_t to,
+                         const std::array<unsigned char, 4>& values, std::uint64_t& rowMarks) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (hasWideVectors()) return scanWideBlocks<Stops, Breaks>(data, i, to, values, rowMarks);
+#endif
     const StopVectors stops = {_mm_set1_epi8(static_cast<char>(values[0])),
                                _mm_set1_epi8(static_cast<char>(values[1])),
                                _mm_set1_epi8(static_cast<char>(values[2]))};
     // With Breaks the characters after a block are read too: one more must stand in the text.
     constexpr std::size_t Reach = Breaks ? 33 : 32;
-    const std::size_t first = i;
     __m128i lineEndMarks = _mm_setzero_si128();
     for (; i + Reach <= to; i += 32) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -104,12 +152,29 @@ BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
             return {i + static_cast<std::size_t>(std::countr_zero(hits)), true};
         }
     }
+    if constexpr (Breaks) rowMarks |= static_cast<unsigned>(_mm_movemask_epi8(lineEndMarks));
+    return {i, false};
+}
+
+// The blocks of 32 (see scanBlockPairs) and then 16 characters from i on: the first stop in
+// them, and with Breaks the places that may hold a CR LF followed by a CR, LF or tab in the
+// blocks looked at, gathered into rowMarks. In the blocks of 16 such a place is three characters
+// up to a CR in a row; carried holds the bits of the last two characters up to a CR before i,
+// oldest first.
+template <int Stops, bool Breaks>
+BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
+                     const std::array<unsigned char, 4>& values, std::uint64_t& carried,
+                     std::uint64_t& rowMarks) {
+    const std::size_t first = i;
+    const BlockScan pairs = scanBlockPairs<Stops, Breaks>(data, i, to, values, rowMarks);
+    if (pairs.found) return pairs;
+    i = pairs.at;
     if constexpr (Breaks) {
-        if (i > first) {
-            rowMarks |= static_cast<unsigned>(_mm_movemask_epi8(lineEndMarks));
-            carried = lowBit(data[i - 2]) | (lowBit(data[i - 1]) << 1);
-        }
+        if (i > first) carried = lowBit(data[i - 2]) | (lowBit(data[i - 1]) << 1);
     }
+    const StopVectors stops = {_mm_set1_epi8(static_cast<char>(values[0])),
+                               _mm_set1_epi8(static_cast<char>(values[1])),
+                               _mm_set1_epi8(static_cast<char>(values[2]))};
     for (; i + 16 <= to; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         if constexpr (Breaks) {
@@ -224,18 +289,6 @@ std::size_t PlainRunStops::copy(std::string_view text, std::size_t from, TextBuf
     const PlainRun run = scan(text, from);
     PlainRun::write(text.substr(from, run.end - from), run.noBreaksAfterLineEnds, output);
     return run.end;
-}
-
-void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
-                       std::int64_t length) {
-    if (length <= 0 || !progress.reporting()) return;
-    std::int64_t position = first;
-    while (position <= last) {
-        const std::int64_t value = position * 100 / length;
-        progress.report(static_cast<int>(value));
-        // The first position whose value is greater: position * 100 >= (value + 1) * length.
-        position = ((value + 1) * length + 99) / 100;
-    }
 }
 
 }  // namespace zendrik

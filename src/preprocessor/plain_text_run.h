@@ -58,8 +58,18 @@ class PlainRunStops {
 
 // Reports the positions first..last (inclusive) of an input of the given length, each as
 // position * 100 / length, in that order; the reporter drops the repeats. Over a run the values
-// only grow, so only the first position of each value needs computing.
-void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
-                       std::int64_t length);
+// only grow, so only the first position of each value needs computing. Inline: the stages call it
+// for every run between two commands.
+inline void reportRunProgress(ProgressReporter& progress, std::int64_t first, std::int64_t last,
+                              std::int64_t length) {
+    if (length <= 0 || !progress.reporting()) return;
+    std::int64_t position = first;
+    while (position <= last) {
+        const std::int64_t value = position * 100 / length;
+        progress.report(static_cast<int>(value));
+        // The first position whose value is greater: position * 100 >= (value + 1) * length.
+        position = ((value + 1) * length + 99) / 100;
+    }
+}
 
 }  // namespace zendrik

@@ -184,12 +184,19 @@ class TemplateExpansion {
 
     // Computes the command as the text "#", its table name, its arguments as written and ">".
     void computeCommand(int command) {
-        work_.clear();
+        std::string_view afterName;
         if (command != SelectedTrainCommand) {
-            readRawArgumentList(input_, work_);
-            work_.push_back('>');
+            const RawArgumentList list = takeRawArgumentList(input_);
+            if (list.closed && list.ending == '>') {
+                // The arguments and their ">" stand in the input as they are computed.
+                afterName = std::string_view(list.text.data(), list.text.size() + 1);
+            } else {
+                work_.assign(list.text);
+                work_.push_back('>');
+                afterName = work_;
+            }
         }
-        computeCommandText(env_, result_, command, work_, RawArgumentListMaxSize);
+        computeCommandText(env_, result_, command, afterName, RawArgumentListMaxSize);
         output_.putText(result_);
     }
 

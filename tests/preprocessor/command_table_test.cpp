@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "preprocessor_fixture.h"
 
 namespace zendrik::testing {
@@ -45,6 +49,65 @@ TEST(CommandTableTest, MatchCommandName) {
         TextBuffer text = TextBuffer::fromText(c.text);
         EXPECT_EQ(matchCommandName(text, c.asked, c.restore), c.expected) << c.text;
         EXPECT_EQ(text.getPosition(), c.positionAfter) << c.text;
+    }
+}
+
+// Matching as the names describe it: one character at a time, every candidate in step, until a
+// name is complete, the last candidate is ruled out (that character read too) or the text ends.
+CommandNameMatch matchOneCharacterAtATime(std::string_view text, std::uint64_t candidates) {
+    for (std::size_t at = 0; candidates != 0; ++at) {
+        if (at == text.size()) return {-1, at};
+        const int c = foldCommandNameChar(static_cast<unsigned char>(text[at]));
+        for (std::size_t i = 0; i < CommandNames.size(); ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((candidates & bit) == 0) continue;
+            if (static_cast<unsigned char>(CommandNames[i][at]) != c) {
+                candidates &= ~bit;
+            } else if (CommandNames[i].size() == at + 1) {
+                return {static_cast<int>(i), at + 1};
+            }
+        }
+        if (candidates == 0) return {-1, at + 1};
+    }
+    return {};
+}
+
+// Every name as written, in capitals, with braces, cut at every length and changed at every
+// place, alone and with text after it, for all names and for each name alone.
+TEST(CommandTableTest, MatchingByTablesReadsAsOneCharacterAtATime) {
+    std::vector<std::string> texts = {"", "x", "#", "\xFF", "\x80if<"};
+    for (const std::string_view name : CommandNames) {
+        std::string upper(name);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c == '<') c = '{';
+            if (c == '>') c = '}';
+        }
+        for (const std::string& written : {std::string(name), upper}) {
+            for (std::size_t length = 0; length <= written.size(); ++length) {
+                const std::string cut = written.substr(0, length);
+                texts.push_back(cut);
+                texts.push_back(cut + "1,2>tail of the line");
+                for (std::size_t at = 0; at < length; ++at) {
+                    for (const char other : {'x', 'E', '<', '\0', '\n', '\x80'}) {
+                        std::string changed = cut;
+                        changed[at] = other;
+                        texts.push_back(changed);
+                        texts.push_back(changed + "value<a>>more");
+                    }
+                }
+            }
+        }
+    }
+    constexpr std::uint64_t All = (std::uint64_t{1} << CommandCount) - 1;
+    for (const std::string& text : texts) {
+        for (int only = -1; only < CommandCount; ++only) {
+            const std::uint64_t candidates = only < 0 ? All : std::uint64_t{1} << only;
+            const CommandNameMatch expected = matchOneCharacterAtATime(text, candidates);
+            const CommandNameMatch match = matchCommandNameAt(text, candidates);
+            ASSERT_EQ(match.command, expected.command) << text << " " << only;
+            ASSERT_EQ(match.read, expected.read) << text << " " << only;
+        }
     }
 }
 

@@ -175,6 +175,29 @@ TEST_F(TemplateStageTest, SeededRandomCommandsExpandToTheDrawnText) {
     }
 }
 
+// A computed command reads its list as written and computes it with a closing ">": what its
+// arguments leave over is copied, with that ">" whichever bracket closed the list, and a list cut
+// by the size limit is closed by a ">" of its own.
+TEST_F(TemplateStageTest, ComputedCommandsComputeTheirListWithAClosingAngleBracket) {
+    const std::string longList = "x," + std::string(1034, 'a') + "<b>";
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"#value<x>.", "5."},
+        {"#value<x,b>.", "5b>."},
+        {"#value<x,b}.", "5b>."},
+        {"#value<x,a\nb}.", "5a\nb>."},
+        {"#value<" + longList + "Q>.", "5" + std::string(1034, 'a') + "<b>>Q>."},
+    };
+    for (const auto& c : cases) {
+        resetNamedTables(env.tables);
+        EXPECT_EQ(expand("#setvalue<x,5>" + c.text), c.expected) << c.text.size();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(TemplateStageTest, ChoiceSelectsABranch) {
     ui.answers = {false};
     EXPECT_EQ(expand("#if<#choice<Left?>>L#else<>R#endif<>"), "R");
