@@ -99,13 +99,14 @@ int lineCode(std::string_view line) {
 
 // Fields `first` and `first + 1` of a listing line, empty where the line has fewer fields.
 std::pair<std::string_view, std::string_view> fieldPair(std::string_view line, int first) {
+    // The fields before them are passed over; the cursor leaves a field it does not give as
+    // it was, so each of the two is read straight into its place.
     LayoutFieldCursor fields(line);
     std::pair<std::string_view, std::string_view> pair;
     std::string_view field;
-    for (int n = 1; n <= first + 1 && fields.next(field); ++n) {
-        if (n == first) pair.first = field;
-        if (n == first + 1) pair.second = field;
-    }
+    for (int n = 1; n < first; ++n)
+        if (!fields.next(field)) return pair;
+    if (fields.next(pair.first)) fields.next(pair.second);
     return pair;
 }
 
