@@ -995,11 +995,13 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
 }
 
 void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
-    const std::span<const RailConnection> rest = std::span(switches_).subspan(switchIndex_);
-    std::size_t count = 0;
-    while (count < rest.size() && rest[count].position == position) ++count;
-    output.appendPathSwitches(rest.first(count));
-    switchIndex_ += count;
+    // The switches at this position, walked by place up to the first at another position.
+    const RailConnection* const first = switches_.data() + switchIndex_;
+    const RailConnection* const tableEnd = switches_.data() + switches_.size();
+    const RailConnection* last = first;
+    while (last != tableEnd && last->position == position) ++last;
+    output.appendPathSwitches(std::span(first, last));
+    switchIndex_ = static_cast<std::size_t>(last - switches_.data());
 }
 
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
