@@ -119,8 +119,9 @@ char* writeDigitPair(char* at, std::uint32_t value) {
     return at + 2;
 }
 
-// "%f" of a double, as to_chars prints it with the same precision.
-char* writeDoubleFixedSix(char* at, double value) {
+// "%f" of a double, as to_chars prints it with the same precision. Kept out of line, as are the
+// other rare cases, so that the usual value needs no saved registers.
+[[gnu::noinline]] char* writeDoubleFixedSix(char* at, double value) {
     return std::to_chars(at, at + FixedSixTextMaxLength, value, std::chars_format::fixed,
                          FixedDecimals)
         .ptr;
@@ -131,6 +132,25 @@ constexpr std::uint32_t TenThousand = 10000;
 constexpr std::uint32_t Hundred = 100;
 // ".000000" with its terminating zero: eight bytes.
 constexpr std::size_t WholeFractionText = 8;
+
+// The point and the six decimals of the millionths below a unit.
+[[gnu::always_inline]] inline char* writeSixDecimals(char* at, std::uint32_t fraction) {
+    if (fraction == 0) {
+        // A whole number: the point and six zeros, as one move (the room holds the byte after).
+        std::memcpy(at, ".000000", WholeFractionText);
+        return at + WholeFractionText - 1;
+    }
+    *at++ = '.';
+    at = writeDigitPair(at, fraction / TenThousand);
+    at = writeDigitPair(at, fraction % TenThousand / Hundred);
+    return writeDigitPair(at, fraction % Hundred);
+}
+
+// A value of more than one integer digit.
+[[gnu::noinline]] char* writeLongerFixedSix(char* at, std::uint32_t whole, std::uint32_t fraction) {
+    at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    return writeSixDecimals(at, fraction);
+}
 
 }  // namespace
 
@@ -159,19 +179,9 @@ char* writeFixedSix(char* at, float value) {
     const auto whole = static_cast<std::uint32_t>(millionths / MillionthsPerUnit);
     const auto fraction = static_cast<std::uint32_t>(millionths % MillionthsPerUnit);
     // Most offsets have one integer digit.
-    if (whole < 10)
-        *at++ = static_cast<char>('0' + whole);
-    else
-        at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
-    if (fraction == 0) {
-        // A whole number: the point and six zeros, as one move (the room holds the byte after).
-        std::memcpy(at, ".000000", WholeFractionText);
-        return at + WholeFractionText - 1;
-    }
-    *at++ = '.';
-    at = writeDigitPair(at, fraction / TenThousand);
-    at = writeDigitPair(at, fraction % TenThousand / Hundred);
-    return writeDigitPair(at, fraction % Hundred);
+    if (whole >= 10) return writeLongerFixedSix(at, whole, fraction);
+    *at++ = static_cast<char>('0' + whole);
+    return writeSixDecimals(at, fraction);
 }
 
 char* writeLongerDecimal(char* at, int value) {
