@@ -96,14 +96,12 @@ constexpr std::array<double, ExactDigits + 1> PowersOfTen = {
     return first == 1 ? -value : value;
 }
 
-// Bits of a float.
-constexpr int FloatMantissaBits = 23;
-constexpr std::uint32_t FloatExponentMask = 0xFF;
-constexpr int FloatExponentBias = 150;  // 127 + 23
-constexpr int SubnormalExponent = -149;
 constexpr std::uint64_t MillionthsPerUnit = 1000000;
 // Floats from this size on go the long way (their millionths would not fit the arithmetic).
-constexpr float LargeFloat = 4294967296.0f;
+constexpr double LargeFloat = 4294967296.0;
+// Adding 2^52 to a double below it leaves no bits for a fraction: the sum is the value rounded
+// to a whole number, half to even, and taking 2^52 off again is exact.
+constexpr double WholeRounding = 4503599627370496.0;
 
 // The two digits of every number below 100, for printing two digits at a time.
 constexpr std::array<char, 200> DigitPairs = [] {
@@ -116,13 +114,14 @@ constexpr std::array<char, 200> DigitPairs = [] {
 }();
 
 char* writeDigitPair(char* at, std::uint32_t value) {
-    at[0] = DigitPairs[2 * value];
-    at[1] = DigitPairs[2 * value + 1];
+    // One two-byte move.
+    std::memcpy(at, &DigitPairs[2 * value], 2);
     return at + 2;
 }
 
-// "%f" of a double, as to_chars prints it with the same precision.
-char* writeDoubleFixedSix(char* at, double value) {
+// "%f" of a double, as to_chars prints it with the same precision. Kept out of line, as are the
+// other rare cases, so that the usual value needs no saved registers.
+[[gnu::noinline]] char* writeDoubleFixedSix(char* at, double value) {
     return std::to_chars(at, at + FixedSixTextMaxLength, value, std::chars_format::fixed,
                          FixedDecimals)
         .ptr;
@@ -133,6 +132,25 @@ constexpr std::uint32_t TenThousand = 10000;
 constexpr std::uint32_t Hundred = 100;
 // ".000000" with its terminating zero: eight bytes.
 constexpr std::size_t WholeFractionText = 8;
+
+// The point and the six decimals of the millionths below a unit.
+[[gnu::always_inline]] inline char* writeSixDecimals(char* at, std::uint32_t fraction) {
+    if (fraction == 0) {
+        // A whole number: the point and six zeros, as one move (the room holds the byte after).
+        std::memcpy(at, ".000000", WholeFractionText);
+        return at + WholeFractionText - 1;
+    }
+    *at++ = '.';
+    at = writeDigitPair(at, fraction / TenThousand);
+    at = writeDigitPair(at, fraction % TenThousand / Hundred);
+    return writeDigitPair(at, fraction % Hundred);
+}
+
+// A value of more than one integer digit.
+[[gnu::noinline]] char* writeLongerFixedSix(char* at, std::uint32_t whole, std::uint32_t fraction) {
+    at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
+    return writeSixDecimals(at, fraction);
+}
 
 }  // namespace
 
@@ -146,48 +164,24 @@ char* writeFixedSix(char* at, float value) {
         std::memcpy(at, Zero.data(), Zero.size());
         return at + Zero.size();
     }
-    const auto exponent = static_cast<int>((bits >> FloatMantissaBits) & FloatExponentMask);
-    if (exponent == static_cast<int>(FloatExponentMask) || std::fabs(value) >= LargeFloat)
-        return writeDoubleFixedSix(at, static_cast<double>(value));
-    std::uint64_t mantissa = bits & ((1u << FloatMantissaBits) - 1);
-    int scale = SubnormalExponent;
-    if (exponent != 0) {
-        mantissa |= 1u << FloatMantissaBits;
-        scale = exponent - FloatExponentBias;
-    }
-    // value = mantissa * 2^scale; millionths = mantissa * 10^6 * 2^scale, below 2^44 before
-    // the scaling.
-    const std::uint64_t scaled = mantissa * MillionthsPerUnit;
-    std::uint64_t millionths = 0;
-    if (scale >= 0) {
-        millionths = scaled << scale;
-    } else if (-scale <= 44) {
-        const int shift = -scale;
-        const std::uint64_t quotient = scaled >> shift;
-        const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
-        millionths = quotient + (up ? 1 : 0);
-    }  // else below half a millionth: 0
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // Infinities and NaN fail the test too.
+    if (!(magnitude < LargeFloat)) return writeDoubleFixedSix(at, static_cast<double>(value));
+    // A float's 24 bits times 10^6 (below 2^20) fit a double's 53: the millionths are exact
+    // before the rounding, and below 2^52 as the value is below 2^32.
+    const double millionthsExact = magnitude * static_cast<double>(MillionthsPerUnit);
+    // Converted as a signed number, which needs no test for the top bit.
+    const auto millionths = static_cast<std::uint64_t>(
+        static_cast<std::int64_t>((millionthsExact + WholeRounding) - WholeRounding));
     // printf writes the sign of every negative value, -0 and values that round to 0 included.
     if ((bits >> 31) != 0) *at++ = '-';
     // Below 2^32 units, as the value is.
     const auto whole = static_cast<std::uint32_t>(millionths / MillionthsPerUnit);
     const auto fraction = static_cast<std::uint32_t>(millionths % MillionthsPerUnit);
     // Most offsets have one integer digit.
-    if (whole < 10)
-        *at++ = static_cast<char>('0' + whole);
-    else
-        at = std::to_chars(at, at + DecimalTextMaxLength, whole).ptr;
-    if (fraction == 0) {
-        // A whole number: the point and six zeros, as one move (the room holds the byte after).
-        std::memcpy(at, ".000000", WholeFractionText);
-        return at + WholeFractionText - 1;
-    }
-    *at++ = '.';
-    at = writeDigitPair(at, fraction / TenThousand);
-    at = writeDigitPair(at, fraction % TenThousand / Hundred);
-    return writeDigitPair(at, fraction % Hundred);
+    if (whole >= 10) return writeLongerFixedSix(at, whole, fraction);
+    *at++ = static_cast<char>('0' + whole);
+    return writeSixDecimals(at, fraction);
 }
 
 char* writeLongerDecimal(char* at, int value) {

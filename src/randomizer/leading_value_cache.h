@@ -21,23 +21,35 @@ namespace zendrik {
 
 // The first fields of a line, each read as the lookaheads read it: the first as an int, the
 // second as a float (an int on a rail type line), the third as a float and the fourth as an int;
-// a field that is there but empty reads as the reader's default. Fields are cut from the line as
-// far as they are asked for, and the first two, which are read most, are parsed once.
+// a field that is there but empty reads as the reader's default. The first two fields, which are
+// read most, are cut when the line is first asked for and parsed once; the others are cut as far
+// as they are asked for.
 class LeadingValues {
   public:
     static constexpr int MaxFields = 4;
+    // The fields cut when the line is first asked for.
+    static constexpr int EagerFields = 2;
 
-    // Starts over with another line.
+    // Starts over with another line: its first two fields, which every lookahead asks for, are
+    // cut at once, and the first is read.
     void reset(std::string_view line) {
         cursor_ = ListingFields(line);
         cut_ = 0;
         ended_ = false;
-        firstRead_ = false;
         secondRead_ = false;
+        while (cut_ < EagerFields && !ended_) {
+            if (cursor_.next(fields_[static_cast<std::size_t>(cut_)]))
+                ++cut_;
+            else
+                ended_ = true;
+        }
+        firstEmpty_ = cut_ == 0 || fields_[0].empty();
+        if (!firstEmpty_) first_ = fieldInt(fields_[0], 0);
     }
 
     bool has(int field) {
         if (cut_ > field) return true;
+        if (field < EagerFields) return false;
         while (cut_ <= field && !ended_) {
             if (cursor_.next(fields_[static_cast<std::size_t>(cut_)]))
                 ++cut_;
@@ -47,14 +59,7 @@ class LeadingValues {
         return cut_ > field;
     }
     // Each of these is asked for a field that has() found.
-    int firstOr(int defaultValue) {
-        if (fields_[0].empty()) return defaultValue;
-        if (!firstRead_) {
-            first_ = fieldInt(fields_[0], defaultValue);
-            firstRead_ = true;
-        }
-        return first_;
-    }
+    int firstOr(int defaultValue) const { return firstEmpty_ ? defaultValue : first_; }
     float secondOr(float defaultValue) {
         if (fields_[1].empty()) return defaultValue;
         if (!secondRead_) {
@@ -77,7 +82,7 @@ class LeadingValues {
     int cut_ = 0;         // fields cut so far
     bool ended_ = false;  // the line has no more
     std::array<std::string_view, MaxFields> fields_{};
-    bool firstRead_ = false;
+    bool firstEmpty_ = true;  // the first field is missing or empty
     bool secondRead_ = false;
     int first_ = 0;
     float second_ = 0.0f;

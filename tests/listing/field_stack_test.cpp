@@ -222,6 +222,9 @@ TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
                                  -std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN(),
                                  -std::numeric_limits<float>::quiet_NaN()};
+    // Exact halves of a millionth (7812.5 and 23437.5 of them), rounded to even, and the
+    // values of more than one integer digit, the largest float of whole units among them.
+    floats.insert(floats.end(), {0.0078125f, 0.0234375f, -0.0234375f, 16777215.0f, 12.5f});
     for (int i = 0; i < 200000; ++i) {
         std::uint32_t bits = static_cast<std::uint32_t>(random());
         // Half of them of the sizes routes have.

@@ -24,6 +24,7 @@ TEST(LeadingValueCache, GivesEachLineItsOwnValues) {
                                                   ".5;;" + std::to_string(i % 7)});
     lines.push_back({53, ";"});
     lines.push_back({54, "3"});
+    lines.push_back({55, ""});
     const ListingLines listing(listingOf(lines));
     LeadingValueCache cache;
     // Twice over, in an order that makes lines 256 apart follow each other.
@@ -54,6 +55,11 @@ TEST(LeadingValueCache, GivesEachLineItsOwnValues) {
     EXPECT_TRUE(end.has(0));
     EXPECT_FALSE(end.has(1));
     EXPECT_EQ(end.firstOr(-1), 3);
+    // A line of no fields, in the place of a line whose first two were read.
+    (void)cache.of(listing, 602 - 256).firstOr(0);
+    LeadingValues& none = cache.of(listing, 602);
+    EXPECT_FALSE(none.has(0));
+    EXPECT_FALSE(none.has(3));
 }
 
 }  // namespace
