@@ -1354,28 +1354,26 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
         arguments.text = arguments.storage;
         return code;
     }
-    int resume = 0;
-    const int code =
-        matchAt(bytesOf(text), text.getLength(), text.getPosition() - 1, resume, arguments);
-    if (code != NoMatch) text.setPosition(resume, SeekOrigin::Start);
-    return code;
+    const RangeMatch found =
+        matchAt(bytesOf(text), text.getLength(), text.getPosition() - 1, arguments);
+    if (found.code != NoMatch) text.setPosition(found.resume, SeekOrigin::Start);
+    return found.code;
 }
 
-int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                          MatchedArguments& arguments, int numberEnd) const {
+RangeMatch RangeMatcher::matchAt(const unsigned char* bytes, int length, int start,
+                                 MatchedArguments& arguments, int numberEnd) const {
     const CompiledTable& table = compiledTable(table_);
     if (start < 0) {
         TextCursor cursor{bytes, length, start, true};
         const int code = tryEveryEntry(table, cursor, start, arguments.storage, first_, last_);
         arguments.text = arguments.storage;
-        if (code != NoMatch) resume = cursor.position - 1;
-        return code;
+        return RangeMatch{code, code != NoMatch ? cursor.position - 1 : 0};
     }
     int end = 0;
     const int firstByte = characterAt(bytes, length, start);
     const FirstCharacterPlan& plan = plans_[static_cast<std::size_t>(firstByte)];
     const EntrySet possible{plan.candidates[0], plan.candidates[1]};
-    if (isEmpty(possible)) return NoMatch;
+    if (isEmpty(possible)) return RangeMatch{NoMatch, 0};
     const int second = nextPosition(length, start);
     const int nextByte = characterAt(bytes, length, second);
     Captures captures;
@@ -1389,14 +1387,13 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
         const EntrySet matching = EntrySet{plan.byNumberRun[0], plan.byNumberRun[1]} &
                                   table.afterNumber[static_cast<std::size_t>(afterRun)];
         if (isEmpty(matching)) {
-            if (plan.firstOther == CommandCodeCount) return NoMatch;
+            if (plan.firstOther == CommandCodeCount) return RangeMatch{NoMatch, 0};
         } else if (lowestEntry(matching) < plan.firstOther) {
             const auto runLength = static_cast<std::size_t>(numberEnd - second);
             arguments.text =
                 std::string_view(reinterpret_cast<const char*>(bytes) + second,
                                  runLength < ArgumentMaxLength ? runLength : ArgumentMaxLength);
-            resume = nextPosition(length, numberEnd) - 1;
-            return lowestEntry(matching);
+            return RangeMatch{lowestEntry(matching), nextPosition(length, numberEnd) - 1};
         }
         code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
     } else if (plan.keywordStart != 0) {
@@ -1418,12 +1415,10 @@ int RangeMatcher::matchAt(const unsigned char* bytes, int length, int start, int
     } else {
         code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
     }
-    if (code != NoMatch) {
-        captures.giveTo(arguments, bytes);
-        // The caller's next read is of the last character the final element examined.
-        resume = end - 1;
-    }
-    return code;
+    if (code == NoMatch) return RangeMatch{NoMatch, 0};
+    captures.giveTo(arguments, bytes);
+    // The caller's next read is of the last character the final element examined.
+    return RangeMatch{code, end - 1};
 }
 
 MatchStartFilter::MatchStartFilter(DialectTable which, int first, int last) {

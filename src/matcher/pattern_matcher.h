@@ -75,6 +75,13 @@ struct MatchedArguments {
     std::string storage;
 };
 
+// A range matcher's result: the code (NoMatch when none), and on a match `resume`, the position
+// the text's next read would be from, where RangeMatcher::match leaves the text.
+struct RangeMatch {
+    int code;
+    int resume;
+};
+
 // matchCommand for one range of one table, for a caller that matches the same range again and
 // again (the route walk): the range's start filter, and for every first character the entries of
 // the range that get past it, are worked out once.
@@ -121,13 +128,6 @@ class RangeMatcher {
     // The same as matchCommand(text, table, arguments, first, last); on a match the arguments
     // are as matchCommand gives them.
     int match(TextBuffer& text, MatchedArguments& arguments) const;
-    // The same match over the bytes of a reading text (a NUL after the last one) from the
-    // character at `start`, -1 for the NUL read in front of the text; on a match `resume` is the
-    // position the text's next read would be from, where match leaves the text.
-    int matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                MatchedArguments& arguments) const {
-        return matchAt(bytes, length, start, resume, arguments, -1);
-    }
     // What matchByNumberRun gives where the entries must be attempted to decide.
     static constexpr int Undecided = NoMatch - 1;
     // The match at `start` (before the end) where the run of number characters from the next
@@ -153,10 +153,13 @@ class RangeMatcher {
         resume = numberEnd < length ? numberEnd : length - 1;
         return code;
     }
-    // The same, for a caller that has found numberRunEnd(bytes, start + 1) already
-    // (numberEnd; -1 when it has not): the run is not looked at again.
-    int matchAt(const unsigned char* bytes, int length, int start, int& resume,
-                MatchedArguments& arguments, int numberEnd) const;
+    // The same match over the bytes of a reading text (a NUL after the last one) from the
+    // character at `start`, -1 for the NUL read in front of the text. numberEnd: where a caller
+    // has found numberRunEnd(bytes, start + 1) already, so that the run is not looked at again;
+    // -1 when it has not. The code and the resume position come back in registers, and with
+    // them the arguments take no stack slot.
+    RangeMatch matchAt(const unsigned char* bytes, int length, int start,
+                       MatchedArguments& arguments, int numberEnd = -1) const;
 
   private:
     DialectTable table_;

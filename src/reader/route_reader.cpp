@@ -268,8 +268,11 @@ template <bool ByNumberRun>
             numberEnd = RangeMatcher::numberRunEnd(bytes, start + 1);
         code = matcher.matchByNumberRun(bytes, length, start, numberEnd, resume, matched);
     }
-    if (code == RangeMatcher::Undecided)
-        code = matcher.matchAt(bytes, length, start, resume, matched, numberEnd);
+    if (code == RangeMatcher::Undecided) {
+        const RangeMatch found = matcher.matchAt(bytes, length, start, matched, numberEnd);
+        code = found.code;
+        resume = found.resume;
+    }
     if (code != NoMatch) position = resume;
     return code;
 }

@@ -78,14 +78,16 @@ void expectSameAsTryingEveryEntry(const std::string& text, std::vector<int> star
                 matchCommandTryingEveryEntry(a, table, expectedArguments, range.first, range.last);
             const int code = matchCommand(b, table, arguments, range.first, range.last);
             const int rangeCode = range.matcher.match(c, rangeArguments);
-            int resume = 0;
-            const int bytesCode =
-                range.matcher.matchAt(bytes, a.getLength(), start, resume, bytesArguments);
+            const RangeMatch bytesMatch =
+                range.matcher.matchAt(bytes, a.getLength(), start, bytesArguments);
+            const int bytesCode = bytesMatch.code;
+            const int resume = bytesMatch.resume;
             // As the route walk calls it once a filter has found where the number run ends.
-            int knownResume = 0;
-            const int knownCode =
-                range.matcher.matchAt(bytes, a.getLength(), start, knownResume, knownArguments,
+            const RangeMatch knownMatch =
+                range.matcher.matchAt(bytes, a.getLength(), start, knownArguments,
                                       RangeMatcher::numberRunEnd(bytes, start + 1));
+            const int knownCode = knownMatch.code;
+            const int knownResume = knownMatch.resume;
             ASSERT_EQ(code, expected) << "at " << at << " in " << range.first << ".." << range.last;
             ASSERT_EQ(rangeCode, expected)
                 << "at " << at << " in " << range.first << ".." << range.last;
