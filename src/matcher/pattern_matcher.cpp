@@ -306,6 +306,10 @@ class KeywordTrie {
     std::array<Fit, MaxNodes> fits_{};
 };
 
+}  // namespace
+
+// A table's entries compiled for matching (declared in pattern_matcher.h, for the range
+// matchers, which keep a reference to theirs).
 struct CompiledTable {
     std::array<CompiledPattern, CommandCodeCount> entries;
     // For every first character (folded; 0xFF for the end), the entries whose elements do not
@@ -351,6 +355,8 @@ struct CompiledTable {
     std::array<ByteSet, 256> oneOf;
     std::array<ByteFlags, 256> acceptedBytes{};
 };
+
+namespace {
 
 // What compiling a table works out once and looks up again: which element bytes already have
 // their accepted characters in CompiledTable::oneOf, and the closingStops table of each closing
@@ -1286,7 +1292,11 @@ int matchCommand(TextBuffer& text, DialectTable which, std::string& arguments, i
 }
 
 RangeMatcher::RangeMatcher(DialectTable which, int first, int last)
-    : table_(which), first_(first), last_(last), filter_(which, first, last) {
+    : table_(which),
+      compiled_(compiledTable(which)),
+      first_(first),
+      last_(last),
+      filter_(which, first, last) {
     if (first > last || last < 0 || first >= CommandCodeCount) return;
     const CompiledTable& table = compiledTable(which);
     const EntrySet range = rangeSet(clampIndex(first), clampIndex(last));
@@ -1362,7 +1372,7 @@ int RangeMatcher::match(TextBuffer& text, MatchedArguments& arguments) const {
 
 RangeMatch RangeMatcher::matchAt(const unsigned char* bytes, int length, int start,
                                  MatchedArguments& arguments, int numberEnd) const {
-    const CompiledTable& table = compiledTable(table_);
+    const CompiledTable& table = compiled_;
     if (start < 0) {
         TextCursor cursor{bytes, length, start, true};
         const int code = tryEveryEntry(table, cursor, start, arguments.storage, first_, last_);

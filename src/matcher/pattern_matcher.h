@@ -82,6 +82,9 @@ struct RangeMatch {
     int resume;
 };
 
+// A table's entries compiled for matching, built once for each table (see pattern_matcher.cpp).
+struct CompiledTable;
+
 // matchCommand for one range of one table, for a caller that matches the same range again and
 // again (the route walk): the range's start filter, and for every first character the entries of
 // the range that get past it, are worked out once.
@@ -163,6 +166,8 @@ class RangeMatcher {
 
   private:
     DialectTable table_;
+    // The compiled entries of table_, which live as long as the program.
+    const CompiledTable& compiled_;
     int first_;
     int last_;
     MatchStartFilter filter_;
