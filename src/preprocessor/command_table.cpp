@@ -56,10 +56,29 @@ constexpr std::array<std::array<std::uint64_t, 256>, SortedPlaces + 1> PlaceCand
     return table;
 }();
 
+// The commands whose name ends within the places the tables rule on (at most SortedPlaces + 1
+// characters), and every name's length.
+constexpr std::uint64_t TableMatchedNames = [] {
+    std::uint64_t names = 0;
+    for (std::size_t i = 0; i < CommandNames.size(); ++i)
+        if (CommandNames[i].size() <= SortedPlaces + 1) names |= std::uint64_t{1} << i;
+    return names;
+}();
+constexpr std::array<unsigned char, CommandCount> CommandNameSizes = [] {
+    std::array<unsigned char, CommandCount> sizes{};
+    for (std::size_t i = 0; i < CommandNames.size(); ++i)
+        sizes[i] = static_cast<unsigned char>(CommandNames[i].size());
+    return sizes;
+}();
+
 }  // namespace
 
-CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
-    if (candidates == 0 || text.empty()) return {};
+namespace {
+
+// The whole matching, for a text of at least one character: the names ruled out place by place
+// through the tables, then those left compared on their own.
+[[gnu::noinline]] CommandNameMatch matchCommandNameByPlaces(std::string_view text,
+                                                            std::uint64_t candidates) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     // The tables rule names out place by place; left[p] holds the names still in after place p.
     // A name that ends within the places looked at and is still in has matched whole (no name is
@@ -102,6 +121,29 @@ CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candida
     std::size_t lastDrop = places - 1;
     while (lastDrop > 0 && left[lastDrop] == left[lastDrop - 1]) --lastDrop;
     return {-1, std::max(read, lastDrop + 1)};
+}
+
+}  // namespace
+
+CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates) {
+    if (candidates == 0 || text.empty()) return {};
+    if (text.size() > SortedPlaces) {
+        // The usual case: a name of at most eight characters that the tables leave in has matched
+        // whole, and has ruled out every other name (none is a prefix of another, so each differs
+        // from it within those places). Only the names still in are kept here; the whole matching
+        // runs again when no such name is left.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const auto at = [&](std::size_t place) {
+            return PlaceCandidates[place][FoldedBytes[bytes[place]]];
+        };
+        const std::uint64_t in = candidates & FirstCharacterCandidates[FoldedBytes[bytes[0]]] &
+                                 at(1) & at(2) & at(3) & at(4) & at(5) & at(6) & at(7);
+        if (const std::uint64_t whole = in & TableMatchedNames; whole != 0) {
+            const int i = std::countr_zero(whole);
+            return {i, CommandNameSizes[static_cast<std::size_t>(i)]};
+        }
+    }
+    return matchCommandNameByPlaces(text, candidates);
 }
 
 int matchCommandName(TextBuffer& text, int commandIndex, bool restore) {

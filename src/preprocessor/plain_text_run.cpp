@@ -190,11 +190,13 @@ BlockScan scanBlocks(const char* data, std::size_t i, std::size_t to,
 #endif
 
 // The first of four byte values (the stops, then 0xFF in the places left) in data[from, to), or
-// to. With clean given, also tells whether data[from, the result) surely holds no CR LF followed
+// to; stops tells how many of the first three the block search compares (see PlainRunStops).
+// With clean given, also tells whether data[from, the result) surely holds no CR LF followed
 // by a CR, LF or tab: false where what was looked at holds a place that may be one (see
 // scanBlocks; one character at a time, three characters up to a CR in a row).
 std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
-                        const std::array<unsigned char, 4>& values, bool* clean = nullptr) {
+                        const std::array<unsigned char, 4>& values, int stops,
+                        bool* clean = nullptr) {
     std::size_t i = from;
     // The breaking characters in a row just before i, up to two.
     unsigned breaksBefore = 0;
@@ -203,7 +205,6 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
     // Thirty-two or sixteen characters at once; the stops are one or two besides 0xFF.
     std::uint64_t carried = 0;
     std::uint64_t rowMarks = 0;
-    const int stops = values[1] == 0xFF ? 1 : values[2] == 0xFF ? 2 : 3;
     const auto scan = [&](auto stopCount, auto breaks) {
         return scanBlocks<decltype(stopCount)::value, decltype(breaks)::value>(data, i, to, values,
                                                                                carried, rowMarks);
@@ -227,6 +228,7 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
     i = blocks.at;
     breaksBefore = (carried & 2) != 0 ? ((carried & 1) != 0 ? 2 : 1) : 0;
 #else
+    static_cast<void>(stops);  // the word search compares all four values
     // Eight characters at once: a byte of word ^ (value * LowBits) is zero where the value
     // stands, and (x - LowBits) & ~x & HighBits marks the lowest zero byte exactly (a borrow can
     // only mark bytes above it), so the lowest mark over all values is the first match.
@@ -266,12 +268,13 @@ std::size_t findFirstOf(const char* data, std::size_t from, std::size_t to,
 }  // namespace
 
 std::size_t PlainRunStops::findEnd(std::string_view text, std::size_t from) const {
-    return findFirstOf(text.data(), from, text.size(), stops_);
+    return findFirstOf(text.data(), from, text.size(), stops_, stopCount_);
 }
 
 PlainRun PlainRunStops::scan(std::string_view text, std::size_t from) const {
     PlainRun run;
-    run.end = findFirstOf(text.data(), from, text.size(), stops_, &run.noBreaksAfterLineEnds);
+    run.end =
+        findFirstOf(text.data(), from, text.size(), stops_, stopCount_, &run.noBreaksAfterLineEnds);
     return run;
 }
 

@@ -33,6 +33,7 @@ class PlainRunStops {
         stops_.fill(0xFF);
         for (std::size_t i = 0; i < stops.size() && i < 3; ++i)
             stops_[i] = static_cast<unsigned char>(stops[i]);
+        stopCount_ = stops_[1] == 0xFF ? 1 : stops_[2] == 0xFF ? 2 : 3;
     }
 
     // Whether the character ends a run (so that a run starting there is empty).
@@ -54,6 +55,9 @@ class PlainRunStops {
   private:
     // The stops, then 0xFF in the places left.
     std::array<unsigned char, 4> stops_{};
+    // How many of the first three places the block search compares: up to the first 0xFF after
+    // the first place, found once here rather than on every search.
+    int stopCount_ = 1;
 };
 
 // Reports the positions first..last (inclusive) of an input of the given length, each as

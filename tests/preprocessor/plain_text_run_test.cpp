@@ -64,6 +64,25 @@ TEST(PlainRunTest, CopyWritesWhatPutCharWouldAndStopsAtTheFirstStop) {
     }
 }
 
+// Every stop of sets of one, two and three, and 0xFF, found at every place of the 32 and 16
+// character blocks and of the characters after them; the other stops only stand further on.
+TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
+    for (const std::string_view set : {"#", "#$", "#$<"}) {
+        const PlainRunStops stops(set);
+        std::string enders(set);
+        enders += '\xFF';
+        for (const char ender : enders) {
+            for (std::size_t at = 0; at < 100; ++at) {
+                std::string text = std::string(at, 'a') + ender + std::string(70, 'b');
+                for (const char other : set) text += other;
+                EXPECT_EQ(stops.findEnd(text, 0), at) << set << " " << int(ender) << " " << at;
+                EXPECT_EQ(stops.scan(text, 0).end, at) << set << " " << int(ender) << " " << at;
+                EXPECT_EQ(stops.findEnd(text.substr(0, at), 0), at) << set << " " << at;
+            }
+        }
+    }
+}
+
 // Line ends and tabs in rows of every length, at every place of the 16 and 32 character blocks
 // and across them, after every kind of last written characters.
 TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
