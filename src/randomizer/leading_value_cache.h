@@ -90,14 +90,12 @@ class LeadingValues {
 
 class LeadingValueCache {
   public:
-    // The values of listing line `line`.
+    // The values of listing line `line`. A kept line costs a test where it is asked for; a line
+    // not kept is cut and read out of line, which keeps the lookaheads' loops small.
     LeadingValues& of(const ListingLines& listing, int line) {
         Kept& kept = kept_[static_cast<std::size_t>(line) % KeptLines];
-        if (kept.line != line) {
-            kept.values.reset(listing.line(line));
-            kept.line = line;
-        }
-        return kept.values;
+        if (kept.line == line) return kept.values;
+        return keep(kept, listing, line);
     }
 
     // The values of listing line `line` when they are kept, else nullptr (nothing is parsed).
@@ -115,6 +113,14 @@ class LeadingValueCache {
         int line = -1;
         LeadingValues values;
     };
+
+    // Cuts and reads listing line `line` into `kept`.
+    [[gnu::noinline]] static LeadingValues& keep(Kept& kept, const ListingLines& listing,
+                                                 int line) {
+        kept.values.reset(listing.line(line));
+        kept.line = line;
+        return kept.values;
+    }
 
     std::array<Kept, KeptLines> kept_{};
 };
