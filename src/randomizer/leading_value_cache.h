@@ -33,18 +33,19 @@ class LeadingValues {
     // Starts over with another line: its first two fields, which every lookahead asks for, are
     // cut at once, and the first is read.
     void reset(std::string_view line) {
+        static_assert(EagerFields == 2, "reset cuts the eager fields one by one");
         cursor_ = ListingFields(line);
-        cut_ = 0;
-        ended_ = false;
         secondRead_ = false;
-        while (cut_ < EagerFields && !ended_) {
-            if (cursor_.next(fields_[static_cast<std::size_t>(cut_)]))
-                ++cut_;
-            else
-                ended_ = true;
-        }
-        firstEmpty_ = cut_ == 0 || fields_[0].empty();
+        cut_ = 0;
+        ended_ = true;
+        firstEmpty_ = true;
+        if (!cursor_.next(fields_[0])) return;
+        cut_ = 1;
+        firstEmpty_ = fields_[0].empty();
         if (!firstEmpty_) first_ = fieldInt(fields_[0], 0);
+        if (!cursor_.next(fields_[1])) return;
+        cut_ = 2;
+        ended_ = false;
     }
 
     bool has(int field) {
