@@ -127,9 +127,14 @@ char* writeDigitPair(char* at, std::uint32_t value) {
         .ptr;
 }
 
-// Ten to the power of half the decimals: the fraction is printed as three pairs.
-constexpr std::uint32_t TenThousand = 10000;
-constexpr std::uint32_t Hundred = 100;
+// The millionths below a unit times 2^32 / 10^4: the product's top 32 bits are the first digit
+// pair, and each multiply of its low 32 bits by a hundred moves the next pair up. The scale,
+// rounded up, errs by less than 0.28 per millionth; below a million millionths that is under
+// 2^32 / 10^4, which the two multiplies by a hundred leave under one unit of the last pair, so
+// every pair comes out exact.
+constexpr std::uint64_t PairScale = 429497;
+constexpr unsigned PairShift = 32;
+constexpr std::uint64_t Hundred = 100;
 // ".000000" with its terminating zero: eight bytes.
 constexpr std::size_t WholeFractionText = 8;
 
@@ -141,9 +146,12 @@ constexpr std::size_t WholeFractionText = 8;
         return at + WholeFractionText - 1;
     }
     *at++ = '.';
-    at = writeDigitPair(at, fraction / TenThousand);
-    at = writeDigitPair(at, fraction % TenThousand / Hundred);
-    return writeDigitPair(at, fraction % Hundred);
+    std::uint64_t scaled = fraction * PairScale;
+    at = writeDigitPair(at, static_cast<std::uint32_t>(scaled >> PairShift));
+    scaled = static_cast<std::uint32_t>(scaled) * Hundred;
+    at = writeDigitPair(at, static_cast<std::uint32_t>(scaled >> PairShift));
+    scaled = static_cast<std::uint32_t>(scaled) * Hundred;
+    return writeDigitPair(at, static_cast<std::uint32_t>(scaled >> PairShift));
 }
 
 // A value of more than one integer digit.

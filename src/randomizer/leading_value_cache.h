@@ -33,18 +33,19 @@ class LeadingValues {
     // Starts over with another line: its first two fields, which every lookahead asks for, are
     // cut at once, and the first is read.
     void reset(std::string_view line) {
+        static_assert(EagerFields == 2, "reset cuts the eager fields one by one");
         cursor_ = ListingFields(line);
-        cut_ = 0;
-        ended_ = false;
         secondRead_ = false;
-        while (cut_ < EagerFields && !ended_) {
-            if (cursor_.next(fields_[static_cast<std::size_t>(cut_)]))
-                ++cut_;
-            else
-                ended_ = true;
-        }
-        firstEmpty_ = cut_ == 0 || fields_[0].empty();
+        cut_ = 0;
+        ended_ = true;
+        firstEmpty_ = true;
+        if (!cursor_.next(fields_[0])) return;
+        cut_ = 1;
+        firstEmpty_ = fields_[0].empty();
         if (!firstEmpty_) first_ = fieldInt(fields_[0], 0);
+        if (!cursor_.next(fields_[1])) return;
+        cut_ = 2;
+        ended_ = false;
     }
 
     bool has(int field) {
@@ -90,14 +91,12 @@ class LeadingValues {
 
 class LeadingValueCache {
   public:
-    // The values of listing line `line`.
+    // The values of listing line `line`. A kept line costs a test where it is asked for; a line
+    // not kept is cut and read out of line, which keeps the lookaheads' loops small.
     LeadingValues& of(const ListingLines& listing, int line) {
         Kept& kept = kept_[static_cast<std::size_t>(line) % KeptLines];
-        if (kept.line != line) {
-            kept.values.reset(listing.line(line));
-            kept.line = line;
-        }
-        return kept.values;
+        if (kept.line == line) return kept.values;
+        return keep(kept, listing, line);
     }
 
     // The values of listing line `line` when they are kept, else nullptr (nothing is parsed).
@@ -115,6 +114,14 @@ class LeadingValueCache {
         int line = -1;
         LeadingValues values;
     };
+
+    // Cuts and reads listing line `line` into `kept`.
+    [[gnu::noinline]] static LeadingValues& keep(Kept& kept, const ListingLines& listing,
+                                                 int line) {
+        kept.values.reset(listing.line(line));
+        kept.line = line;
+        return kept.values;
+    }
 
     std::array<Kept, KeptLines> kept_{};
 };

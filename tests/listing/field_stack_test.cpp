@@ -225,6 +225,10 @@ TEST(FieldStack, PushedNumbersReadAsPrintfWritesThem) {
     // Exact halves of a millionth (7812.5 and 23437.5 of them), rounded to even, and the
     // values of more than one integer digit, the largest float of whole units among them.
     floats.insert(floats.end(), {0.0078125f, 0.0234375f, -0.0234375f, 16777215.0f, 12.5f});
+    // One and every millionth after it: each fraction's three digit pairs written once.
+    constexpr int Millionths = 1000000;
+    for (int n = 0; n < Millionths; ++n)
+        floats.push_back(static_cast<float>(1.0 + static_cast<double>(n) / Millionths));
     for (int i = 0; i < 200000; ++i) {
         std::uint32_t bits = static_cast<std::uint32_t>(random());
         // Half of them of the sizes routes have.
