@@ -393,13 +393,21 @@ const PathSwitchLine& pathSwitchLine(const RailConnection& entry) {
 class LayoutOutput {
   public:
     // Takes over the storage of `raw` (its first rawLength bytes are the listing) where it has
-    // the room, else moves the listing into a buffer that has.
+    // the room, else moves the listing into a buffer that has. The bytes before the listing
+    // are written before they are read, so in place they need no clearing: the listing's
+    // last `room` bytes are appended (the room taken by a copy rather than by clearing it and
+    // moving over the cleared bytes) and the rest moved up behind them.
     LayoutOutput(std::string raw, std::size_t rawLength, std::size_t room) : room_(room) {
         const std::size_t total = rawLength + room;
         if (raw.capacity() >= total) {
             raw.resize(rawLength);
-            raw.resize(total);
-            std::memmove(raw.data() + room, raw.data(), rawLength);
+            if (room <= rawLength) {
+                raw.append(raw.data() + (rawLength - room), room);
+                std::memmove(raw.data() + room, raw.data(), rawLength - room);
+            } else {
+                raw.resize(total);
+                std::memmove(raw.data() + room, raw.data(), rawLength);
+            }
             buffer_ = std::move(raw);
         } else {
             buffer_.reserve(total);
