@@ -71,6 +71,14 @@ int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
+// Whether the line (of at least two bytes) ends with CR LF: its last two bytes compared at once.
+inline bool endsWithLineEnd(std::string_view line) {
+    constexpr auto LineEnd = std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
+    std::uint16_t last = 0;
+    std::memcpy(&last, line.data() + line.size() - 2, sizeof last);
+    return last == LineEnd;
+}
+
 // Field 1 of a position line of the listing that starts at listingStart, its position.
 [[gnu::always_inline]] inline int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
@@ -80,7 +88,7 @@ int lineCode(std::string_view line) {
     const std::size_t size = line.size();
     if (size > LineBytesBesideField &&
         static_cast<unsigned char>(line[1]) - 32u == size - LineBytesBesideField &&
-        line[size - 2] == '\r' && line[size - 1] == '\n') {
+        endsWithLineEnd(line)) {
         // Most positions are a few digits, read at once from the word that ends with them
         // where the listing holds eight bytes up to their end.
         const std::size_t fieldLength = size - LineBytesBesideField;
