@@ -276,7 +276,7 @@ enum class LineClass : std::uint8_t {
     RailCommand,
     Station,
     Dropped,       // comments and developer ids, which the analysed listing leaves out
-    LineEndFirst,  // a code byte that the copy treats as a line end (see copyLine)
+    LineEndFirst,  // a code byte that the copy treats as a line end (see copyLineAfterLineEnd)
 };
 
 constexpr bool isLineEndByte(char c) {
@@ -316,6 +316,16 @@ constexpr std::array<LineClass, 256> LineClasses = [] {
     return classes;
 }();
 
+// Pass 2 copies a line as it is unless it starts with a line-end byte, which only lines of
+// LineEndFirst do: it tells them by their step, not by a look at each copied line.
+static_assert([] {
+    for (int byte = 0; byte < 256; ++byte)
+        if (isLineEndByte(static_cast<char>(byte)) &&
+            LineClasses[static_cast<std::size_t>(byte)] != LineClass::LineEndFirst)
+            return false;
+    return true;
+}());
+
 LineClass lineClass(std::string_view line) {
     return LineClasses[static_cast<unsigned char>(line[0])];
 }
@@ -324,13 +334,13 @@ LineClass lineClass(std::string_view line) {
 // works it out for every such line, so that pass 2 reads no other line: those it copies in
 // one piece with their neighbours.
 enum class StepKind : std::uint8_t {
-    Section,    // sets the section in force; not copied
-    Prefix,     // names the section of the next copied line; not copied
-    Drop,       // a comment, developer id or repeated position; not copied
-    Position,   // a new position: its switch and station annotations, then the line
-    Signal,     // a counted signal: its spacing annotation, then the line
-    CopyAlone,  // copied by itself: the first copied line after a prefix line, or a line
-                // starting with a line-end byte
+    Section,           // sets the section in force; not copied
+    Prefix,            // names the section of the next copied line; not copied
+    Drop,              // a comment, developer id or repeated position; not copied
+    Position,          // a new position: its switch and station annotations, then the line
+    Signal,            // a counted signal: its spacing annotation, then the line
+    CopyAlone,         // copied by itself: the first copied line after a prefix line
+    CopyAfterLineEnd,  // a line starting with a line-end byte, copied by itself
 };
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
@@ -615,9 +625,8 @@ class LayoutAnalysis {
     // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
     // section line they need first.
     void copyPlainLines(LayoutOutput& output, std::string_view lines);
-    void copyLine(LayoutOutput& output, std::string_view line);
-    // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
-    // small.
+    // The rare line that starts with a line-end byte, kept out of line so that the loop of
+    // pass 2 stays small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     // The annotations of the next switches, those at `position`; kept out of line, as most
     // positions have none.
@@ -911,7 +920,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
             addStep(StepKind::Drop, line);
             break;
         case LineClass::LineEndFirst:
-            addCopiedStep(StepKind::CopyAlone, line);
+            addCopiedStep(StepKind::CopyAfterLineEnd, line);
             break;
         case LineClass::Other:
             addPlainLine(line);
@@ -973,6 +982,11 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
             return true;
         case StepKind::CopyAlone:
             return true;
+        case StepKind::CopyAfterLineEnd:
+            writePendingSection(output);
+            copyLineAfterLineEnd(output, line);
+            pendingSection_ = sectionInForce_;
+            return false;
     }
     return true;
 }
@@ -990,19 +1004,9 @@ void LayoutAnalysis::copyPlainLines(LayoutOutput& output, std::string_view lines
     pendingSection_ = sectionInForce_;
 }
 
-void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
+void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view line) {
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
-    if (!isLineEndByte(line[0])) {
-        copyPlainLines(output, line);
-        return;
-    }
-    writePendingSection(output);
-    copyLineAfterLineEnd(output, line);
-    pendingSection_ = sectionInForce_;
-}
-
-void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view line) {
     // appendListingBytes looks back at no more than the last two bytes.
     const std::string_view before = output.lastBytes();
     lineScratch_.assign(before);
@@ -1082,7 +1086,7 @@ TextBuffer LayoutAnalysis::run() {
     for (const PassTwoStep& step : std::span(steps_).first(stepCount())) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
-        if (writeBeforeLine(output, step, line)) copyLine(output, line);
+        if (writeBeforeLine(output, step, line)) copyPlainLines(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }
