@@ -566,6 +566,8 @@ static_assert(sectionCodeBytesStand());
 // may be far from the one before), fewer than in the routes seen: what the pass reserves its
 // arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
+// No int position equals it: what stands for the next switch's position after the last.
+constexpr std::int64_t NoSwitchPosition = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t ListingBytesPerStep = 16;
 constexpr std::size_t ListingBytesPerPosition = 24;
 
@@ -631,6 +633,10 @@ class LayoutAnalysis {
     // The annotations of the next switches, those at `position`; kept out of line, as most
     // positions have none.
     [[gnu::noinline]] void writePathSwitches(LayoutOutput& output, int position);
+    std::int64_t nextSwitchPosition() const {
+        return switchIndex_ < switches_.size() ? switches_[switchIndex_].position
+                                               : NoSwitchPosition;
+    }
     void writeStationTiming(LayoutOutput& output, int position);
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
@@ -682,6 +688,9 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
+    // The position of that switch, or NoSwitchPosition past the last: one compare per position
+    // line tells whether it has switches.
+    std::int64_t nextSwitchPosition_ = NoSwitchPosition;
     std::size_t farPositionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
@@ -972,8 +981,7 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            if (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p)
-                writePathSwitches(output, p);
+            if (p == nextSwitchPosition_) writePathSwitches(output, p);
             writeStationTiming(output, p);
             return true;
         }
@@ -1022,6 +1030,7 @@ void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
     while (last != tableEnd && last->position == position) ++last;
     output.appendPathSwitches(std::span(first, last));
     switchIndex_ = static_cast<std::size_t>(last - switches_.data());
+    nextSwitchPosition_ = nextSwitchPosition();
 }
 
 void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
@@ -1075,6 +1084,7 @@ TextBuffer LayoutAnalysis::run() {
     // The steps' lengths add up to the raw listing's, so every piece lies inside it.
     const char* const raw = output.raw().data();
     currentPosition_ = -1;
+    nextSwitchPosition_ = nextSwitchPosition();
     std::size_t at = 0;
     auto copyPlainRun = [&](std::size_t length) {
         if (length == 0) return;
