@@ -566,8 +566,9 @@ static_assert(sectionCodeBytesStand());
 // may be far from the one before), fewer than in the routes seen: what the pass reserves its
 // arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
-// No int position equals it: what stands for the next switch's position after the last.
-constexpr std::int64_t NoSwitchPosition = std::numeric_limits<std::int64_t>::max();
+// No int position equals it: what stands for the position of the next switch, or of the next
+// timed station, after the last.
+constexpr std::int64_t NoNextPosition = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t ListingBytesPerStep = 16;
 constexpr std::size_t ListingBytesPerPosition = 24;
 
@@ -634,10 +635,16 @@ class LayoutAnalysis {
     // positions have none.
     [[gnu::noinline]] void writePathSwitches(LayoutOutput& output, int position);
     std::int64_t nextSwitchPosition() const {
-        return switchIndex_ < switches_.size() ? switches_[switchIndex_].position
-                                               : NoSwitchPosition;
+        return switchIndex_ < switches_.size() ? switches_[switchIndex_].position : NoNextPosition;
     }
-    void writeStationTiming(LayoutOutput& output, int position);
+    // The timing annotation of the next station, which lies at the position reached; kept out
+    // of line, as most positions have none.
+    [[gnu::noinline]] void writeStationTiming(LayoutOutput& output);
+    // The position of the next station if another follows it (only such a one gets a timing
+    // annotation), else NoNextPosition.
+    std::int64_t nextTimedStationPosition() const {
+        return stationPositions_.size() >= 2 ? stationPositions_.top() : NoNextPosition;
+    }
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
     [[gnu::noinline]] void reportLongRunProgress(std::size_t runStart, std::string_view run);
@@ -688,9 +695,10 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
-    // The position of that switch, or NoSwitchPosition past the last: one compare per position
+    // The position of that switch, or NoNextPosition past the last: one compare per position
     // line tells whether it has switches.
-    std::int64_t nextSwitchPosition_ = NoSwitchPosition;
+    std::int64_t nextSwitchPosition_ = NoNextPosition;
+    std::int64_t nextTimedStationPosition_ = NoNextPosition;
     std::size_t farPositionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
@@ -982,7 +990,7 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
             }
             currentPosition_ = p;
             if (p == nextSwitchPosition_) writePathSwitches(output, p);
-            writeStationTiming(output, p);
+            if (p == nextTimedStationPosition_) writeStationTiming(output);
             return true;
         }
         case StepKind::Signal:
@@ -1033,9 +1041,7 @@ void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
     nextSwitchPosition_ = nextSwitchPosition();
 }
 
-void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
-    // Nothing to write unless the next station lies here and another follows it.
-    if (stationPositions_.size() < 2 || stationPositions_.top() != position) return;
+void LayoutAnalysis::writeStationTiming(LayoutOutput& output) {
     stationPositions_.drop();
     stationArrivals_.drop();
     const float departure = stationDepartures_.pop(0.0f);
@@ -1045,6 +1051,7 @@ void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
     output.appendAnnotation({StationTimingKind, departureSeconds, next,
                              timeValueToSeconds(arrival) - departureSeconds});
     stationArrivals_.push(afterSixDecimalText(arrival));
+    nextTimedStationPosition_ = nextTimedStationPosition();
 }
 
 TextBuffer LayoutAnalysis::run() {
@@ -1085,6 +1092,7 @@ TextBuffer LayoutAnalysis::run() {
     const char* const raw = output.raw().data();
     currentPosition_ = -1;
     nextSwitchPosition_ = nextSwitchPosition();
+    nextTimedStationPosition_ = nextTimedStationPosition();
     std::size_t at = 0;
     auto copyPlainRun = [&](std::size_t length) {
         if (length == 0) return;
