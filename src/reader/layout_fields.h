@@ -4,6 +4,7 @@
 // other text. Every result equals that of the general reading (the tests pin them side by side).
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,15 @@ class LayoutFieldCursor {
 
     // The line without its LF and the CR before it. ListingFieldCursor strips them only down to
     // where the field starts, which leaves the same room after that start.
+    // The usual line, which ends with CR LF, is told by one compare of its last two bytes.
     static std::size_t contentEnd(std::string_view line) {
         std::size_t end = line.size();
+        constexpr auto LineEnd = std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
+        std::uint16_t last = 0;
+        if (end >= sizeof last) {
+            std::memcpy(&last, line.data() + end - sizeof last, sizeof last);
+            if (last == LineEnd) return end - sizeof last;
+        }
         if (end > 0 && line[end - 1] == '\n') --end;
         if (end > 0 && line[end - 1] == '\r') --end;
         return end;

@@ -71,6 +71,14 @@ int lineCode(std::string_view line) {
     return listingCode(line[0]);
 }
 
+// Whether the line (of at least two bytes) ends with CR LF: its last two bytes compared at once.
+inline bool endsWithLineEnd(std::string_view line) {
+    constexpr auto LineEnd = std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
+    std::uint16_t last = 0;
+    std::memcpy(&last, line.data() + line.size() - 2, sizeof last);
+    return last == LineEnd;
+}
+
 // Field 1 of a position line of the listing that starts at listingStart, its position.
 [[gnu::always_inline]] inline int positionValue(std::string_view line, const char* listingStart) {
     // The usual line: its code byte, the length byte of its one field, the field, CR LF. The
@@ -80,7 +88,7 @@ int lineCode(std::string_view line) {
     const std::size_t size = line.size();
     if (size > LineBytesBesideField &&
         static_cast<unsigned char>(line[1]) - 32u == size - LineBytesBesideField &&
-        line[size - 2] == '\r' && line[size - 1] == '\n') {
+        endsWithLineEnd(line)) {
         // Most positions are a few digits, read at once from the word that ends with them
         // where the listing holds eight bytes up to their end.
         const std::size_t fieldLength = size - LineBytesBesideField;
@@ -268,7 +276,7 @@ enum class LineClass : std::uint8_t {
     RailCommand,
     Station,
     Dropped,       // comments and developer ids, which the analysed listing leaves out
-    LineEndFirst,  // a code byte that the copy treats as a line end (see copyLine)
+    LineEndFirst,  // a code byte that the copy treats as a line end (see copyLineAfterLineEnd)
 };
 
 constexpr bool isLineEndByte(char c) {
@@ -308,6 +316,16 @@ constexpr std::array<LineClass, 256> LineClasses = [] {
     return classes;
 }();
 
+// Pass 2 copies a line as it is unless it starts with a line-end byte, which only lines of
+// LineEndFirst do: it tells them by their step, not by a look at each copied line.
+static_assert([] {
+    for (int byte = 0; byte < 256; ++byte)
+        if (isLineEndByte(static_cast<char>(byte)) &&
+            LineClasses[static_cast<std::size_t>(byte)] != LineClass::LineEndFirst)
+            return false;
+    return true;
+}());
+
 LineClass lineClass(std::string_view line) {
     return LineClasses[static_cast<unsigned char>(line[0])];
 }
@@ -316,13 +334,13 @@ LineClass lineClass(std::string_view line) {
 // works it out for every such line, so that pass 2 reads no other line: those it copies in
 // one piece with their neighbours.
 enum class StepKind : std::uint8_t {
-    Section,    // sets the section in force; not copied
-    Prefix,     // names the section of the next copied line; not copied
-    Drop,       // a comment, developer id or repeated position; not copied
-    Position,   // a new position: its switch and station annotations, then the line
-    Signal,     // a counted signal: its spacing annotation, then the line
-    CopyAlone,  // copied by itself: the first copied line after a prefix line, or a line
-                // starting with a line-end byte
+    Section,           // sets the section in force; not copied
+    Prefix,            // names the section of the next copied line; not copied
+    Drop,              // a comment, developer id or repeated position; not copied
+    Position,          // a new position: its switch and station annotations, then the line
+    Signal,            // a counted signal: its spacing annotation, then the line
+    CopyAlone,         // copied by itself: the first copied line after a prefix line
+    CopyAfterLineEnd,  // a line starting with a line-end byte, copied by itself
 };
 
 // One step of pass 2: the lines copied as they are since the previous step, then one line.
@@ -393,13 +411,21 @@ const PathSwitchLine& pathSwitchLine(const RailConnection& entry) {
 class LayoutOutput {
   public:
     // Takes over the storage of `raw` (its first rawLength bytes are the listing) where it has
-    // the room, else moves the listing into a buffer that has.
+    // the room, else moves the listing into a buffer that has. The bytes before the listing
+    // are written before they are read, so in place they need no clearing: the listing's
+    // last `room` bytes are appended (the room taken by a copy rather than by clearing it and
+    // moving over the cleared bytes) and the rest moved up behind them.
     LayoutOutput(std::string raw, std::size_t rawLength, std::size_t room) : room_(room) {
         const std::size_t total = rawLength + room;
         if (raw.capacity() >= total) {
             raw.resize(rawLength);
-            raw.resize(total);
-            std::memmove(raw.data() + room, raw.data(), rawLength);
+            if (room <= rawLength) {
+                raw.append(raw.data() + (rawLength - room), room);
+                std::memmove(raw.data() + room, raw.data(), rawLength - room);
+            } else {
+                raw.resize(total);
+                std::memmove(raw.data() + room, raw.data(), rawLength);
+            }
             buffer_ = std::move(raw);
         } else {
             buffer_.reserve(total);
@@ -540,6 +566,9 @@ static_assert(sectionCodeBytesStand());
 // may be far from the one before), fewer than in the routes seen: what the pass reserves its
 // arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
+// No int position equals it: what stands for the position of the next switch, or of the next
+// timed station, after the last.
+constexpr std::int64_t NoNextPosition = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t ListingBytesPerStep = 16;
 constexpr std::size_t ListingBytesPerPosition = 24;
 
@@ -599,14 +628,23 @@ class LayoutAnalysis {
     // Copies lines that start with no line-end byte (one, or a run of plain lines), with the
     // section line they need first.
     void copyPlainLines(LayoutOutput& output, std::string_view lines);
-    void copyLine(LayoutOutput& output, std::string_view line);
-    // The rare line that starts with a line-end byte, kept out of line so that copyLine stays
-    // small.
+    // The rare line that starts with a line-end byte, kept out of line so that the loop of
+    // pass 2 stays small.
     [[gnu::noinline]] void copyLineAfterLineEnd(LayoutOutput& output, std::string_view line);
     // The annotations of the next switches, those at `position`; kept out of line, as most
     // positions have none.
     [[gnu::noinline]] void writePathSwitches(LayoutOutput& output, int position);
-    void writeStationTiming(LayoutOutput& output, int position);
+    std::int64_t nextSwitchPosition() const {
+        return switchIndex_ < switches_.size() ? switches_[switchIndex_].position : NoNextPosition;
+    }
+    // The timing annotation of the next station, which lies at the position reached; kept out
+    // of line, as most positions have none.
+    [[gnu::noinline]] void writeStationTiming(LayoutOutput& output);
+    // The position of the next station if another follows it (only such a one gets a timing
+    // annotation), else NoNextPosition.
+    std::int64_t nextTimedStationPosition() const {
+        return stationPositions_.size() >= 2 ? stationPositions_.top() : NoNextPosition;
+    }
     // The progress after each line of a run copied in one piece, as when read line by line.
     void reportRunProgress(std::size_t runStart, std::string_view run);
     [[gnu::noinline]] void reportLongRunProgress(std::size_t runStart, std::string_view run);
@@ -657,6 +695,10 @@ class LayoutAnalysis {
     // Between the passes and pass 2.
     std::vector<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
+    // The position of that switch, or NoNextPosition past the last: one compare per position
+    // line tells whether it has switches.
+    std::int64_t nextSwitchPosition_ = NoNextPosition;
+    std::int64_t nextTimedStationPosition_ = NoNextPosition;
     std::size_t farPositionIndex_ = 0;
     int sectionInForce_ = NoSection;
     int pendingSection_ = NoSection;
@@ -895,7 +937,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
             addStep(StepKind::Drop, line);
             break;
         case LineClass::LineEndFirst:
-            addCopiedStep(StepKind::CopyAlone, line);
+            addCopiedStep(StepKind::CopyAfterLineEnd, line);
             break;
         case LineClass::Other:
             addPlainLine(line);
@@ -947,9 +989,8 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
                 ui_.showError(WrongDistanceOrderMessage, detail);
             }
             currentPosition_ = p;
-            if (switchIndex_ < switches_.size() && switches_[switchIndex_].position == p)
-                writePathSwitches(output, p);
-            writeStationTiming(output, p);
+            if (p == nextSwitchPosition_) writePathSwitches(output, p);
+            if (p == nextTimedStationPosition_) writeStationTiming(output);
             return true;
         }
         case StepKind::Signal:
@@ -957,6 +998,11 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
             return true;
         case StepKind::CopyAlone:
             return true;
+        case StepKind::CopyAfterLineEnd:
+            writePendingSection(output);
+            copyLineAfterLineEnd(output, line);
+            pendingSection_ = sectionInForce_;
+            return false;
     }
     return true;
 }
@@ -974,19 +1020,9 @@ void LayoutAnalysis::copyPlainLines(LayoutOutput& output, std::string_view lines
     pendingSection_ = sectionInForce_;
 }
 
-void LayoutAnalysis::copyLine(LayoutOutput& output, std::string_view line) {
+void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view line) {
     // A listing line holds its only line feed at its end, so only a line end or tab at its
     // start could be dropped after the CR LF before it.
-    if (!isLineEndByte(line[0])) {
-        copyPlainLines(output, line);
-        return;
-    }
-    writePendingSection(output);
-    copyLineAfterLineEnd(output, line);
-    pendingSection_ = sectionInForce_;
-}
-
-void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view line) {
     // appendListingBytes looks back at no more than the last two bytes.
     const std::string_view before = output.lastBytes();
     lineScratch_.assign(before);
@@ -1002,11 +1038,10 @@ void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
     while (last != tableEnd && last->position == position) ++last;
     output.appendPathSwitches(std::span(first, last));
     switchIndex_ = static_cast<std::size_t>(last - switches_.data());
+    nextSwitchPosition_ = nextSwitchPosition();
 }
 
-void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
-    // Nothing to write unless the next station lies here and another follows it.
-    if (stationPositions_.size() < 2 || stationPositions_.top() != position) return;
+void LayoutAnalysis::writeStationTiming(LayoutOutput& output) {
     stationPositions_.drop();
     stationArrivals_.drop();
     const float departure = stationDepartures_.pop(0.0f);
@@ -1016,6 +1051,7 @@ void LayoutAnalysis::writeStationTiming(LayoutOutput& output, int position) {
     output.appendAnnotation({StationTimingKind, departureSeconds, next,
                              timeValueToSeconds(arrival) - departureSeconds});
     stationArrivals_.push(afterSixDecimalText(arrival));
+    nextTimedStationPosition_ = nextTimedStationPosition();
 }
 
 TextBuffer LayoutAnalysis::run() {
@@ -1055,6 +1091,8 @@ TextBuffer LayoutAnalysis::run() {
     // The steps' lengths add up to the raw listing's, so every piece lies inside it.
     const char* const raw = output.raw().data();
     currentPosition_ = -1;
+    nextSwitchPosition_ = nextSwitchPosition();
+    nextTimedStationPosition_ = nextTimedStationPosition();
     std::size_t at = 0;
     auto copyPlainRun = [&](std::size_t length) {
         if (length == 0) return;
@@ -1066,7 +1104,7 @@ TextBuffer LayoutAnalysis::run() {
     for (const PassTwoStep& step : std::span(steps_).first(stepCount())) {
         copyPlainRun(step.plainBytesBefore);
         const std::string_view line(raw + at, step.length);
-        if (writeBeforeLine(output, step, line)) copyLine(output, line);
+        if (writeBeforeLine(output, step, line)) copyPlainLines(output, line);
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }

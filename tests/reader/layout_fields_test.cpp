@@ -57,6 +57,7 @@ TEST(LayoutFieldCursor, WalksFieldsAsTheListingCursorDoes) {
         " %12345",
         " %12345\n",
         " %12345\r",
+        " %12345\n\r",
         " &12345\r\n",         // a stated length that runs into the CR LF
         " *12\r\n",            // and past the line
         "S!1!2\"-3\r\n",       // several fields

@@ -286,6 +286,32 @@ TEST_F(TrackLayout, PlainRunsLongerThanAStepNotes) {
               std::vector<int>(sent.begin() + half, sent.end()));
 }
 
+// A line whose code byte is a line end or tab is copied as a line written after the output so
+// far: such bytes right after a CR LF are dropped, elsewhere they stay; a section it needs
+// still goes first.
+TEST_F(TrackLayout, LinesStartingWithALineEndByte) {
+    const std::string plain(makeListing({"66 80"}).text());
+    const std::string prefixed(makeListing({"12"}).text());
+    const std::string section(makeListing({"6"}).text());
+    const std::string after(makeListing({"-1"}).text());
+    struct Case {
+        const char* name;
+        std::string raw;
+        std::string analysed;
+    };
+    const Case cases[] = {
+        {"at the start", "\t\"ab\r\n" + plain, "\t\"ab\r\n" + plain},
+        {"after a CR LF", plain + "\t\r\"ab\r\n" + plain, plain + "\"ab\r\n" + plain},
+        {"after a prefix", prefixed + "\t\"ab\r\n" + plain, section + "\"ab\r\n" + after + plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBuffer listing = TextBuffer::fromText(c.raw);
+        analyseTrackLayout(listing, showRouteErrors, ui, nullptr);
+        EXPECT_EQ(listing.text(), c.analysed);
+    }
+}
+
 TEST_F(TrackLayout, SurvivesDamagedListings) {
     std::mt19937 random(99);
     for (int round = 0; round < 50; ++round) {
