@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                           range.first, range.last);
         const int code = matchCommand(fast, range.table, arguments, range.first, range.last);
         const int rangeCode = matcher.match(ranged, rangeArguments);
-        int resume = 0;
-        const int bytesCode = matcher.matchAt(bytes, length, at, resume, bytesArguments);
+        const RangeMatch bytesMatch = matcher.matchAt(bytes, length, at, bytesArguments);
+        const int bytesCode = bytesMatch.code;
+        const int resume = bytesMatch.resume;
         if (code != expected || rangeCode != expected || bytesCode != expected) std::abort();
         if (fast.getPosition() != plain.getPosition() ||
             ranged.getPosition() != plain.getPosition())
