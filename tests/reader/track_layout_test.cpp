@@ -37,6 +37,20 @@ class TrackLayout : public ::testing::Test {
         return listingLines(listing.text());
     }
 
+    // What the two passes send as their progress, which the second must send as the first
+    // did: the positions sent, whose two halves must be the same.
+    std::vector<int> progressOfBothPasses(const Lines& raw) {
+        TextBuffer listing = makeListing(raw);
+        RecordingProgressSink progress;
+        analyseTrackLayout(listing, showRouteErrors, ui, &progress);
+        const std::vector<int>& sent = progress.positions;
+        EXPECT_EQ(sent.size() % 2, 0u);
+        const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
+        EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
+                  std::vector<int>(sent.begin() + half, sent.end()));
+        return sent;
+    }
+
     // The PathSwitch lines ("fromRail;toRail") standing before each position line.
     std::map<int, Lines> switchesByPosition(const Lines& raw) {
         std::map<int, Lines> out;
@@ -252,14 +266,8 @@ TEST_F(TrackLayout, SecondPassSendsTheProgressOfTheFirst) {
         for (int j = 0; j < plainLines; ++j)
             raw.push_back("81 " + std::string(static_cast<std::size_t>(1 + (i * j) % 9), 'x'));
     }
-    TextBuffer listing = makeListing(raw);
-    RecordingProgressSink progress;
-    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
-    const std::vector<int>& sent = progress.positions;
-    ASSERT_EQ(sent.size() % 2, 0u);
-    const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
-    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
-              std::vector<int>(sent.begin() + half, sent.end()));
+    const std::vector<int> sent = progressOfBothPasses(raw);
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 100);
 }
 
@@ -275,15 +283,8 @@ TEST_F(TrackLayout, PlainRunsLongerThanAStepNotes) {
     expected.insert(expected.begin() + 3, "-1");
     EXPECT_EQ(analyse(raw), expected);
 
-    TextBuffer listing = makeListing(raw);
-    ASSERT_GT(listing.getLength(), 2 * 65535);
-    RecordingProgressSink progress;
-    analyseTrackLayout(listing, showRouteErrors, ui, &progress);
-    const std::vector<int>& sent = progress.positions;
-    ASSERT_EQ(sent.size() % 2, 0u);
-    const auto half = static_cast<std::ptrdiff_t>(sent.size() / 2);
-    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + half),
-              std::vector<int>(sent.begin() + half, sent.end()));
+    ASSERT_GT(makeListing(raw).getLength(), 2 * 65535);
+    progressOfBothPasses(raw);
 }
 
 // A line whose code byte is a line end or tab is copied as a line written after the output so
