@@ -34,6 +34,8 @@ class ListingWriter {
     // Whether room() would give room for `bytes` without growing, and where it would.
     bool hasRoom(std::size_t bytes) const { return text_.size() - written_ >= bytes; }
     char* end() { return text_.data() + written_; }
+    // The bytes written so far.
+    std::size_t size() const { return written_; }
     // What room() or end() gave has been written up to `end`.
     void advanceTo(const char* end) { written_ = static_cast<std::size_t>(end - text_.data()); }
 

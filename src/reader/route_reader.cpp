@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "preprocessor/include_macro_stage.h"
 #include "preprocessor/template_environment.h"
 #include "preprocessor/template_stage.h"
+#include "reader/pieced_walk.h"
 #include "reader/progress_steps.h"
 #include "reader/track_layout.h"
 
@@ -282,17 +284,38 @@ const WalkMatchers& walkMatchers() {
     return matchers;
 }
 
-}  // namespace
+// The walk over an expanded route text (see listRouteCommands), in pieces if need be.
+class RouteWalk final : public PiecedWalk {
+  public:
+    RouteWalk(std::string_view text, RouteKind kind)
+        : bytes_(reinterpret_cast<const unsigned char*>(text.data())),
+          length_(static_cast<int>(text.size())),
+          commaEndsComment_(kind == RouteKind::Csv) {}
 
-TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress,
-                             std::string storage) {
-    // A listing takes about one and a half bytes per route byte. Room that is reserved but never
-    // written costs no memory, while growing the listing would copy it and hold both copies.
-    ListingWriter listing(
-        static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
-            ListingBytesPerRouteByte,
-        std::move(storage));
-    routeText.setReading(true);
+    WalkState atLineStart(int lineStart) const override { return {lineStart, false, false, false}; }
+
+    WalkState settled(WalkState state) const override {
+        if (!state.inComment && !state.inPreamble && !state.ended && state.position >= 0) {
+            ProgressSteps quiet(nullptr, 0);
+            state.position = quietFrom(walkMatchers(), bytes_, length_, state.position, quiet);
+        }
+        return state;
+    }
+
+    void walk(WalkState& state, int stopAt, ListingWriter& listing,
+              ProgressSteps& reporter) const override;
+
+  private:
+    const unsigned char* bytes_;
+    int length_;
+    bool commaEndsComment_;
+};
+
+// The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
+// NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
+void RouteWalk::walk(WalkState& state, int stopAt, ListingWriter& listing,
+                     ProgressSteps& reporter) const {
+    if (state.ended) return;
     // What a match captured, and the arguments a conversion rewrites.
     MatchedArguments matched;
     matched.storage.reserve(ArgumentBufferSize);
@@ -300,24 +323,26 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
     arguments.reserve(ArgumentBufferSize);
     TokenStack stack;
     std::string converted;
-    const int length = routeText.getLength();
-    ProgressSteps reporter(progress, length);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(routeText.data());
+    const unsigned char* const bytes = bytes_;
+    const int length = length_;
+    const bool commaEndsComment = commaEndsComment_;
     const WalkMatchers& matchers = walkMatchers();
-    bool inComment = false;
-    bool inPreamble = kind == RouteKind::Rw;
-    const bool commaEndsComment = kind == RouteKind::Csv;
     // The byte after a position, as the matcher reads it (the end reads as 0xFF).
     auto byteAfter = [bytes, length](int position) -> unsigned char {
         return position + 1 < length ? bytes[position + 1] : 0xFF;
     };
 
-    // The walk reads the text as TextBuffer::readChar would, from a position of its own: -1 (the
-    // NUL in front of the text) reads as 0 and moves to 0, the end and a byte 0xFF end the walk.
-    int position = -1;
+    int position = state.position;
+    bool inComment = state.inComment;
+    bool inPreamble = state.inPreamble;
+    bool ended = true;
     for (;;) {
         if (!inComment && !inPreamble && position >= 0)
             position = quietFrom(matchers, bytes, length, position, reporter);
+        if (position >= stopAt) {
+            ended = false;
+            break;
+        }
         int chPosition = position;
         if (inComment) {
             // Nothing in a comment is looked at but what ends it (and a 0xFF, which ends the
@@ -414,7 +439,27 @@ TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink
         if (position <= chPosition) position = chPosition + 1;
         reporter.advance(position);
     }
-    routeText.setPosition(position, SeekOrigin::Start);
+    state = {position, inComment, inPreamble, ended};
+}
+
+}  // namespace
+
+TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress,
+                             std::string storage, std::optional<WalkSplit> split) {
+    // A listing takes about one and a half bytes per route byte. Room that is reserved but never
+    // written costs no memory, while growing the listing would copy it and hold both copies.
+    ListingWriter listing(
+        static_cast<std::size_t>(std::max(StandardCapacity, routeText.getLength())) *
+            ListingBytesPerRouteByte,
+        std::move(storage));
+    routeText.setReading(true);
+    const std::string_view text(routeText.data(), static_cast<std::size_t>(routeText.getLength()));
+    ProgressSteps reporter(progress, routeText.getLength());
+    const RouteWalk walk(text, kind);
+    const WalkState end =
+        walkInPieces(text, {-1, false, kind == RouteKind::Rw, false}, walk, listing, reporter,
+                     split.value_or(walkSplitFor(text.size())));
+    routeText.setPosition(end.position, SeekOrigin::Start);
     return listingBuffer(std::move(listing).take());
 }
 

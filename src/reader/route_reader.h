@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/text_buffer.h"
 #include "model/route_kind.h"
 #include "platform/atomic_file.h"
 #include "platform/user_interface.h"
+#include "reader/pieced_walk.h"
 
 namespace zendrik {
 
@@ -48,8 +50,10 @@ struct RouteReading {
 // the returned raw listing (before the track layout pass). The kind decides the preamble of the
 // sectioned dialect and whether a comma ends a comment. The listing is written into storage when
 // that has the room a listing may need (memory a stage before used and gave up), else into
-// fresh memory.
+// fresh memory. Long texts are walked in pieces on several threads (walkSplitFor), unless
+// `split` says how; the listing is the same either way.
 TextBuffer listRouteCommands(TextBuffer& routeText, RouteKind kind, ProgressSink* progress,
-                             std::string storage = {});
+                             std::string storage = {},
+                             std::optional<WalkSplit> split = std::nullopt);
 
 }  // namespace zendrik

@@ -186,6 +186,76 @@ TEST(RouteReaderWalk, WritesTheListingIntoGivenStorageThatHasTheRoom) {
     }
 }
 
+// A text walked in pieces on several threads gives the listing and the end that one walk gives:
+// texts of commands of both dialects cut at random, with comments, line ends of every kind,
+// commands that run on over a line end, preambles and bytes that end the walk, in pieces down to
+// a byte.
+TEST(RouteReaderWalk, WalkedInPiecesListsWhatOneWalkLists) {
+    const std::vector<std::string> fragments = {"100,",
+                                                "0,.Rail 1;2;3",
+                                                ",.Freeobj 0;1;2",
+                                                ".Signal 4;-1; comment",
+                                                ".Pole(0;1) 2,",
+                                                "Track.Rail 1;2",
+                                                "With Track",
+                                                "; note, 100,",
+                                                "\r\n",
+                                                "\n",
+                                                "\r",
+                                                "\r\n",
+                                                ",",
+                                                " ",
+                                                "[Railway]",
+                                                "[Route]",
+                                                "@Rail(1;2;3)",
+                                                "@Height(2.5)",
+                                                "@Form(1;9;0;2)",
+                                                "1000 ",
+                                                "@Station(A;0;10.35;1;0;snd)",
+                                                "Station(",
+                                                ")",
+                                                "(",
+                                                ";",
+                                                ".Sta A;10.30;;;",
+                                                ".5",
+                                                ".Curve 600;0",
+                                                "[Object]",
+                                                "Rail(1) = rail.b3d",
+                                                "@Foo(1;2)",
+                                                "\t",
+                                                "25",
+                                                ".",
+                                                "\r\n\r\n",
+                                                "\n;\n",
+                                                ".Rail 1;2\r\n3;4",
+                                                "Description;with semicolon"};
+    std::mt19937 random(11);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) {
+        std::string text;
+        const std::size_t size = 200 + random() % 6000;
+        while (text.size() < size) {
+            text += fragments[random() % fragments.size()];
+            if (random() % 997 == 0) text += '\xFF';
+        }
+        texts.push_back(text);
+    }
+    for (const RouteKind kind : {RouteKind::Csv, RouteKind::Rw, RouteKind::Kvt}) {
+        for (const std::string& text : texts) {
+            TextBuffer whole = TextBuffer::fromText(text);
+            const std::string expected(
+                listRouteCommands(whole, kind, nullptr, {}, WalkSplit{}).text());
+            for (const WalkSplit split :
+                 {WalkSplit{1, 1}, WalkSplit{5, 3}, WalkSplit{64, 2}, WalkSplit{700, 4}}) {
+                TextBuffer route = TextBuffer::fromText(text);
+                const TextBuffer listing = listRouteCommands(route, kind, nullptr, {}, split);
+                ASSERT_EQ(listing.text(), expected) << split.pieceBytes << " " << text;
+                ASSERT_EQ(route.getPosition(), whole.getPosition()) << split.pieceBytes;
+            }
+        }
+    }
+}
+
 class RouteReaderFiles : public ::testing::Test {
   protected:
     RecordingUserInterface ui;
