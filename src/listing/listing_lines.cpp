@@ -3,11 +3,42 @@
 #include <algorithm>
 #include <bit>
 
+#include "foundation/parallel_tasks.h"
 #include "listing/command_listing.h"
 #include "listing/line_feed_marks.h"
 #include "listing/listing_line_cursor.h"
 
 namespace zendrik {
+
+namespace {
+
+// Listings of at least this size are indexed in pieces on several threads.
+constexpr std::size_t IndexInPiecesMinBytes = std::size_t{4} << 20;
+constexpr int MaxIndexThreads = 4;
+
+// Calls add(start) for each line of text[begin, end) as ListingLineCursor gives them, where
+// `begin` is a line start: each line feed ends a line, a line longer than a piece is cut into
+// pieces of that size, the last one up to its feed (or `end`).
+template <class Add>
+void forEachLineStart(std::string_view text, std::size_t begin, std::size_t end, Add add) {
+    constexpr std::size_t Piece = ListingLineCursor::LinePieceMaxLength;
+    std::size_t at = begin;
+    for (std::size_t block = begin; block < end;) {
+        const std::size_t blockBytes = std::min(LineFeedMarksBlock, end - block);
+        LineFeedMarks marks = lineFeedMarks(text.data() + block, blockBytes);
+        const std::size_t afterFirst = block + 1;
+        for (; marks != 0; marks &= marks - 1) {
+            const std::size_t lineEnd = afterFirst + static_cast<unsigned>(std::countr_zero(marks));
+            for (; lineEnd - at > Piece; at += Piece) add(at);
+            add(at);
+            at = lineEnd;
+        }
+        block += blockBytes;
+    }
+    for (; at < end; at += std::min(end - at, Piece)) add(at);
+}
+
+}  // namespace
 
 ListingLines::ListingLines(std::string text)
     : ListingLines(std::make_shared<const std::string>(std::move(text))) {}
@@ -18,6 +49,12 @@ ListingLines::ListingLines(std::shared_ptr<const std::string> text)
     // the listing.
     text_ = text_.substr(0, ListingLineCursor::stopOffset(text_));
     const std::size_t size = text_.size();
+    if (size >= IndexInPiecesMinBytes) {
+        if (const int threads = spareProcessors(MaxIndexThreads); threads > 0) {
+            indexInPieces(threads + 1);
+            return;
+        }
+    }
     const char* const bytes = text_.data();
     // Lines are written by index into room made ahead: before each block there is room for as
     // many lines as it has bytes, so that the lines it ends go in without a check; the room left
@@ -69,6 +106,47 @@ ListingLines::ListingLines(std::shared_ptr<const std::string> text)
     starts_.resize(count);
     codes_.resize(count);
     starts_.push_back(static_cast<std::uint32_t>(size));
+}
+
+void ListingLines::indexInPieces(int pieces) {
+    // Pieces start at line starts; each is counted, then written into its place in the index,
+    // both on as many threads as there are pieces.
+    const std::size_t size = text_.size();
+    std::vector<std::size_t> bounds{0};
+    for (int piece = 1; piece < pieces; ++piece) {
+        const std::size_t from =
+            std::max(size / static_cast<std::size_t>(pieces) * static_cast<std::size_t>(piece),
+                     bounds.back());
+        const std::size_t feed = text_.find('\n', from);
+        if (feed == std::string_view::npos || feed + 1 >= size) break;
+        bounds.push_back(feed + 1);
+    }
+    bounds.push_back(size);
+    const int count = static_cast<int>(bounds.size()) - 1;
+    std::vector<std::size_t> firstLine(bounds.size(), 0);
+    runTasks(count, [&](int piece) {
+        std::size_t lines = 0;
+        forEachLineStart(text_, bounds[static_cast<std::size_t>(piece)],
+                         bounds[static_cast<std::size_t>(piece) + 1],
+                         [&lines](std::size_t) { ++lines; });
+        firstLine[static_cast<std::size_t>(piece) + 1] = lines;
+    });
+    for (std::size_t piece = 1; piece < firstLine.size(); ++piece)
+        firstLine[piece] += firstLine[piece - 1];
+    const std::size_t lines = firstLine.back();
+    starts_.resize(lines + 1);
+    codes_.resize(lines);
+    runTasks(count, [&](int piece) {
+        std::uint32_t* start = starts_.data() + firstLine[static_cast<std::size_t>(piece)];
+        char* code = codes_.data() + firstLine[static_cast<std::size_t>(piece)];
+        const char* const bytes = text_.data();
+        forEachLineStart(text_, bounds[static_cast<std::size_t>(piece)],
+                         bounds[static_cast<std::size_t>(piece) + 1], [&](std::size_t at) {
+                             *start++ = static_cast<std::uint32_t>(at);
+                             *code++ = bytes[at];
+                         });
+    });
+    starts_[lines] = static_cast<std::uint32_t>(size);
 }
 
 void ListingLines::makeRoom(std::size_t count, std::size_t lines) {

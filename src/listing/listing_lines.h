@@ -67,6 +67,8 @@ class ListingLines {
     int byteLength() const { return static_cast<int>(text_.size()); }
 
   private:
+    // The index of a long text, built in `pieces` pieces side by side.
+    void indexInPieces(int pieces);
     // While the index is built: room for `lines` more lines after the first `count`.
     void makeRoom(std::size_t count, std::size_t lines);
     // The line at `index` (with room for linesAfter more after it).

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel_tasks.h"
+
 namespace zendrik {
 
 namespace {
@@ -201,9 +203,9 @@ class PieceWalkers {
 
 WalkSplit walkSplitFor(std::size_t textLength) {
     if (textLength < PiecesBeforeSplitting * WalkPieceBytes) return {};
-    const unsigned processors = std::thread::hardware_concurrency();
-    if (processors < 2) return {};
-    return {WalkPieceBytes, std::min(static_cast<int>(processors) - 1, MaxWalkThreads)};
+    const int threads = spareProcessors(MaxWalkThreads);
+    if (threads == 0) return {};
+    return {WalkPieceBytes, threads};
 }
 
 WalkState walkInPieces(std::string_view text, WalkState start, const PiecedWalk& walk,

@@ -43,6 +43,22 @@ std::vector<std::string> linesOf(ListingLines& listing) {
     return lines;
 }
 
+// The index gives the lines the line cursor gives, each line's code from its first byte.
+void expectLinesOfTheCursor(const std::string& text) {
+    ListingLines listing(text);
+    ListingLineCursor cursor(text);
+    std::vector<std::string_view> expected;
+    std::string_view line;
+    while (cursor.next(line)) expected.push_back(line);
+    ASSERT_EQ(listing.lineCount(), static_cast<int>(expected.size())) << text.size();
+    for (int i = 0; i < listing.lineCount(); ++i) {
+        const std::string_view want = expected[static_cast<std::size_t>(i)];
+        ASSERT_EQ(listing.line(i), want) << i;
+        ASSERT_EQ(listing.code(i), static_cast<unsigned char>(want.front()) - 32) << i;
+    }
+    EXPECT_EQ(listing.byteLength(), static_cast<int>(cursor.text().size()));
+}
+
 TEST(ListingLines, SplitsLikeTheLineReader) {
     const std::vector<std::string> texts = {
         "",
@@ -88,20 +104,29 @@ TEST(ListingLines, IndexesLinesAcrossBlocksAndPieces) {
         std::string(3 * Piece, 't'),
         std::string(Piece + 1, 'u'),
     };
-    for (const std::string& text : texts) {
-        ListingLines listing(text);
-        ListingLineCursor cursor(text);
-        std::vector<std::string> expected;
-        std::string_view line;
-        while (cursor.next(line)) expected.emplace_back(line);
-        ASSERT_EQ(listing.lineCount(), static_cast<int>(expected.size())) << text.size();
-        for (int i = 0; i < listing.lineCount(); ++i) {
-            const std::string& want = expected[static_cast<std::size_t>(i)];
-            EXPECT_EQ(listing.line(i), want) << i;
-            EXPECT_EQ(listing.code(i), static_cast<unsigned char>(want.front()) - 32) << i;
-        }
-        EXPECT_EQ(listing.byteLength(), static_cast<int>(cursor.text().size()));
-    }
+    for (const std::string& text : texts) expectLinesOfTheCursor(text);
+}
+
+// A long listing is indexed in pieces side by side: lines across the pieces' edges, a line
+// longer than a piece of the index, a text without a last line end or with a stop inside.
+TEST(ListingLines, IndexesLongListingsInPiecesAsAWhole) {
+    constexpr std::size_t Piece = ListingLineCursor::LinePieceMaxLength;
+    std::string lines;
+    for (std::size_t length = 3; lines.size() < (std::size_t{5} << 20); length = length % 300 + 3)
+        lines += std::string(1, static_cast<char>('!' + length % 90)) +
+                 std::string(length - 3, 'v') + "\r\n";
+    const std::string longLine = std::string(3 * Piece + 17, 'w') + "\n";
+    std::string mixed = lines.substr(0, std::size_t{1} << 20);
+    while (mixed.size() < (std::size_t{6} << 20)) mixed += longLine + lines.substr(0, 700001);
+    const std::vector<std::string> texts = {
+        lines,
+        lines + "\x21unended",
+        mixed,
+        lines.substr(0, std::size_t{9} << 19) + "\xFF" + lines,
+        std::string(std::size_t{5} << 20, '\n'),
+        std::string(std::size_t{5} << 20, 'x') + "\n" + lines.substr(0, 1000),
+    };
+    for (const std::string& text : texts) expectLinesOfTheCursor(text);
 }
 
 TEST(ListingLines, RemovedLineReadsAsEmptyLine) {
