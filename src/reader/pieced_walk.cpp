@@ -25,7 +25,7 @@ constexpr std::size_t WalkPieceBytes = std::size_t{1} << 20;
 constexpr std::size_t PiecesBeforeSplitting = 4;
 // Threads walking pieces beside the joining one; more gain little, as joining and the stages
 // after the walk stay on one.
-constexpr int MaxWalkThreads = 4;
+constexpr int MaxWalkThreads = 6;
 // Pieces walked ahead of the joining, per walking thread.
 constexpr int PiecesAheadPerThread = 2;
 // Room for a piece's listing per byte of the piece (a listing takes about one and a half), for
