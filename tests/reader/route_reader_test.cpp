@@ -124,13 +124,16 @@ TEST(RouteReaderWalk, CommandsOfBothDialects) {
 TEST(RouteReaderWalk, ReportsProgressOnlyWhenItChanges) {
     std::string text;
     for (int i = 0; i < 500; ++i) text += std::to_string(i * 25) + ",.Curve 600;0\r\n";
-    TextBuffer route = TextBuffer::fromText(text);
-    RecordingProgressSink progress;
-    listRouteCommands(route, RouteKind::Csv, &progress);
-    ASSERT_FALSE(progress.positions.empty());
-    EXPECT_EQ(progress.positions.back(), 100);
-    for (std::size_t i = 1; i < progress.positions.size(); ++i)
-        EXPECT_LT(progress.positions[i - 1], progress.positions[i]);
+    // Walked whole, and in pieces (whose progress is sent as they are joined).
+    for (const WalkSplit split : {WalkSplit{}, WalkSplit{100, 3}}) {
+        TextBuffer route = TextBuffer::fromText(text);
+        RecordingProgressSink progress;
+        listRouteCommands(route, RouteKind::Csv, &progress, {}, split);
+        ASSERT_FALSE(progress.positions.empty());
+        EXPECT_EQ(progress.positions.back(), 100);
+        for (std::size_t i = 1; i < progress.positions.size(); ++i)
+            EXPECT_LT(progress.positions[i - 1], progress.positions[i]);
+    }
 }
 
 // Bad input of every kind ends the walk, and each command found is a well-formed line.
