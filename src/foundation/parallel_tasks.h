@@ -1,5 +1,5 @@
 // Work split into a few independent tasks, run on threads of their own beside the calling one
-// where the machine has processors to spare.
+// (how many the machine can take is the caller's to say: see platform/processors.h).
 #pragma once
 
 #include <algorithm>
@@ -10,12 +10,6 @@
 #include <vector>
 
 namespace zendrik {
-
-// Processors the machine has beside the one running the caller, at most `most`.
-inline int spareProcessors(int most) {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors < 2 ? 0 : std::min(static_cast<int>(processors) - 1, most);
-}
 
 // Runs task(0) .. task(count - 1): the first on the calling thread, the others on threads of
 // their own where the system gives them (else on the calling thread). Returns once all have

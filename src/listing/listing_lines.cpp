@@ -14,7 +14,6 @@ namespace {
 
 // Listings of at least this size are indexed in pieces on several threads.
 constexpr std::size_t IndexInPiecesMinBytes = std::size_t{4} << 20;
-constexpr int MaxIndexThreads = 4;
 
 // Calls add(start) for each line of text[begin, end) as ListingLineCursor gives them, where
 // `begin` is a line start: each line feed ends a line, a line longer than a piece is cut into
@@ -40,20 +39,18 @@ void forEachLineStart(std::string_view text, std::size_t begin, std::size_t end,
 
 }  // namespace
 
-ListingLines::ListingLines(std::string text)
-    : ListingLines(std::make_shared<const std::string>(std::move(text))) {}
+ListingLines::ListingLines(std::string text, int threads)
+    : ListingLines(std::make_shared<const std::string>(std::move(text)), threads) {}
 
-ListingLines::ListingLines(std::shared_ptr<const std::string> text)
+ListingLines::ListingLines(std::shared_ptr<const std::string> text, int threads)
     : owner_(text ? std::move(text) : std::make_shared<const std::string>()), text_(*owner_) {
     // Neither the text after the byte at which reading stops nor the byte itself is part of
     // the listing.
     text_ = text_.substr(0, ListingLineCursor::stopOffset(text_));
     const std::size_t size = text_.size();
-    if (size >= IndexInPiecesMinBytes) {
-        if (const int threads = spareProcessors(MaxIndexThreads); threads > 0) {
-            indexInPieces(threads + 1);
-            return;
-        }
+    if (size >= IndexInPiecesMinBytes && threads > 0) {
+        indexInPieces(std::min(threads, MaxIndexThreads) + 1);
+        return;
     }
     const char* const bytes = text_.data();
     // Lines are written by index into room made ahead: before each block there is room for as

@@ -22,10 +22,15 @@ namespace zendrik {
 
 class ListingLines {
   public:
+    // The most threads beside the caller's that index a long text in pieces.
+    static constexpr int MaxIndexThreads = 4;
+
     ListingLines() : starts_{0} {}
-    explicit ListingLines(std::string text);
+    // The index of a text of several MiB is built in pieces on up to `threads` threads beside
+    // the caller's (at most MaxIndexThreads); the index is the same either way.
+    explicit ListingLines(std::string text, int threads = 0);
     // The same over a text that others may hold and read too.
-    explicit ListingLines(std::shared_ptr<const std::string> text);
+    explicit ListingLines(std::shared_ptr<const std::string> text, int threads = 0);
 
     int lineCount() const { return static_cast<int>(starts_.size()) - 1; }
     // Line `index` (0 .. lineCount() - 1) with its line end.

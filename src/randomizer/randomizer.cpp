@@ -13,6 +13,7 @@
 #include "model/run_report.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
+#include "platform/processors.h"
 #include "randomizer/alternative_paths.h"
 #include "randomizer/path_turns.h"
 #include "randomizer/randomizer_state.h"
@@ -394,7 +395,9 @@ std::unique_ptr<RandomizerState> walkedState(const RandomizerInput& input, Listi
 }  // namespace
 
 void decideRoute(const RandomizerInput& input, std::string listingText, ProgressSink* progress) {
-    walkedState(input, ListingLines(std::move(listingText)), progress);
+    walkedState(
+        input, ListingLines(std::move(listingText), spareProcessors(ListingLines::MaxIndexThreads)),
+        progress);
 }
 
 void randomizeListing(RandomizerState& state, ProgressSink* progress) {
@@ -422,8 +425,9 @@ bool randomizeListingText(const RandomizerInput& input,
     // The route goes to a temporary file beside the output as it is written; that file takes
     // the output's place only once the whole route is there (and is removed otherwise).
     AtomicFileWriter file(outputPath, FileWriting::InBackground);
-    const std::unique_ptr<RandomizerState> state =
-        walkedState(input, ListingLines(std::move(listingText)), progress, &file, bound);
+    const std::unique_ptr<RandomizerState> state = walkedState(
+        input, ListingLines(std::move(listingText), spareProcessors(ListingLines::MaxIndexThreads)),
+        progress, &file, bound);
 
     if (fileExists(outputPath)) deleteFile(outputPath);
     if (beforeWriting && !beforeWriting()) return false;

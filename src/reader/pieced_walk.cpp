@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/parallel_tasks.h"
+#include "platform/processors.h"
 
 namespace zendrik {
 

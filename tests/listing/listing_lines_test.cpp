@@ -44,8 +44,8 @@ std::vector<std::string> linesOf(ListingLines& listing) {
 }
 
 // The index gives the lines the line cursor gives, each line's code from its first byte.
-void expectLinesOfTheCursor(const std::string& text) {
-    ListingLines listing(text);
+void expectLinesOfTheCursor(const std::string& text, int threads = 0) {
+    ListingLines listing(text, threads);
     ListingLineCursor cursor(text);
     std::vector<std::string_view> expected;
     std::string_view line;
@@ -126,7 +126,9 @@ TEST(ListingLines, IndexesLongListingsInPiecesAsAWhole) {
         std::string(std::size_t{5} << 20, '\n'),
         std::string(std::size_t{5} << 20, 'x') + "\n" + lines.substr(0, 1000),
     };
-    for (const std::string& text : texts) expectLinesOfTheCursor(text);
+    for (const std::string& text : texts) {
+        for (const int threads : {1, 3, 4}) expectLinesOfTheCursor(text, threads);
+    }
 }
 
 TEST(ListingLines, RemovedLineReadsAsEmptyLine) {

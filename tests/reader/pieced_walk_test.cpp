@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace zendrik {
 namespace {
 
@@ -125,10 +127,14 @@ TEST(PiecedWalk, AFailingPieceFailsTheWalk) {
     EXPECT_THROW(walkWith(text, WalkSplit{}, walk), std::runtime_error);
 }
 
-TEST(PiecedWalk, SplitsOnlyLongTexts) {
+// Long texts only, on the processors the process may use beside its own.
+TEST(PiecedWalk, SplitsOnlyLongTextsOverSpareProcessors) {
     EXPECT_EQ(walkSplitFor(1000).threads, 0);
     const WalkSplit large = walkSplitFor(std::size_t{1} << 30);
-    if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GE(usableProcessors(), 1);
+    EXPECT_LE(large.threads, usableProcessors() - 1);
+    EXPECT_EQ(spareProcessors(0), 0);
+    if (usableProcessors() > 1) {
         EXPECT_GT(large.threads, 0);
         EXPECT_GT(large.pieceBytes, 0u);
     }
