@@ -64,23 +64,34 @@ TEST(PlainRunTest, CopyWritesWhatPutCharWouldAndStopsAtTheFirstStop) {
     }
 }
 
-// Every stop of sets of one, two and three, and 0xFF, found at every place of the 32 and 16
-// character blocks and of the characters after them; the other stops only stand further on.
-TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
-    for (const std::string_view set : {"#", "#$", "#$<"}) {
-        const PlainRunStops stops(set);
-        std::string enders(set);
-        enders += '\xFF';
-        for (const char ender : enders) {
-            for (std::size_t at = 0; at < 100; ++at) {
-                std::string text = std::string(at, 'a') + ender + std::string(70, 'b');
-                for (const char other : set) text += other;
-                EXPECT_EQ(stops.findEnd(text, 0), at) << set << " " << int(ender) << " " << at;
-                EXPECT_EQ(stops.scan(text, 0).end, at) << set << " " << int(ender) << " " << at;
-                EXPECT_EQ(stops.findEnd(text.substr(0, at), 0), at) << set << " " << at;
+// Every stop of the set, and 0xFF, found at every place of the 64, 32 and 16 character blocks,
+// of the last characters after them and of the characters after those; the other stops only
+// stand further on.
+template <std::size_t StopCount>
+void expectEveryStopFound(const PlainRunStops<StopCount>& stops, std::string_view set) {
+    std::string enders(set);
+    enders += '\xFF';
+    for (const char ender : enders) {
+        for (std::size_t at = 0; at < 160; ++at) {
+            std::string text = std::string(at, 'a') + ender + std::string(70, 'b');
+            for (const char other : set) text += other;
+            EXPECT_EQ(stops.findEnd(text, 0), at) << set << " " << int(ender) << " " << at;
+            EXPECT_EQ(stops.scan(text, 0).end, at) << set << " " << int(ender) << " " << at;
+            EXPECT_EQ(stops.findEnd(text.substr(0, at), 0), at) << set << " " << at;
+            // Searched from further on, and with the stop among the last characters.
+            for (const std::size_t from : {std::size_t{1}, std::size_t{33}, std::size_t{70}}) {
+                if (from > at) continue;
+                EXPECT_EQ(stops.findEnd(text, from), at) << set << " " << at << " " << from;
+                EXPECT_EQ(stops.scan(text.substr(0, at + 1), from).end, at) << set << " " << at;
             }
         }
     }
+}
+
+TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
+    expectEveryStopFound(PlainRunStops("#"), "#");
+    expectEveryStopFound(PlainRunStops("#$"), "#$");
+    expectEveryStopFound(PlainRunStops("#$<"), "#$<");
 }
 
 // Line ends and tabs in rows of every length, at every place of the 16 and 32 character blocks
@@ -95,7 +106,7 @@ TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
     };
     for (int round = 0; round < 4000; ++round) {
         std::string text;
-        const std::uint32_t length = draw(100);
+        const std::uint32_t length = draw(200);
         for (std::uint32_t i = 0; i < length; ++i) text.push_back(alphabet[draw(sizeof alphabet)]);
         // Mostly one breaking row in otherwise plain text, so that a run is often free of them.
         if (draw(2) == 0)
