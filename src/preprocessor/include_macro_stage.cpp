@@ -61,6 +61,10 @@ using SubstitutionSlots = std::array<std::vector<std::string>, SubstitutionSlotC
 // macro used on every line, or by itself) is read once.
 using IncludedFiles = std::unordered_map<std::string, std::string>;
 
+// How many times a pass's usual output room it reserves: the reading of a route reserves two
+// bytes per byte of text for its listing, and takes given storage only when it has that room.
+constexpr std::size_t ListingRoomFactor = 2;
+
 constexpr std::string_view NestingTooDeepMessage =
     "#include command, includes or macros nest too deeply.";
 
@@ -402,8 +406,11 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
         if (consumed != nullptr) std::string().swap(*consumed);
         TextBuffer output(StandardCapacity);
         // A pass writes about what it reads; included files and macros may add more, and the
-        // buffer grows from there.
-        output.reserveRoom(outputRoomFor(text));
+        // buffer grows from there. The room is reserved ListingRoomFactor times over (reserved
+        // room that is never written costs address space only): once the template stage has
+        // read a template's expansion it hands this storage on, and with that room the command
+        // listing written next takes memory already in use instead of fresh pages.
+        output.reserveRoom(ListingRoomFactor * outputRoomFor(text));
         writtenPlaces.clear();
         IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength,
                              writtenPlaces);
