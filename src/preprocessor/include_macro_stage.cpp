@@ -165,8 +165,8 @@ class IncludeMacroPass {
             const std::string_view rest = text.substr(piece.end + 1);
             const int command = matchCommandNameAt(rest, AllCommands).command;
             if (command < 0 || actsOn(command)) break;
+            if (!startsWithCommandName(rest, command)) break;
             const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
-            if (!rest.starts_with(name)) break;
             // The name holds no line end or tab, so no CR LF runs across it. The position after
             // the name is reported with those of the run that follows.
             const std::size_t after = piece.end + 1 + name.size();
@@ -366,8 +366,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlac
             const CommandNameMatch match = matchCommandNameAt(rest, AllCommands);
             if (match.command >= 0) {
                 if (actsOn(match.command)) return false;
-                if (!rest.starts_with(CommandNames[static_cast<std::size_t>(match.command)]))
-                    return false;
+                if (!startsWithCommandName(rest, match.command)) return false;
                 position += match.read;
             }
         } else if (c == '$') {
