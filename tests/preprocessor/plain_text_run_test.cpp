@@ -94,8 +94,9 @@ TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
     expectEveryStopFound(PlainRunStops("#$<"), "#$<");
 }
 
-// Line ends and tabs in rows of every length, at every place of the 16 and 32 character blocks
-// and across them, after every kind of last written characters.
+// Line ends and tabs in rows of every length, at every place of the 16, 32 and 64 character
+// blocks and across them, in runs that start anywhere, after every kind of last written
+// characters.
 TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
     const PlainRunStops stops("#$");
     const char alphabet[] = {'a', '\r', '\n', '\t', '\v', '\r', '\n'};
@@ -119,9 +120,12 @@ TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
         TextBuffer slow(64);
         fast.putText(prefix);
         slow.putText(prefix);
-        const std::size_t end = stops.copy(text, 0, fast);
-        ASSERT_EQ(end, std::min(text.find('#'), text.size())) << text;
-        for (std::size_t i = 0; i < end; ++i) slow.putChar(text[i]);
+        // From the start, or from further on (the characters before it are not the run's).
+        const std::size_t from =
+            draw(2) == 0 ? 0 : draw(static_cast<std::uint32_t>(text.size()) + 1);
+        const std::size_t end = stops.copy(text, from, fast);
+        ASSERT_EQ(end, std::min(text.find('#', from), text.size())) << text;
+        for (std::size_t i = from; i < end; ++i) slow.putChar(text[i]);
         for (TextBuffer* buffer : {&fast, &slow}) {
             buffer->putChar('\n');
             buffer->putChar('\t');
