@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "preprocessor/computed_commands.h"
 
@@ -71,7 +72,52 @@ constexpr std::array<unsigned char, CommandCount> CommandNameSizes = [] {
     return sizes;
 }();
 
+// Every name as the bytes of up to three 8-byte words read from memory on a little-endian
+// processor, zeros after its end, with a mask of its bytes in each word: a name is compared with
+// a text in whole words instead of byte by byte.
+constexpr std::size_t NameWordBytes = 8;
+constexpr std::size_t NameWordCount = 3;
+struct NameWords {
+    std::array<std::uint64_t, NameWordCount> bytes{};
+    std::array<std::uint64_t, NameWordCount> mask{};
+};
+constexpr std::array<NameWords, CommandCount> CommandNameWords = [] {
+    std::array<NameWords, CommandCount> table{};
+    for (std::size_t i = 0; i < CommandNames.size(); ++i) {
+        for (std::size_t k = 0; k < CommandNames[i].size(); ++k) {
+            const std::size_t shift = 8 * (k % NameWordBytes);
+            table[i].bytes[k / NameWordBytes] |=
+                std::uint64_t{static_cast<unsigned char>(CommandNames[i][k])} << shift;
+            table[i].mask[k / NameWordBytes] |= std::uint64_t{0xFF} << shift;
+        }
+    }
+    return table;
+}();
+static_assert(std::all_of(CommandNames.begin(), CommandNames.end(),
+                          [](std::string_view name) {
+                              return name.size() <= NameWordBytes * NameWordCount;
+                          }),
+              "every name fits the words");
+
 }  // namespace
+
+bool startsWithCommandName(std::string_view text, int command) {
+    const auto index = static_cast<std::size_t>(command);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The usual case: a text that reaches past every word a name may take.
+        if (text.size() >= NameWordBytes * NameWordCount) {
+            const NameWords& name = CommandNameWords[index];
+            const auto differs = [&](std::size_t w) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, text.data() + w * NameWordBytes, sizeof word);
+                return (word ^ name.bytes[w]) & name.mask[w];
+            };
+            if (name.mask[1] == 0) return differs(0) == 0;
+            return (differs(0) | differs(1) | differs(2)) == 0;
+        }
+    }
+    return text.starts_with(CommandNames[index]);
+}
 
 namespace {
 

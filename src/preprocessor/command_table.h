@@ -140,6 +140,10 @@ struct CommandNameMatch {
 // 0x80 and above match no name.
 CommandNameMatch matchCommandNameAt(std::string_view text, std::uint64_t candidates);
 
+// Whether text begins with the command's name in its table form, as it stands rather than only
+// once folded.
+bool startsWithCommandName(std::string_view text, int command);
+
 // Whether the character that ended an argument also ends the command's argument list: the
 // closing bracket, a line feed, a zero character or the end of the text.
 constexpr bool endsArgumentList(int c) {

@@ -61,6 +61,10 @@ using SubstitutionSlots = std::array<std::vector<std::string>, SubstitutionSlotC
 // macro used on every line, or by itself) is read once.
 using IncludedFiles = std::unordered_map<std::string, std::string>;
 
+// How many times a pass's usual output room it reserves: the reading of a route reserves two
+// bytes per byte of text for its listing, and takes given storage only when it has that room.
+constexpr std::size_t ListingRoomFactor = 2;
+
 constexpr std::string_view NestingTooDeepMessage =
     "#include command, includes or macros nest too deeply.";
 
@@ -161,8 +165,8 @@ class IncludeMacroPass {
             const std::string_view rest = text.substr(piece.end + 1);
             const int command = matchCommandNameAt(rest, AllCommands).command;
             if (command < 0 || actsOn(command)) break;
+            if (!startsWithCommandName(rest, command)) break;
             const std::string_view name = CommandNames[static_cast<std::size_t>(command)];
-            if (!rest.starts_with(name)) break;
             // The name holds no line end or tab, so no CR LF runs across it. The position after
             // the name is reported with those of the run that follows.
             const std::size_t after = piece.end + 1 + name.size();
@@ -362,8 +366,7 @@ bool passLeavesTextUnchanged(TextBuffer& input, const WrittenPlaces& writtenPlac
             const CommandNameMatch match = matchCommandNameAt(rest, AllCommands);
             if (match.command >= 0) {
                 if (actsOn(match.command)) return false;
-                if (!rest.starts_with(CommandNames[static_cast<std::size_t>(match.command)]))
-                    return false;
+                if (!startsWithCommandName(rest, match.command)) return false;
                 position += match.read;
             }
         } else if (c == '$') {
@@ -402,8 +405,11 @@ bool expandIncludesAndMacros(TemplateEnvironment& env, TextBuffer& text, Progres
         if (consumed != nullptr) std::string().swap(*consumed);
         TextBuffer output(StandardCapacity);
         // A pass writes about what it reads; included files and macros may add more, and the
-        // buffer grows from there.
-        output.reserveRoom(outputRoomFor(text));
+        // buffer grows from there. The room is reserved ListingRoomFactor times over (reserved
+        // room that is never written costs address space only): once the template stage has
+        // read a template's expansion it hands this storage on, and with that room the command
+        // listing written next takes memory already in use instead of fresh pages.
+        output.reserveRoom(ListingRoomFactor * outputRoomFor(text));
         writtenPlaces.clear();
         IncludeMacroPass run(env, text, output, progress, includedFiles, maxTextLength,
                              writtenPlaces);

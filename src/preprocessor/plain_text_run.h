@@ -25,21 +25,24 @@ struct PlainRun {
     static void write(std::string_view piece, bool noBreaksAfterLineEnds, TextBuffer& output);
 };
 
-// The characters that end a plain run for one stage (at most three). The byte 0xFF always ends a
+// The characters that end a plain run for one stage: StopCount of them, one to three, fixed
+// when the stage is compiled so that the search compares just those. The byte 0xFF always ends a
 // run too: it reads as EndOfText.
+template <std::size_t StopCount>
 class PlainRunStops {
+    static_assert(StopCount >= 1 && StopCount <= 3, "one to three stops");
+
   public:
-    explicit constexpr PlainRunStops(std::string_view stops) {
-        stops_.fill(0xFF);
-        for (std::size_t i = 0; i < stops.size() && i < 3; ++i)
-            stops_[i] = static_cast<unsigned char>(stops[i]);
-        stopCount_ = stops_[1] == 0xFF ? 1 : stops_[2] == 0xFF ? 2 : 3;
+    explicit constexpr PlainRunStops(const char (&stops)[StopCount + 1]) {
+        values_.fill(0xFF);
+        for (std::size_t i = 0; i < StopCount; ++i)
+            values_[i] = static_cast<unsigned char>(stops[i]);
     }
 
     // Whether the character ends a run (so that a run starting there is empty).
     constexpr bool endsRunAt(char c) const {
         const auto byte = static_cast<unsigned char>(c);
-        return byte == stops_[0] || byte == stops_[1] || byte == stops_[2] || byte == stops_[3];
+        return byte == values_[0] || byte == values_[1] || byte == values_[2] || byte == values_[3];
     }
 
     // Index of the first character at or after from that ends a run, or text.size().
@@ -54,11 +57,16 @@ class PlainRunStops {
 
   private:
     // The stops, then 0xFF in the places left.
-    std::array<unsigned char, 4> stops_{};
-    // How many of the first three places the block search compares: up to the first 0xFF after
-    // the first place, found once here rather than on every search.
-    int stopCount_ = 1;
+    std::array<unsigned char, 4> values_{};
 };
+
+template <std::size_t Size>
+PlainRunStops(const char (&)[Size]) -> PlainRunStops<Size - 1>;
+
+// The stop sets the stages use, and the three-stop set, are compiled with the search.
+extern template class PlainRunStops<1>;
+extern template class PlainRunStops<2>;
+extern template class PlainRunStops<3>;
 
 // Reports the positions first..last (inclusive) of an input of the given length, each as
 // position * 100 / length, in that order; the reporter drops the repeats. Over a run the values

@@ -316,6 +316,9 @@ ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, Progre
     }
     output.reserveRoom(room);
     const ExpansionEnd end = expandTemplate(env, text, output, progress);
+    // The text read goes to storage rather than away: its memory is in use already, and the
+    // caller's next buffer can take it.
+    if (storage != nullptr) *storage = text.takeText();
     text = std::move(output);
     text.setReading(true);
     text.setPosition(0, SeekOrigin::Start);

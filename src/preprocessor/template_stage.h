@@ -34,7 +34,9 @@ enum class ExpansionEnd { Finished, GivenUpAtBound };
 
 // Clears the named tables and replaces text with its expansion, ready for reading from its start.
 // When given, storage (memory a stage before gave up) takes the expanded text if it has the room
-// the output is given, and goes before the expansion starts if not.
+// the output is given, and goes before the expansion starts if not; afterwards storage receives
+// the storage of the text the stage read (its memory already in use), for the caller's next
+// buffer.
 ExpansionEnd runTemplateStage(TemplateEnvironment& env, TextBuffer& text, ProgressSink* progress,
                               std::string* storage = nullptr);
 // Appends the expansion of the whole input to the output; the named tables are kept. Used on

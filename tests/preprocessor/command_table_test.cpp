@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,36 @@ TEST(CommandTableTest, NoNameIsAPrefixOfAnother) {
         for (std::size_t j = 0; j < CommandNames.size(); ++j) {
             if (i != j) {
                 EXPECT_FALSE(CommandNames[j].starts_with(CommandNames[i])) << i << " " << j;
+            }
+        }
+    }
+}
+
+// The name in its table form, against the text as it stands: every name alone, before more text
+// (long enough for the word comparison and not), changed in one character at every place, and
+// folded (upper case, braces), which matches the name but is not its table form.
+TEST(CommandTableTest, StartsWithCommandNameComparesTheTextAsItStands) {
+    const std::string tail(30, 'z');
+    for (int command = 0; command < CommandCount; ++command) {
+        const std::string name(CommandNames[static_cast<std::size_t>(command)]);
+        for (const std::string& after : {std::string(), std::string("q"), tail}) {
+            EXPECT_TRUE(startsWithCommandName(name + after, command)) << name << after;
+            EXPECT_FALSE(startsWithCommandName(name.substr(0, name.size() - 1), command)) << name;
+            for (std::size_t place = 0; place < name.size(); ++place) {
+                std::string changed = name + after;
+                changed[place] = changed[place] == 'x' ? 'y' : 'x';
+                EXPECT_FALSE(startsWithCommandName(changed, command)) << changed;
+                std::string folded = name + after;
+                folded[place] = folded[place] == '<' ? '{'
+                                : folded[place] == '>'
+                                    ? '}'
+                                    : static_cast<char>(std::toupper(folded[place]));
+                if (folded[place] == name[place]) continue;  // a digit has no other form
+                EXPECT_FALSE(startsWithCommandName(folded, command)) << folded;
+                EXPECT_EQ(
+                    matchCommandNameAt(folded, (std::uint64_t{1} << CommandCount) - 1).command,
+                    command)
+                    << folded;
             }
         }
     }

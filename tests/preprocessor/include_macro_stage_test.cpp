@@ -7,6 +7,7 @@
 #include "include_stage_fixture.h"
 #include "model/named_tables.h"
 #include "platform/files.h"
+#include "preprocessor/template_stage.h"
 
 namespace zendrik::testing {
 namespace {
@@ -60,6 +61,26 @@ TEST_F(IncludeMacroStageTest, HandsOutTheStorageOfTheTextTheLastPassRead) {
     ASSERT_TRUE(expandIncludesAndMacros(env, text, nullptr, MaxExpandedTextLength, &consumed));
     EXPECT_EQ(text.text(), "a<core>b");
     EXPECT_EQ(consumed, "a<#include<inner.txt>>b");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A template's expansion is written into the storage the include stage gave up, and the template
+// stage hands on the include stage's output: that has the room the reading reserves for the
+// listing (two bytes per byte of text), so the listing takes memory already in use.
+TEST_F(IncludeMacroStageTest, OutputHasTheRoomOfTheListingThatTakesItAfterATemplate) {
+    for (const std::size_t length : {std::size_t{5000}, std::size_t{3000000}}) {
+        std::string source;
+        while (source.size() < length) source += "#if<1>100,.Rail 1;2#endif<>\r\n";
+        TextBuffer text = TextBuffer::fromText(source);
+        std::string spare;
+        ASSERT_TRUE(expandIncludesAndMacros(env, text, nullptr, MaxExpandedTextLength, &spare));
+        const char* const output = text.text().data();
+        runTemplateStage(env, text, nullptr, &spare);
+        EXPECT_EQ(spare.data(), output) << length;
+        const auto expanded = static_cast<std::size_t>(text.getLength());
+        EXPECT_GE(spare.capacity(), 2 * std::max<std::size_t>(StandardCapacity, expanded))
+            << length;
+    }
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -64,27 +64,39 @@ TEST(PlainRunTest, CopyWritesWhatPutCharWouldAndStopsAtTheFirstStop) {
     }
 }
 
-// Every stop of sets of one, two and three, and 0xFF, found at every place of the 32 and 16
-// character blocks and of the characters after them; the other stops only stand further on.
-TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
-    for (const std::string_view set : {"#", "#$", "#$<"}) {
-        const PlainRunStops stops(set);
-        std::string enders(set);
-        enders += '\xFF';
-        for (const char ender : enders) {
-            for (std::size_t at = 0; at < 100; ++at) {
-                std::string text = std::string(at, 'a') + ender + std::string(70, 'b');
-                for (const char other : set) text += other;
-                EXPECT_EQ(stops.findEnd(text, 0), at) << set << " " << int(ender) << " " << at;
-                EXPECT_EQ(stops.scan(text, 0).end, at) << set << " " << int(ender) << " " << at;
-                EXPECT_EQ(stops.findEnd(text.substr(0, at), 0), at) << set << " " << at;
+// Every stop of the set, and 0xFF, found at every place of the 64, 32 and 16 character blocks,
+// of the last characters after them and of the characters after those; the other stops only
+// stand further on.
+template <std::size_t StopCount>
+void expectEveryStopFound(const PlainRunStops<StopCount>& stops, std::string_view set) {
+    std::string enders(set);
+    enders += '\xFF';
+    for (const char ender : enders) {
+        for (std::size_t at = 0; at < 160; ++at) {
+            std::string text = std::string(at, 'a') + ender + std::string(70, 'b');
+            for (const char other : set) text += other;
+            EXPECT_EQ(stops.findEnd(text, 0), at) << set << " " << int(ender) << " " << at;
+            EXPECT_EQ(stops.scan(text, 0).end, at) << set << " " << int(ender) << " " << at;
+            EXPECT_EQ(stops.findEnd(text.substr(0, at), 0), at) << set << " " << at;
+            // Searched from further on, and with the stop among the last characters.
+            for (const std::size_t from : {std::size_t{1}, std::size_t{33}, std::size_t{70}}) {
+                if (from > at) continue;
+                EXPECT_EQ(stops.findEnd(text, from), at) << set << " " << at << " " << from;
+                EXPECT_EQ(stops.scan(text.substr(0, at + 1), from).end, at) << set << " " << at;
             }
         }
     }
 }
 
-// Line ends and tabs in rows of every length, at every place of the 16 and 32 character blocks
-// and across them, after every kind of last written characters.
+TEST(PlainRunTest, FindEndStopsAtTheFirstOfEveryStopSet) {
+    expectEveryStopFound(PlainRunStops("#"), "#");
+    expectEveryStopFound(PlainRunStops("#$"), "#$");
+    expectEveryStopFound(PlainRunStops("#$<"), "#$<");
+}
+
+// Line ends and tabs in rows of every length, at every place of the 16, 32 and 64 character
+// blocks and across them, in runs that start anywhere, after every kind of last written
+// characters.
 TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
     const PlainRunStops stops("#$");
     const char alphabet[] = {'a', '\r', '\n', '\t', '\v', '\r', '\n'};
@@ -95,7 +107,7 @@ TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
     };
     for (int round = 0; round < 4000; ++round) {
         std::string text;
-        const std::uint32_t length = draw(100);
+        const std::uint32_t length = draw(200);
         for (std::uint32_t i = 0; i < length; ++i) text.push_back(alphabet[draw(sizeof alphabet)]);
         // Mostly one breaking row in otherwise plain text, so that a run is often free of them.
         if (draw(2) == 0)
@@ -108,9 +120,12 @@ TEST(PlainRunTest, CopyOfRandomLineEndsWritesWhatPutCharWould) {
         TextBuffer slow(64);
         fast.putText(prefix);
         slow.putText(prefix);
-        const std::size_t end = stops.copy(text, 0, fast);
-        ASSERT_EQ(end, std::min(text.find('#'), text.size())) << text;
-        for (std::size_t i = 0; i < end; ++i) slow.putChar(text[i]);
+        // From the start, or from further on (the characters before it are not the run's).
+        const std::size_t from =
+            draw(2) == 0 ? 0 : draw(static_cast<std::uint32_t>(text.size()) + 1);
+        const std::size_t end = stops.copy(text, from, fast);
+        ASSERT_EQ(end, std::min(text.find('#', from), text.size())) << text;
+        for (std::size_t i = from; i < end; ++i) slow.putChar(text[i]);
         for (TextBuffer* buffer : {&fast, &slow}) {
             buffer->putChar('\n');
             buffer->putChar('\t');

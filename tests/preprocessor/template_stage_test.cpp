@@ -206,19 +206,22 @@ TEST_F(TemplateStageTest, ChoiceSelectsABranch) {
 }
 
 // Storage given to the stage takes the expansion when it has the room (the text is then in that
-// very memory) and is let go either way; the expansion is the same.
+// very memory) and is let go either way; the expansion is the same. Afterwards storage holds the
+// storage of the text the stage read, whatever was given.
 TEST_F(TemplateStageTest, TheExpansionGoesIntoGivenStorageThatHasTheRoom) {
     std::string route;
     while (route.size() < 3000000) route += "#if<1>100,.Rail 1;2#endif<>\r\n";
     const std::string expected = expand(route);
-    for (const std::size_t room : {std::size_t{100}, 2 * route.size()}) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{100}, 2 * route.size()}) {
         std::string storage(room, 'x');
         const char* const memory = storage.data();
         TextBuffer text = TextBuffer::fromText(route);
+        const char* const routeMemory = text.text().data();
         runTemplateStage(env, text, nullptr, &storage);
         EXPECT_EQ(text.text(), expected) << room;
         EXPECT_EQ(text.text().data() == memory, room > route.size()) << room;
-        EXPECT_EQ(storage.capacity(), std::string().capacity()) << room;
+        EXPECT_EQ(storage, route) << room;
+        EXPECT_EQ(storage.data(), routeMemory) << room;
     }
 }
 
