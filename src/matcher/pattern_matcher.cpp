@@ -1201,12 +1201,77 @@ struct AttemptStart {
     return attemptEntriesInline(data, length, end, table, possible, at, captures);
 }
 
+// What an attempt that captures one free text and nothing else found: the free text's span and
+// one past the last character the final element took; end is -1 where the attempt failed.
+struct TextAttempt {
+    int from;
+    int to;
+    int end;
+};
+
+// A step before the free text of attemptText: a single character or a blank run, as runStep
+// takes it, without the separator, which follows nothing and so adds none.
+template <StepKind Kind>
+[[gnu::always_inline]] inline bool takeBeforeText(const Step& s, const CompiledTable& table,
+                                                  const unsigned char* data, int length,
+                                                  int& position, int& prev) {
+    int c = characterAt(data, length, position);
+    if constexpr (Kind == StepKind::OneOf) {
+        if (!table.acceptedBytes[s.accepts][static_cast<std::size_t>(c)]) return false;
+        prev = foldCase(c);
+        position = nextPosition(length, position);
+    } else {
+        static_assert(Kind == StepKind::Blanks);
+        while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
+            prev = c;
+            position = nextPosition(length, position);
+            c = characterAt(data, length, position);
+        }
+    }
+    return true;
+}
+
+// The steps of a sequence that takes the Leading steps, a free text and the element that closes
+// it, each byte read once and nothing kept but in registers: the same outcome as runSequence
+// for them. The free text is the whole of the arguments, as nothing before it is captured and
+// the separators before it follow nothing. No separators are to be counted, so the free text
+// runs to the first of its closing bytes.
+template <StepKind... Leading>
+[[gnu::always_inline]] inline TextAttempt attemptText(const CompiledPattern& p,
+                                                      const CompiledTable& table,
+                                                      const unsigned char* data, int length,
+                                                      int position, int prev) {
+    constexpr TextAttempt Failed{0, 0, -1};
+    const Step* step = &p.steps[static_cast<std::size_t>(p.attemptStep)];
+    if (!(takeBeforeText<Leading>(*step++, table, data, length, position, prev) && ...))
+        return Failed;
+    const Step& text = *step;
+    const int from = position;
+    // A NUL, a line end, follows the text's last byte, so the run never passes the end.
+    const unsigned char* const run =
+        skipToStop(table.closingStops[text.closingStops], data + position);
+    if (run != data + position) {
+        prev = foldCase(run[-1]);
+        position = static_cast<int>(run - data);
+    }
+    // The run stopped at a closing byte or at a line end; a line end right after captured text
+    // holds like the closing byte.
+    const int c = characterAt(data, length, position);
+    const int folded = foldCase(c);
+    const bool closes = !text.greedy && (folded == text.element ||
+                                         (folded == '@' && text.element == el::CloseBracket));
+    if (!closes && isLineEnd(prev)) return Failed;
+    if (!table.acceptedBytes[step[1].accepts][static_cast<std::size_t>(c)]) return Failed;
+    return TextAttempt{from, position, nextPosition(length, position)};
+}
+
 // The attempts at the entries of `possible`, in order, every one of which has its keyword at
-// `offset`, where the text starts with it: each attempt starts right after the keyword.
-[[gnu::always_inline]] inline int attemptAfterKeywords(const unsigned char* data, int length,
-                                                       int& end, const CompiledTable& table,
-                                                       EntrySet possible, int offset,
-                                                       Captures& captures) {
+// `offset`, where the text starts with it: each attempt starts right after the keyword. On a
+// match, the arguments as Captures::giveTo gives them.
+[[gnu::always_inline]] inline RangeMatch matchAfterKeywords(const unsigned char* data, int length,
+                                                            const CompiledTable& table,
+                                                            EntrySet possible, int offset,
+                                                            MatchedArguments& arguments) {
     // Lowest first; the high word only once the low one is done.
     while (!isEmpty(possible)) {
         const int i = lowestEntry(possible);
@@ -1215,14 +1280,38 @@ struct AttemptStart {
         else
             possible.high &= possible.high - 1;
         const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-        StepState state{offset + entry.keywordLength, entry.keywordLast, 0};
-        captures.clear();
-        if (entry.endsWithKeyword || attemptFrom(entry, table, data, length, state, captures)) {
-            end = state.position;
-            return i;
+        const int position = offset + entry.keywordLength;
+        TextAttempt found{0, 0, -1};
+        if (entry.endsWithKeyword) {
+            found = TextAttempt{position, position, position};
+        } else if (entry.sequence == SequenceKind::BlankThenText) {
+            found = attemptText<StepKind::OneOf, StepKind::Blanks>(entry, table, data, length,
+                                                                   position, entry.keywordLast);
+        } else if (entry.sequence == SequenceKind::BracketedText) {
+            found = attemptText<StepKind::Blanks, StepKind::OneOf>(entry, table, data, length,
+                                                                   position, entry.keywordLast);
+        } else if (entry.sequence == SequenceKind::TextThenOne) {
+            found = attemptText<>(entry, table, data, length, position, entry.keywordLast);
+        } else {
+            StepState state{position, entry.keywordLast, 0};
+            Captures captures;
+            captures.clear();
+            if (!attemptFrom(entry, table, data, length, state, captures)) continue;
+            captures.giveTo(arguments, data);
+            return RangeMatch{i, state.position - 1};
         }
+        if (found.end < 0) continue;
+        if (found.to != found.from) {
+            const auto size = static_cast<std::size_t>(found.to - found.from);
+            arguments.text = std::string_view(reinterpret_cast<const char*>(data) + found.from,
+                                              size < ArgumentMaxLength ? size : ArgumentMaxLength);
+        } else {
+            arguments.storage.clear();
+            arguments.text = arguments.storage;
+        }
+        return RangeMatch{i, found.end - 1};
     }
-    return NoMatch;
+    return RangeMatch{NoMatch, 0};
 }
 
 // The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
@@ -1418,10 +1507,10 @@ RangeMatch RangeMatcher::matchAt(const unsigned char* bytes, int length, int sta
             }
         }
         const EntrySet keywordEntries{plan.keywordEntries[0], plan.keywordEntries[1]};
-        code = attemptAfterKeywords(
-            bytes, length, end, table,
+        return matchAfterKeywords(
+            bytes, length, table,
             keywordEntries & fittingEntries(table, bytes, length, bytes + offset), offset,
-            captures);
+            arguments);
     } else {
         code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
     }
