@@ -1210,18 +1210,23 @@ struct TextAttempt {
 };
 
 // A step before the free text of attemptText: a single character or a blank run, as runStep
-// takes it, without the separator, which follows nothing and so adds none.
+// takes it, without the separator, which follows nothing and so adds none. prev: the character
+// taken last, as it stands in the text, which is all that attemptText asks of it: whether it is
+// a line end.
 template <StepKind Kind>
 [[gnu::always_inline]] inline bool takeBeforeText(const Step& s, const CompiledTable& table,
                                                   const unsigned char* data, int length,
                                                   int& position, int& prev) {
-    int c = characterAt(data, length, position);
     if constexpr (Kind == StepKind::OneOf) {
+        // The NUL after the text's last byte is read where the end would be: every element
+        // takes NUL exactly where it takes the end, and both are line ends.
+        const int c = data[position];
         if (!table.acceptedBytes[s.accepts][static_cast<std::size_t>(c)]) return false;
-        prev = foldCase(c);
+        prev = c;
         position = nextPosition(length, position);
     } else {
         static_assert(Kind == StepKind::Blanks);
+        int c = characterAt(data, length, position);
         while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
             prev = c;
             position = nextPosition(length, position);
@@ -1231,11 +1236,20 @@ template <StepKind Kind>
     return true;
 }
 
+// The line ends as isLineEnd takes them, NUL and 0xFF among them.
+constexpr std::array<bool, 256> LineEndBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = isLineEnd(c);
+    return bytes;
+}();
+
 // The steps of a sequence that takes the Leading steps, a free text and the element that closes
 // it, each byte read once and nothing kept but in registers: the same outcome as runSequence
 // for them. The free text is the whole of the arguments, as nothing before it is captured and
 // the separators before it follow nothing. No separators are to be counted, so the free text
-// runs to the first of its closing bytes.
+// runs to the first of its closing bytes or line ends (no pattern byte is a line end), and
+// stops there: the closing byte holds, and so does a line end, except right after another line
+// end with nothing captured in between.
 template <StepKind... Leading>
 [[gnu::always_inline]] inline TextAttempt attemptText(const CompiledPattern& p,
                                                       const CompiledTable& table,
@@ -1245,23 +1259,17 @@ template <StepKind... Leading>
     const Step* step = &p.steps[static_cast<std::size_t>(p.attemptStep)];
     if (!(takeBeforeText<Leading>(*step++, table, data, length, position, prev) && ...))
         return Failed;
-    const Step& text = *step;
     const int from = position;
-    // A NUL, a line end, follows the text's last byte, so the run never passes the end.
+    // A NUL, a line end, follows the text's last byte, so the run never passes the end; it is
+    // read there as the end would be (see takeBeforeText).
     const unsigned char* const run =
-        skipToStop(table.closingStops[text.closingStops], data + position);
-    if (run != data + position) {
-        prev = foldCase(run[-1]);
-        position = static_cast<int>(run - data);
-    }
-    // The run stopped at a closing byte or at a line end; a line end right after captured text
-    // holds like the closing byte.
-    const int c = characterAt(data, length, position);
-    const int folded = foldCase(c);
-    const bool closes = !text.greedy && (folded == text.element ||
-                                         (folded == '@' && text.element == el::CloseBracket));
-    if (!closes && isLineEnd(prev)) return Failed;
+        skipToStop(table.closingStops[step->closingStops], data + position);
+    const int c = *run;
     if (!table.acceptedBytes[step[1].accepts][static_cast<std::size_t>(c)]) return Failed;
+    position = static_cast<int>(run - data);
+    if (position == from && LineEndBytes[static_cast<std::size_t>(c)] &&
+        LineEndBytes[static_cast<std::size_t>(prev)])
+        return Failed;
     return TextAttempt{from, position, nextPosition(length, position)};
 }
 
