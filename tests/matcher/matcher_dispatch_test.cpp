@@ -200,6 +200,11 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         ".Comment a" + nul + "b,",
         ".Folder \xFF,",
         ".Stop;,.Stop ,",
+        // A free text right after blanks that end in a line end: nothing captured before the
+        // next line end (or the end) fails, anything else holds; the same right after a
+        // keyword or a bracket.
+        ".Folder \r\n.Folder\t\n\r,.Folder \n x\r\n.Stop\r\n.Stop\n,.Folder \n",
+        "Rail(\nRail (\r\n)Rail(\xFF)Rail(\n",
         ".Sta A;1;2\n",
         "\nFile = a;b,c\r\nx",
         "\nDeveloperID =\r\n\r\nx\n",
