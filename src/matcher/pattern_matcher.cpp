@@ -233,7 +233,7 @@ class KeywordTrie {
                 const std::uint16_t child = nodes_[n].children[c];
                 if (child == 0) continue;
                 nodes_[child].upTo = nodes_[n].upTo | nodes_[child].ends;
-                rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
+                rows_[n * MaxByteClasses + c] = static_cast<RowStart>(child * MaxByteClasses);
             }
         }
         for (std::size_t n = 0; n < nodes_.size(); ++n) {
@@ -269,9 +269,9 @@ class KeywordTrie {
         std::size_t row = 0;
         // Two bytes a round. A byte with a child is no NUL, so the text goes on after it.
         for (;;) {
-            const std::uint16_t child = rows_[row + textClasses_[at[0]]];
+            const std::size_t child = rows_[row + textClasses_[at[0]]];
             if (child == 0) break;
-            const std::uint16_t grandchild = rows_[child + textClasses_[at[1]]];
+            const std::size_t grandchild = rows_[child + textClasses_[at[1]]];
             if (grandchild == 0) {
                 row = child;
                 ++at;
@@ -283,8 +283,10 @@ class KeywordTrie {
         return row / MaxByteClasses;
     }
 
-    // Where the last row may start, as rows_ holds it.
-    static constexpr std::size_t MaxRowStart = 0xFFFF;
+    // Where a row starts in rows_, as rows_ holds it: a word as wide as the walk's index, which
+    // the walk then uses as it stands.
+    using RowStart = std::uint32_t;
+    static constexpr std::size_t MaxRowStart = 0xFFFFFFFF;
 
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
@@ -302,7 +304,7 @@ class KeywordTrie {
     std::vector<Node> nodes_;
     // What the walk reads, filled in by finish: per node a row of its children (see finish), and
     // what fitting gives at the node.
-    std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
+    std::array<RowStart, MaxNodes * MaxByteClasses> rows_{};
     std::array<Fit, MaxNodes> fits_{};
 };
 
