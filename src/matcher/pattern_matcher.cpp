@@ -7,6 +7,10 @@
 
 #include "matcher/pattern_tables.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace zendrik {
 
 namespace {
@@ -141,6 +145,30 @@ int lowestEntry(const EntrySet& set) {
 }
 
 using ByteFlags = std::array<bool, 256>;
+
+// The bytes of a free text's closingStops table as lanes of sixteen copies of each (the last one
+// repeated to fill them), so that sixteen bytes of the text are looked at in one go. A free text
+// stops at the line ends and at most two more bytes (a closing byte and its capital, or ")" and
+// "@"), which the lanes have room for; wideFrom: how many bytes must follow a place, besides the
+// NUL after the text, for the lanes to be read there (none are where there would be too many
+// bytes for them).
+struct StopLanes {
+    static constexpr std::size_t Count = 6;
+    static constexpr std::size_t Width = 16;
+    alignas(Width) std::array<std::array<unsigned char, Width>, Count> lanes{};
+    int wideFrom = 0x7FFFFFFF;
+
+    explicit StopLanes(const ByteFlags& stops) {
+        std::size_t count = 0;
+        for (std::size_t b = 0; b < stops.size(); ++b) {
+            if (!stops[b]) continue;
+            if (count == Count) return;
+            lanes[count++].fill(static_cast<unsigned char>(b));
+        }
+        for (std::size_t i = count; i < Count; ++i) lanes[i] = lanes[count - 1];
+        wideFrom = static_cast<int>(Width) - 1;
+    }
+};
 
 struct ByteSet {
     std::array<std::uint64_t, 4> bits{};
@@ -351,6 +379,7 @@ struct CompiledTable {
     // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
     ByteFlags countingStops{};
     std::vector<ByteFlags> closingStops;
+    std::vector<StopLanes> closingLanes;
     // For an element byte that takes exactly one character, the (folded) characters it accepts,
     // and the same as a table of the bytes that fold to them (the end marker among them), which
     // the steps look up by the element byte, without folding.
@@ -522,6 +551,7 @@ int buildClosingStops(CompiledTable& compiled, unsigned char next, bool greedy) 
     for (std::size_t i = 0; i < compiled.closingStops.size(); ++i)
         if (compiled.closingStops[i] == stops) return static_cast<int>(i);
     compiled.closingStops.push_back(stops);
+    compiled.closingLanes.emplace_back(stops);
     return static_cast<int>(compiled.closingStops.size() - 1);
 }
 
@@ -1264,8 +1294,29 @@ template <StepKind... Leading>
     const int from = position;
     // A NUL, a line end, follows the text's last byte, so the run never passes the end; it is
     // read there as the end would be (see takeBeforeText).
-    const unsigned char* const run =
-        skipToStop(table.closingStops[step->closingStops], data + position);
+    const ByteFlags& stops = table.closingStops[step->closingStops];
+    const unsigned char* run = data + position;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Most free texts end within the sixteen bytes of a lane.
+    const StopLanes& lanes = table.closingLanes[step->closingStops];
+    if (length - position >= lanes.wideFrom) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+        const auto hit = [bytes, &lanes](std::size_t i) {
+            return _mm_cmpeq_epi8(
+                bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&lanes.lanes[i])));
+        };
+        static_assert(StopLanes::Count == 6);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(hit(0), hit(1)), _mm_or_si128(hit(2), hit(3))),
+                         _mm_or_si128(hit(4), hit(5)))));
+        run =
+            found != 0 ? run + std::countr_zero(found) : skipToStop(stops, run + StopLanes::Width);
+    } else {
+        run = skipToStop(stops, run);
+    }
+#else
+    run = skipToStop(stops, run);
+#endif
     const int c = *run;
     if (!table.acceptedBytes[step[1].accepts][static_cast<std::size_t>(c)]) return Failed;
     position = static_cast<int>(run - data);

@@ -282,6 +282,29 @@ TEST(MatcherDispatch, ArgumentLimitIsKeptAsEveryEntryKeepsIt) {
     }
 }
 
+// Free texts of every length up to a few lanes of sixteen bytes, closed by each byte that can
+// close them, or by nothing, and followed by bytes up to the end or by none: the closing byte
+// falls on every place of a lane, and the text ends at every distance from it.
+TEST(MatcherDispatch, FreeTextsOfEveryLengthGiveWhatEveryEntryGives) {
+    const std::string nul(1, '\0');
+    const std::string closers[] = {",", ")", "@", "\r", "\n", nul, "\xFF", ""};
+    const std::string tails[] = {"", "x", std::string(20, 'y')};
+    for (const char* const command :
+         {".Rail ", ".Comment\t", ".Stop", "Rail(", "Curve (", "FREEOBJ("}) {
+        for (std::size_t size = 0; size <= 40; ++size) {
+            for (const std::string& closer : closers) {
+                for (const std::string& tail : tails) {
+                    std::string text = command;
+                    for (std::size_t i = 0; i < size; ++i) text += "0;-1.a"[i % 6];
+                    text += closer + tail;
+                    SCOPED_TRACE(testing::Message() << '"' << text << '"');
+                    expectSameAsTryingEveryEntry(text, {0, 1});
+                }
+            }
+        }
+    }
+}
+
 // Random texts of pieces the patterns are made of: every start of each is compared.
 TEST(MatcherDispatch, RandomPiecesGiveWhatEveryEntryGives) {
     const std::string pieces[] = {
