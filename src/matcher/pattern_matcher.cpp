@@ -243,7 +243,6 @@ class KeywordTrie {
                 node.bracketed = EntrySet{};
                 node.bracket = 0;
             }
-            if (node.bracket != 0) bracketsKept_ = true;
         }
         // The walk's table: per node a row of its children by byte class, each child given by
         // where its own row starts. No node has a child of class 0 (no byte's class), so the
@@ -274,8 +273,6 @@ class KeywordTrie {
         }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
-    // Whether some node kept its notes (see finish).
-    bool bracketsKept() const { return bracketsKept_; }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
     // starts with; the same less the noted ones of those with the longest such keyword, with
     // their element (0 where none is noted).
@@ -287,8 +284,6 @@ class KeywordTrie {
     // The fit of the text from `at` on, which is left where the longest keyword ends. The text
     // ends in a NUL, which is in no keyword.
     const Fit& fitting(const unsigned char*& at) const { return fits_[walk(at)]; }
-    // Only the entries of the fit.
-    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].entries; }
 
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
@@ -328,7 +323,6 @@ class KeywordTrie {
     std::array<std::uint8_t, 256> textClasses_{};
     int classCount_ = 0;
     bool usable_ = true;
-    bool bracketsKept_ = false;
     std::vector<Node> nodes_;
     // What the walk reads, filled in by finish: per node a row of its children (see finish), and
     // what fitting gives at the node.
@@ -1107,7 +1101,6 @@ int clampIndex(int i) {
 [[gnu::always_inline]] inline EntrySet fittingEntries(const CompiledTable& table,
                                                       const unsigned char* data, int length,
                                                       const unsigned char* at) {
-    if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
     const KeywordTrie::Fit& fit = table.keywords.fitting(at);
     if (fit.bracket == 0) return fit.entries;
     // As the blank run's step reads the text from where the keyword ends.
