@@ -146,19 +146,21 @@ int lowestEntry(const EntrySet& set) {
 
 using ByteFlags = std::array<bool, 256>;
 
-// The bytes of a free text's closingStops table as lanes of sixteen copies of each (the last one
-// repeated to fill them), so that sixteen bytes of the text are looked at in one go. A free text
-// stops at the line ends and at most two more bytes (a closing byte and its capital, or ")" and
-// "@"), which the lanes have room for; wideFrom: how many bytes must follow a place, besides the
-// NUL after the text, for the lanes to be read there (none are where there would be too many
-// bytes for them).
-struct StopLanes {
+// The bytes at which a free text that has taken its separators stops: as a table, and as lanes of
+// sixteen copies of each (the last one repeated to fill them), so that sixteen bytes of the text
+// are looked at in one go. A free text stops at the line ends and at most two more bytes (a
+// closing byte and its capital, or ")" and "@"), which the lanes have room for; wideFrom: how
+// many bytes must follow a place, besides the NUL after the text, for the lanes to be read there
+// (none are where there would be too many bytes for them). Each takes a power of two of bytes,
+// so that finding one is a shift.
+struct alignas(512) FreeTextStops {
     static constexpr std::size_t Count = 6;
     static constexpr std::size_t Width = 16;
+    ByteFlags flags;
     alignas(Width) std::array<std::array<unsigned char, Width>, Count> lanes{};
     int wideFrom = 0x7FFFFFFF;
 
-    explicit StopLanes(const ByteFlags& stops) {
+    explicit FreeTextStops(const ByteFlags& stops) : flags(stops) {
         std::size_t count = 0;
         for (std::size_t b = 0; b < stops.size(); ++b) {
             if (!stops[b]) continue;
@@ -372,8 +374,7 @@ struct CompiledTable {
     // (countingStops). Once it has taken them: the line ends and the bytes that close it, one
     // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
     ByteFlags countingStops{};
-    std::vector<ByteFlags> closingStops;
-    std::vector<StopLanes> closingLanes;
+    std::vector<FreeTextStops> closingStops;
     // For an element byte that takes exactly one character, the (folded) characters it accepts,
     // and the same as a table of the bytes that fold to them (the end marker among them), which
     // the steps look up by the element byte, without folding.
@@ -543,9 +544,8 @@ int buildClosingStops(CompiledTable& compiled, unsigned char next, bool greedy) 
             isLineEnd(b) ||
             (!greedy && (foldCase(b) == next || (b == '@' && next == el::CloseBracket)));
     for (std::size_t i = 0; i < compiled.closingStops.size(); ++i)
-        if (compiled.closingStops[i] == stops) return static_cast<int>(i);
-    compiled.closingStops.push_back(stops);
-    compiled.closingLanes.emplace_back(stops);
+        if (compiled.closingStops[i].flags == stops) return static_cast<int>(i);
+    compiled.closingStops.emplace_back(stops);
     return static_cast<int>(compiled.closingStops.size() - 1);
 }
 
@@ -925,7 +925,7 @@ template <StepKind Kind>
         return StepOutcome::Next;
     } else if constexpr (Kind == StepKind::FreeText) {
         const unsigned char next = s.element;
-        const ByteFlags& closing = table.closingStops[s.closingStops];
+        const ByteFlags& closing = table.closingStops[s.closingStops].flags;
         int position = st.position;
         int prev = st.prev;
         int count = st.count;
@@ -1287,23 +1287,23 @@ template <StepKind... Leading>
     const int from = position;
     // A NUL, a line end, follows the text's last byte, so the run never passes the end; it is
     // read there as the end would be (see takeBeforeText).
-    const ByteFlags& stops = table.closingStops[step->closingStops];
+    const FreeTextStops& closing = table.closingStops[step->closingStops];
+    const ByteFlags& stops = closing.flags;
     const unsigned char* run = data + position;
 #if defined(__SSE2__) || defined(_M_X64)
     // Most free texts end within the sixteen bytes of a lane.
-    const StopLanes& lanes = table.closingLanes[step->closingStops];
-    if (length - position >= lanes.wideFrom) {
+    if (length - position >= closing.wideFrom) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
-        const auto hit = [bytes, &lanes](std::size_t i) {
+        const auto hit = [bytes, &closing](std::size_t i) {
             return _mm_cmpeq_epi8(
-                bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&lanes.lanes[i])));
+                bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&closing.lanes[i])));
         };
-        static_assert(StopLanes::Count == 6);
+        static_assert(FreeTextStops::Count == 6);
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(
             _mm_or_si128(_mm_or_si128(_mm_or_si128(hit(0), hit(1)), _mm_or_si128(hit(2), hit(3))),
                          _mm_or_si128(hit(4), hit(5)))));
-        run =
-            found != 0 ? run + std::countr_zero(found) : skipToStop(stops, run + StopLanes::Width);
+        run = found != 0 ? run + std::countr_zero(found)
+                         : skipToStop(stops, run + FreeTextStops::Width);
     } else {
         run = skipToStop(stops, run);
     }
