@@ -277,8 +277,9 @@ class KeywordTrie {
     bool usable() const { return usable_ && !nodes_.empty(); }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
     // starts with; the same less the noted ones of those with the longest such keyword, with
-    // their element (0 where none is noted).
-    struct Fit {
+    // their element (0 where none is noted). A fit takes a power of two of bytes, so that the fit
+    // of a node is found from where its row starts by a shift.
+    struct alignas(64) Fit {
         EntrySet entries;
         EntrySet unnoted;
         unsigned char bracket = 0;
