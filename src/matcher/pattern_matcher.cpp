@@ -678,7 +678,8 @@ CompiledTable compileTable(const PatternTable& table) {
             if (keywordEnd < p.length)
                 p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
-        p.sequence = sequenceOf(p, p.attemptStep);
+        // An entry that ends with its keyword has no steps left to run after it.
+        p.sequence = p.endsWithKeyword ? SequenceKind::Steps : sequenceOf(p, p.attemptStep);
         p.matchedByNumberRun = p.keywordStart == 0 &&
                                p.sequence == SequenceKind::NumberBetweenOnes &&
                                compiled.numberThenOne.contains(i);
@@ -1337,9 +1338,7 @@ template <StepKind... Leading>
         const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
         const int position = offset + entry.keywordLength;
         TextAttempt found{0, 0, -1};
-        if (entry.endsWithKeyword) {
-            found = TextAttempt{position, position, position};
-        } else if (entry.sequence == SequenceKind::BlankThenText) {
+        if (entry.sequence == SequenceKind::BlankThenText) {
             found = attemptText<StepKind::OneOf, StepKind::Blanks>(entry, table, data, length,
                                                                    position, entry.keywordLast);
         } else if (entry.sequence == SequenceKind::BracketedText) {
@@ -1347,6 +1346,8 @@ template <StepKind... Leading>
                                                                    position, entry.keywordLast);
         } else if (entry.sequence == SequenceKind::TextThenOne) {
             found = attemptText<>(entry, table, data, length, position, entry.keywordLast);
+        } else if (entry.endsWithKeyword) {
+            found = TextAttempt{position, position, position};
         } else {
             StepState state{position, entry.keywordLast, 0};
             Captures captures;
