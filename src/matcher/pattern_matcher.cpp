@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "matcher/pattern_tables.h"
@@ -158,7 +159,7 @@ struct alignas(512) FreeTextStops {
     static constexpr std::size_t Width = 16;
     ByteFlags flags;
     alignas(Width) std::array<std::array<unsigned char, Width>, Count> lanes{};
-    int wideFrom = 0x7FFFFFFF;
+    int wideFrom = std::numeric_limits<int>::max();
 
     explicit FreeTextStops(const ByteFlags& stops) : flags(stops) {
         std::size_t count = 0;
@@ -167,6 +168,7 @@ struct alignas(512) FreeTextStops {
             if (count == Count) return;
             lanes[count++].fill(static_cast<unsigned char>(b));
         }
+        if (count == 0) return;
         for (std::size_t i = count; i < Count; ++i) lanes[i] = lanes[count - 1];
         wideFrom = static_cast<int>(Width) - 1;
     }
