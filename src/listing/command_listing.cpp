@@ -293,13 +293,18 @@ constexpr std::array<LanePlaces, MarksLane> LanePlacesBySize = [] {
     // the arguments.
     const __m128i fieldEnds = _mm_or_si128(
         separators, _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.end.data())));
-    const __m128i edges = _mm_or_si128(
-        _mm_and_si128(
-            _mm_or_si128(_mm_slli_si128(fieldEnds, 1), _mm_srli_si128(fieldEnds, 1)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.inside.data()))),
-        _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-    const __m128i refused = _mm_or_si128(returnBytes(lane), _mm_and_si128(blankBytes(lane), edges));
-    if (_mm_movemask_epi8(refused) != 0) return nullptr;
+    const __m128i inside =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(placesOfSize.inside.data()));
+    const __m128i blanks = blankBytes(lane);
+    // Most arguments hold no blank at all (a CR is one), and so nothing to refuse.
+    if (_mm_movemask_epi8(_mm_and_si128(blanks, inside)) != 0) {
+        const __m128i edges = _mm_or_si128(
+            _mm_and_si128(_mm_or_si128(_mm_slli_si128(fieldEnds, 1), _mm_srli_si128(fieldEnds, 1)),
+                          inside),
+            _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        const __m128i refused = _mm_or_si128(returnBytes(lane), _mm_and_si128(blanks, edges));
+        if (_mm_movemask_epi8(refused) != 0) return nullptr;
+    }
     const __m128i fromTop =
         _mm_setr_epi8(-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
     __m128i next = _mm_and_si128(fieldEnds, fromTop);

@@ -3,9 +3,14 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "matcher/pattern_tables.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace zendrik {
 
@@ -142,6 +147,33 @@ int lowestEntry(const EntrySet& set) {
 
 using ByteFlags = std::array<bool, 256>;
 
+// The bytes at which a free text that has taken its separators stops: as a table, and as lanes of
+// sixteen copies of each (the last one repeated to fill them), so that sixteen bytes of the text
+// are looked at in one go. A free text stops at the line ends and at most two more bytes (a
+// closing byte and its capital, or ")" and "@"), which the lanes have room for; wideFrom: how
+// many bytes must follow a place, besides the NUL after the text, for the lanes to be read there
+// (none are where there would be too many bytes for them). Each takes a power of two of bytes,
+// so that finding one is a shift.
+struct alignas(512) FreeTextStops {
+    static constexpr std::size_t Count = 6;
+    static constexpr std::size_t Width = 16;
+    ByteFlags flags;
+    alignas(Width) std::array<std::array<unsigned char, Width>, Count> lanes{};
+    int wideFrom = std::numeric_limits<int>::max();
+
+    explicit FreeTextStops(const ByteFlags& stops) : flags(stops) {
+        std::size_t count = 0;
+        for (std::size_t b = 0; b < stops.size(); ++b) {
+            if (!stops[b]) continue;
+            if (count == Count) return;
+            lanes[count++].fill(static_cast<unsigned char>(b));
+        }
+        if (count == 0) return;
+        for (std::size_t i = count; i < Count; ++i) lanes[i] = lanes[count - 1];
+        wideFrom = static_cast<int>(Width) - 1;
+    }
+};
+
 struct ByteSet {
     std::array<std::uint64_t, 4> bits{};
     void add(int b) { bits[static_cast<std::size_t>(b) >> 6] |= std::uint64_t{1} << (b & 63); }
@@ -215,7 +247,6 @@ class KeywordTrie {
                 node.bracketed = EntrySet{};
                 node.bracket = 0;
             }
-            if (node.bracket != 0) bracketsKept_ = true;
         }
         // The walk's table: per node a row of its children by byte class, each child given by
         // where its own row starts. No node has a child of class 0 (no byte's class), so the
@@ -233,7 +264,7 @@ class KeywordTrie {
                 const std::uint16_t child = nodes_[n].children[c];
                 if (child == 0) continue;
                 nodes_[child].upTo = nodes_[n].upTo | nodes_[child].ends;
-                rows_[n * MaxByteClasses + c] = static_cast<std::uint16_t>(child * MaxByteClasses);
+                rows_[n * MaxByteClasses + c] = static_cast<RowStart>(child * MaxByteClasses);
             }
         }
         for (std::size_t n = 0; n < nodes_.size(); ++n) {
@@ -246,12 +277,11 @@ class KeywordTrie {
         }
     }
     bool usable() const { return usable_ && !nodes_.empty(); }
-    // Whether some node kept its notes (see finish).
-    bool bracketsKept() const { return bracketsKept_; }
     // What the text from a position on fits: the entries whose keyword (letters folded) it
     // starts with; the same less the noted ones of those with the longest such keyword, with
-    // their element (0 where none is noted).
-    struct Fit {
+    // their element (0 where none is noted). A fit takes a power of two of bytes, so that the fit
+    // of a node is found from where its row starts by a shift.
+    struct alignas(64) Fit {
         EntrySet entries;
         EntrySet unnoted;
         unsigned char bracket = 0;
@@ -259,8 +289,6 @@ class KeywordTrie {
     // The fit of the text from `at` on, which is left where the longest keyword ends. The text
     // ends in a NUL, which is in no keyword.
     const Fit& fitting(const unsigned char*& at) const { return fits_[walk(at)]; }
-    // Only the entries of the fit.
-    EntrySet fittingEntries(const unsigned char* at) const { return fits_[walk(at)].entries; }
 
   private:
     // The node of the longest keyword the text from `at` on starts with; `at` is left where it
@@ -269,9 +297,9 @@ class KeywordTrie {
         std::size_t row = 0;
         // Two bytes a round. A byte with a child is no NUL, so the text goes on after it.
         for (;;) {
-            const std::uint16_t child = rows_[row + textClasses_[at[0]]];
+            const std::size_t child = rows_[row + textClasses_[at[0]]];
             if (child == 0) break;
-            const std::uint16_t grandchild = rows_[child + textClasses_[at[1]]];
+            const std::size_t grandchild = rows_[child + textClasses_[at[1]]];
             if (grandchild == 0) {
                 row = child;
                 ++at;
@@ -283,8 +311,10 @@ class KeywordTrie {
         return row / MaxByteClasses;
     }
 
-    // Where the last row may start, as rows_ holds it.
-    static constexpr std::size_t MaxRowStart = 0xFFFF;
+    // Where a row starts in rows_, as rows_ holds it: a word as wide as the walk's index, which
+    // the walk then uses as it stands.
+    using RowStart = std::uint32_t;
+    static constexpr std::size_t MaxRowStart = 0xFFFFFFFF;
 
     struct Node {
         std::array<std::uint16_t, MaxByteClasses> children{};
@@ -298,11 +328,10 @@ class KeywordTrie {
     std::array<std::uint8_t, 256> textClasses_{};
     int classCount_ = 0;
     bool usable_ = true;
-    bool bracketsKept_ = false;
     std::vector<Node> nodes_;
     // What the walk reads, filled in by finish: per node a row of its children (see finish), and
     // what fitting gives at the node.
-    std::array<std::uint16_t, MaxNodes * MaxByteClasses> rows_{};
+    std::array<RowStart, MaxNodes * MaxByteClasses> rows_{};
     std::array<Fit, MaxNodes> fits_{};
 };
 
@@ -348,7 +377,7 @@ struct CompiledTable {
     // (countingStops). Once it has taken them: the line ends and the bytes that close it, one
     // table for each closing byte in use (closingStops, a greedy run's has the line ends only).
     ByteFlags countingStops{};
-    std::vector<ByteFlags> closingStops;
+    std::vector<FreeTextStops> closingStops;
     // For an element byte that takes exactly one character, the (folded) characters it accepts,
     // and the same as a table of the bytes that fold to them (the end marker among them), which
     // the steps look up by the element byte, without folding.
@@ -518,8 +547,8 @@ int buildClosingStops(CompiledTable& compiled, unsigned char next, bool greedy) 
             isLineEnd(b) ||
             (!greedy && (foldCase(b) == next || (b == '@' && next == el::CloseBracket)));
     for (std::size_t i = 0; i < compiled.closingStops.size(); ++i)
-        if (compiled.closingStops[i] == stops) return static_cast<int>(i);
-    compiled.closingStops.push_back(stops);
+        if (compiled.closingStops[i].flags == stops) return static_cast<int>(i);
+    compiled.closingStops.emplace_back(stops);
     return static_cast<int>(compiled.closingStops.size() - 1);
 }
 
@@ -651,7 +680,8 @@ CompiledTable compileTable(const PatternTable& table) {
             if (keywordEnd < p.length)
                 p.attemptStep = p.stepAt[static_cast<std::size_t>(keywordEnd)];
         }
-        p.sequence = sequenceOf(p, p.attemptStep);
+        // An entry that ends with its keyword has no steps left to run after it.
+        p.sequence = p.endsWithKeyword ? SequenceKind::Steps : sequenceOf(p, p.attemptStep);
         p.matchedByNumberRun = p.keywordStart == 0 &&
                                p.sequence == SequenceKind::NumberBetweenOnes &&
                                compiled.numberThenOne.contains(i);
@@ -899,7 +929,7 @@ template <StepKind Kind>
         return StepOutcome::Next;
     } else if constexpr (Kind == StepKind::FreeText) {
         const unsigned char next = s.element;
-        const ByteFlags& closing = table.closingStops[s.closingStops];
+        const ByteFlags& closing = table.closingStops[s.closingStops].flags;
         int position = st.position;
         int prev = st.prev;
         int count = st.count;
@@ -1075,7 +1105,6 @@ int clampIndex(int i) {
 [[gnu::always_inline]] inline EntrySet fittingEntries(const CompiledTable& table,
                                                       const unsigned char* data, int length,
                                                       const unsigned char* at) {
-    if (!table.keywords.bracketsKept()) return table.keywords.fittingEntries(at);
     const KeywordTrie::Fit& fit = table.keywords.fitting(at);
     if (fit.bracket == 0) return fit.entries;
     // As the blank run's step reads the text from where the keyword ends.
@@ -1201,12 +1230,106 @@ struct AttemptStart {
     return attemptEntriesInline(data, length, end, table, possible, at, captures);
 }
 
+// What an attempt that captures one free text and nothing else found: the free text's span and
+// one past the last character the final element took; end is -1 where the attempt failed.
+struct TextAttempt {
+    int from;
+    int to;
+    int end;
+};
+
+// A step before the free text of attemptText: a single character or a blank run, as runStep
+// takes it, without the separator, which follows nothing and so adds none. prev: the character
+// taken last, as it stands in the text, which is all that attemptText asks of it: whether it is
+// a line end.
+template <StepKind Kind>
+[[gnu::always_inline]] inline bool takeBeforeText(const Step& s, const CompiledTable& table,
+                                                  const unsigned char* data, int length,
+                                                  int& position, int& prev) {
+    if constexpr (Kind == StepKind::OneOf) {
+        // The NUL after the text's last byte is read where the end would be: every element
+        // takes NUL exactly where it takes the end, and both are line ends.
+        const int c = data[position];
+        if (!table.acceptedBytes[s.accepts][static_cast<std::size_t>(c)]) return false;
+        prev = c;
+        position = nextPosition(length, position);
+    } else {
+        static_assert(Kind == StepKind::Blanks);
+        int c = characterAt(data, length, position);
+        while (BlankRunCharacters[static_cast<std::size_t>(c)]) {
+            prev = c;
+            position = nextPosition(length, position);
+            c = characterAt(data, length, position);
+        }
+    }
+    return true;
+}
+
+// The line ends as isLineEnd takes them, NUL and 0xFF among them.
+constexpr std::array<bool, 256> LineEndBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = isLineEnd(c);
+    return bytes;
+}();
+
+// The steps of a sequence that takes the Leading steps, a free text and the element that closes
+// it, each byte read once and nothing kept but in registers: the same outcome as runSequence
+// for them. The free text is the whole of the arguments, as nothing before it is captured and
+// the separators before it follow nothing. No separators are to be counted, so the free text
+// runs to the first of its closing bytes or line ends (no pattern byte is a line end), and
+// stops there: the closing byte holds, and so does a line end, except right after another line
+// end with nothing captured in between.
+template <StepKind... Leading>
+[[gnu::always_inline]] inline TextAttempt attemptText(const CompiledPattern& p,
+                                                      const CompiledTable& table,
+                                                      const unsigned char* data, int length,
+                                                      int position, int prev) {
+    constexpr TextAttempt Failed{0, 0, -1};
+    const Step* step = &p.steps[static_cast<std::size_t>(p.attemptStep)];
+    if (!(takeBeforeText<Leading>(*step++, table, data, length, position, prev) && ...))
+        return Failed;
+    const int from = position;
+    // A NUL, a line end, follows the text's last byte, so the run never passes the end; it is
+    // read there as the end would be (see takeBeforeText).
+    const FreeTextStops& closing = table.closingStops[step->closingStops];
+    const ByteFlags& stops = closing.flags;
+    const unsigned char* run = data + position;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Most free texts end within the sixteen bytes of a lane.
+    if (length - position >= closing.wideFrom) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+        const auto hit = [bytes, &closing](std::size_t i) {
+            return _mm_cmpeq_epi8(
+                bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&closing.lanes[i])));
+        };
+        static_assert(FreeTextStops::Count == 6);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(hit(0), hit(1)), _mm_or_si128(hit(2), hit(3))),
+                         _mm_or_si128(hit(4), hit(5)))));
+        run = found != 0 ? run + std::countr_zero(found)
+                         : skipToStop(stops, run + FreeTextStops::Width);
+    } else {
+        run = skipToStop(stops, run);
+    }
+#else
+    run = skipToStop(stops, run);
+#endif
+    const int c = *run;
+    if (!table.acceptedBytes[step[1].accepts][static_cast<std::size_t>(c)]) return Failed;
+    position = static_cast<int>(run - data);
+    if (position == from && LineEndBytes[static_cast<std::size_t>(c)] &&
+        LineEndBytes[static_cast<std::size_t>(prev)])
+        return Failed;
+    return TextAttempt{from, position, nextPosition(length, position)};
+}
+
 // The attempts at the entries of `possible`, in order, every one of which has its keyword at
-// `offset`, where the text starts with it: each attempt starts right after the keyword.
-[[gnu::always_inline]] inline int attemptAfterKeywords(const unsigned char* data, int length,
-                                                       int& end, const CompiledTable& table,
-                                                       EntrySet possible, int offset,
-                                                       Captures& captures) {
+// `offset`, where the text starts with it: each attempt starts right after the keyword. On a
+// match, the arguments as Captures::giveTo gives them.
+[[gnu::always_inline]] inline RangeMatch matchAfterKeywords(const unsigned char* data, int length,
+                                                            const CompiledTable& table,
+                                                            EntrySet possible, int offset,
+                                                            MatchedArguments& arguments) {
     // Lowest first; the high word only once the low one is done.
     while (!isEmpty(possible)) {
         const int i = lowestEntry(possible);
@@ -1215,14 +1338,38 @@ struct AttemptStart {
         else
             possible.high &= possible.high - 1;
         const CompiledPattern& entry = table.entries[static_cast<std::size_t>(i)];
-        StepState state{offset + entry.keywordLength, entry.keywordLast, 0};
-        captures.clear();
-        if (entry.endsWithKeyword || attemptFrom(entry, table, data, length, state, captures)) {
-            end = state.position;
-            return i;
+        const int position = offset + entry.keywordLength;
+        TextAttempt found{0, 0, -1};
+        if (entry.sequence == SequenceKind::BlankThenText) {
+            found = attemptText<StepKind::OneOf, StepKind::Blanks>(entry, table, data, length,
+                                                                   position, entry.keywordLast);
+        } else if (entry.sequence == SequenceKind::BracketedText) {
+            found = attemptText<StepKind::Blanks, StepKind::OneOf>(entry, table, data, length,
+                                                                   position, entry.keywordLast);
+        } else if (entry.sequence == SequenceKind::TextThenOne) {
+            found = attemptText<>(entry, table, data, length, position, entry.keywordLast);
+        } else if (entry.endsWithKeyword) {
+            found = TextAttempt{position, position, position};
+        } else {
+            StepState state{position, entry.keywordLast, 0};
+            Captures captures;
+            captures.clear();
+            if (!attemptFrom(entry, table, data, length, state, captures)) continue;
+            captures.giveTo(arguments, data);
+            return RangeMatch{i, state.position - 1};
         }
+        if (found.end < 0) continue;
+        if (found.to != found.from) {
+            const auto size = static_cast<std::size_t>(found.to - found.from);
+            arguments.text = std::string_view(reinterpret_cast<const char*>(data) + found.from,
+                                              size < ArgumentMaxLength ? size : ArgumentMaxLength);
+        } else {
+            arguments.storage.clear();
+            arguments.text = arguments.storage;
+        }
+        return RangeMatch{i, found.end - 1};
     }
-    return NoMatch;
+    return RangeMatch{NoMatch, 0};
 }
 
 // The attempts at the character at `start` (0 or more) of the entries in `possible`, every one
@@ -1418,10 +1565,10 @@ RangeMatch RangeMatcher::matchAt(const unsigned char* bytes, int length, int sta
             }
         }
         const EntrySet keywordEntries{plan.keywordEntries[0], plan.keywordEntries[1]};
-        code = attemptAfterKeywords(
-            bytes, length, end, table,
+        return matchAfterKeywords(
+            bytes, length, table,
             keywordEntries & fittingEntries(table, bytes, length, bytes + offset), offset,
-            captures);
+            arguments);
     } else {
         code = matchAmong<true>(bytes, length, start, end, table, possible, captures);
     }

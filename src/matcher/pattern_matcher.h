@@ -182,7 +182,8 @@ class RangeMatcher {
     // byNumberRun: the candidates whose match the number run from the second character on and
     // the character after it decide; firstOther: the first of the other candidates that a
     // number character next leaves (CommandCodeCount when none is).
-    struct FirstCharacterPlan {
+    // A plan takes a power of two of bytes, so that finding the one of a byte is a shift.
+    struct alignas(64) FirstCharacterPlan {
         std::array<std::uint64_t, 2> candidates{};
         std::array<std::uint64_t, 2> keywordEntries{};
         std::array<std::uint64_t, 2> byNumberRun{};

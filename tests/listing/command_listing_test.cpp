@@ -189,11 +189,12 @@ namespace {
 
 // A line appended from a view of the arguments has the bytes writeListingLine writes, whichever
 // way it takes: fields copied in one piece, fields to trim, empty fields, the longest one-byte
-// length and the first three-byte one, a CR, a NUL or a line feed inside a field, blanks alone
-// (one empty field), control bytes that are not trimmed at a field's edges, and separators,
-// blanks and CRs where the 64-byte runs the direct way looks at meet; for codes whose code byte
-// a line end drops, NoMatch, and the codes about where the code byte wraps. The view ends inside
-// a longer string, so a writer that reads past it is caught.
+// length and the first three-byte one, a CR, a NUL or a line feed inside a field, a CR LF inside
+// a field (after which tabs and line ends are dropped), blanks alone (one empty field), control
+// bytes that are not trimmed at a field's edges, and separators, blanks and CRs where the 64-byte
+// runs the direct way looks at meet; for codes whose code byte a line end drops, NoMatch, and
+// the codes about where the code byte wraps. The view ends inside a longer string, so a writer
+// that reads past it is caught.
 TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
     const std::string cases[] = {"0;3;-28;0;26",
                                  "trees\\tree0.x",
@@ -215,6 +216,9 @@ TEST(CommandListing, LinesFromViewsWriteWhatABufferWould) {
                                  std::string("a\0b;c", 5),
                                  std::string("\0a", 2),
                                  "a\nb;c",
+                                 "a\r\n\tb",
+                                 "a;b\r\n\r\nc;d",
+                                 std::string(20, 'a') + "\r\n\tb",
                                  "x\xFF;y",
                                  " ",
                                  "\t\r",

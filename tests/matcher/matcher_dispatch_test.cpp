@@ -200,6 +200,11 @@ TEST(MatcherDispatch, CompiledRulesGiveWhatEveryEntryGives) {
         ".Comment a" + nul + "b,",
         ".Folder \xFF,",
         ".Stop;,.Stop ,",
+        // A free text right after blanks that end in a line end: nothing captured before the
+        // next line end (or the end) fails, anything else holds; the same right after a
+        // keyword or a bracket.
+        ".Folder \r\n.Folder\t\n\r,.Folder \n x\r\n.Stop\r\n.Stop\n,.Folder \n",
+        "Rail(\nRail (\r\n)Rail(\xFF)Rail(\n",
         ".Sta A;1;2\n",
         "\nFile = a;b,c\r\nx",
         "\nDeveloperID =\r\n\r\nx\n",
@@ -273,6 +278,29 @@ TEST(MatcherDispatch, ArgumentLimitIsKeptAsEveryEntryKeepsIt) {
               "Station(" + letters + ";1;2)", ".Ground(" + digits + ").Params ab,",
               "$Sub(" + digits + ") = v,"}) {
             expectSameAsTryingEveryEntry(text, {0, 1});
+        }
+    }
+}
+
+// Free texts of every length up to a few lanes of sixteen bytes, closed by each byte that can
+// close them, or by nothing, and followed by bytes up to the end or by none: the closing byte
+// falls on every place of a lane, and the text ends at every distance from it.
+TEST(MatcherDispatch, FreeTextsOfEveryLengthGiveWhatEveryEntryGives) {
+    const std::string nul(1, '\0');
+    const std::string closers[] = {",", ")", "@", "\r", "\n", nul, "\xFF", ""};
+    const std::string tails[] = {"", "x", std::string(20, 'y')};
+    for (const char* const command :
+         {".Rail ", ".Comment\t", ".Stop", "Rail(", "Curve (", "FREEOBJ("}) {
+        for (std::size_t size = 0; size <= 40; ++size) {
+            for (const std::string& closer : closers) {
+                for (const std::string& tail : tails) {
+                    std::string text = command;
+                    for (std::size_t i = 0; i < size; ++i) text += "0;-1.a"[i % 6];
+                    text += closer + tail;
+                    SCOPED_TRACE(testing::Message() << '"' << text << '"');
+                    expectSameAsTryingEveryEntry(text, {0, 1});
+                }
+            }
         }
     }
 }
