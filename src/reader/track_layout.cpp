@@ -156,11 +156,26 @@ double decimalValue(std::string_view text) {
     return static_cast<float>(value);
 }
 
-// A non-empty field read as TokenStack::popFloat reads it. The commonest field, one digit (the
-// offsets and heights of most rail commands are whole numbers below ten), is read in place.
+// A non-empty field read as TokenStack::popFloat reads it. The commonest fields, one digit (the
+// offsets and heights of most rail commands are whole numbers below ten) and a digit, a point
+// and a digit with or without a minus (the offsets of most bending rails), are read in place:
+// their two digits over ten, as shortDecimalValue reads them.
 [[gnu::always_inline]] inline float fieldAsFloat(std::string_view field) {
     const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
     if (field.size() == 1 && digit <= 9) return static_cast<float>(digit);
+    constexpr std::size_t DigitPointDigit = 3;
+    const std::size_t signLength = field[0] == '-' ? 1 : 0;
+    if (field.size() == DigitPointDigit + signLength && field[signLength + 1] == '.') {
+        const unsigned whole =
+            static_cast<unsigned char>(field[signLength]) - static_cast<unsigned>('0');
+        const unsigned tenths =
+            static_cast<unsigned char>(field[signLength + 2]) - static_cast<unsigned>('0');
+        if (whole <= 9 && tenths <= 9) {
+            const double magnitude =
+                static_cast<double>(whole * 10 + tenths) / ShortDecimalPowersOfTen[1];
+            return static_cast<float>(signLength != 0 ? -magnitude : magnitude);
+        }
+    }
     return otherFieldAsFloat(field);
 }
 
