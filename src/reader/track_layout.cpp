@@ -618,17 +618,20 @@ class LayoutAnalysis {
   private:
     // Which calls of pass 1 are inlined into its loop is fixed here: left to the compiler, the
     // choice moves with every change to the loop, and a wrong one costs more than it saves.
-    [[gnu::always_inline]] void gatherLine(std::string_view line);
+    // Each line comes with where it ends in the listing.
+    [[gnu::always_inline]] void gatherLine(std::string_view line, std::size_t lineEnd);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
-    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line,
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                         std::int8_t positionStep = 0);
+    // A step that leaves the run as it was: a prefix line still waits for its copied line.
+    [[gnu::always_inline]] void addDroppedStep(std::string_view line, std::size_t lineEnd);
     [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line,
-                                              std::int8_t positionStep = 0);
+                                              std::size_t lineEnd, std::int8_t positionStep = 0);
     // A new position written: the step to it from the one written before, or FarPositionStep
     // with the position listed.
     [[gnu::always_inline]] std::int8_t notePositionStep(int position);
-    [[gnu::always_inline]] void addPlainLine(std::string_view line);
+    [[gnu::always_inline]] void addPlainLine(std::string_view line, std::size_t lineEnd);
     [[gnu::noinline]] void growSteps();
     std::size_t stepCount() const { return static_cast<std::size_t>(nextStep_ - steps_.data()); }
     [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
@@ -682,15 +685,18 @@ class LayoutAnalysis {
     std::size_t spacingBytes_ = 0;
     // What pass 2 does, step by step: the steps before nextStep_ in room made ahead, which
     // each step is written into by place (a push would check and grow the vector through a
-    // call of its own for each). Then the plain bytes after the last step.
+    // call of its own for each). The plain lines after the last step run to the listing's end.
     UninitializedRoom<PassTwoStep> steps_;
     // Where the next step goes: a place, not a count, as a step's six bytes make an index cost
     // a multiplication.
     PassTwoStep* nextStep_ = nullptr;
-    std::size_t plainBytes_ = 0;
-    // Whether a prefix line came since the last copied line: the next copied line may then
-    // need a section line of its own and is a step.
-    bool prefixPending_ = false;
+    // The run of plain lines since the last step starts where that step's line ends; a plain
+    // line that ends beyond runLimit_ is a step of its own. The limit lies MaxPlainRunBytes
+    // beyond the run's start, or at its start while a prefix line came since the last copied
+    // line (the next copied line may then need a section line of its own and is a step). So
+    // one compare tells a plain line that joins the run.
+    std::size_t runStart_ = 0;
+    std::size_t runLimit_ = MaxPlainRunBytes;
     // The position pass 2 has last written (none at first), and the positions of the
     // Position steps too far from the one before, in listing order.
     int writtenPosition_ = -1;
@@ -867,12 +873,19 @@ void LayoutAnalysis::analyseGroup(int position) {
     group_.clear();
 }
 
-inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line,
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                     std::int8_t positionStep) {
     if (nextStep_ == std::to_address(steps_.end())) growSteps();
-    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes_),
+    const std::size_t plainBytes = lineEnd - line.size() - runStart_;
+    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes),
                                static_cast<std::uint16_t>(line.size()), kind, positionStep};
-    plainBytes_ = 0;
+    runStart_ = lineEnd;
+}
+
+inline void LayoutAnalysis::addDroppedStep(std::string_view line, std::size_t lineEnd) {
+    // The run's limit moves with its start: a prefix line still waits for its copied line.
+    runLimit_ += lineEnd - runStart_;
+    addStep(StepKind::Drop, line, lineEnd);
 }
 
 void LayoutAnalysis::growSteps() {
@@ -881,17 +894,14 @@ void LayoutAnalysis::growSteps() {
     nextStep_ = steps_.data() + count;
 }
 
-inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line,
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                           std::int8_t positionStep) {
-    addStep(kind, line, positionStep);
-    prefixPending_ = false;
+    addStep(kind, line, lineEnd, positionStep);
+    runLimit_ = lineEnd + MaxPlainRunBytes;
 }
 
-inline void LayoutAnalysis::addPlainLine(std::string_view line) {
-    if (prefixPending_ || plainBytes_ + line.size() > MaxPlainRunBytes)
-        addCopiedStep(StepKind::CopyAlone, line);
-    else
-        plainBytes_ += line.size();
+inline void LayoutAnalysis::addPlainLine(std::string_view line, std::size_t lineEnd) {
+    if (lineEnd > runLimit_) addCopiedStep(StepKind::CopyAlone, line, lineEnd);
 }
 
 inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
@@ -904,24 +914,31 @@ inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
     return FarPositionStep;
 }
 
-inline void LayoutAnalysis::gatherLine(std::string_view line) {
-    switch (lineClass(line)) {
+inline void LayoutAnalysis::gatherLine(std::string_view line, std::size_t lineEnd) {
+    // Most lines are of no class of their own (objects and the like): they are told by one
+    // compare before the dispatch on the others.
+    const LineClass lineKind = lineClass(line);
+    if (lineKind == LineClass::Other) {
+        addPlainLine(line, lineEnd);
+        return;
+    }
+    switch (lineKind) {
         case LineClass::Section:
             ++sectionLines_;
-            addStep(StepKind::Section, line);
-            prefixPending_ = false;
+            addStep(StepKind::Section, line, lineEnd);
+            runLimit_ = lineEnd + MaxPlainRunBytes;
             break;
         case LineClass::Prefix:
             ++prefixLines_;
-            addStep(StepKind::Prefix, line);
-            prefixPending_ = true;
+            addStep(StepKind::Prefix, line, lineEnd);
+            runLimit_ = lineEnd;
             break;
         case LineClass::Position: {
             const int p = positionValue(line, lines_.text().data());
             if (p == writtenPosition_) {
-                addStep(StepKind::Drop, line);
+                addDroppedStep(line, lineEnd);
             } else {
-                addCopiedStep(StepKind::Position, line, notePositionStep(p));
+                addCopiedStep(StepKind::Position, line, lineEnd, notePositionStep(p));
             }
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
@@ -935,27 +952,27 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
                 distances_.push(distance);
                 spacingBytes_ += annotationSize({SignalSpacingKind, distance});
                 lastSignalPosition_ = currentPosition_;
-                addCopiedStep(StepKind::Signal, line);
+                addCopiedStep(StepKind::Signal, line, lineEnd);
             } else {
-                addPlainLine(line);
+                addPlainLine(line, lineEnd);
             }
             break;
         case LineClass::RailCommand:
             gatherRailCommand(lineCode(line), line);
-            addPlainLine(line);
+            addPlainLine(line, lineEnd);
             break;
         case LineClass::Station:
             gatherStation(line);
-            addPlainLine(line);
+            addPlainLine(line, lineEnd);
             break;
         case LineClass::Dropped:
-            addStep(StepKind::Drop, line);
+            addDroppedStep(line, lineEnd);
             break;
         case LineClass::LineEndFirst:
-            addCopiedStep(StepKind::CopyAfterLineEnd, line);
+            addCopiedStep(StepKind::CopyAfterLineEnd, line, lineEnd);
             break;
         case LineClass::Other:
-            addPlainLine(line);
+            addPlainLine(line, lineEnd);
             break;
     }
 }
@@ -1076,7 +1093,7 @@ TextBuffer LayoutAnalysis::run() {
     // A local cursor, whose place the compiler can keep in registers through the loop.
     LayoutLineCursor lines = lines_;
     while (lines.next(line)) {
-        gatherLine(line);
+        gatherLine(line, lines.position());
         reporter_.report(static_cast<long long>(lines.position()));
     }
 
@@ -1123,7 +1140,7 @@ TextBuffer LayoutAnalysis::run() {
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }
-    copyPlainRun(plainBytes_);
+    copyPlainRun(rawLength - runStart_);
     return listingBuffer(output.finish());
 }
 
