@@ -268,7 +268,7 @@ int signalDistance(int from, int to) {
 // Whether the connections (between rails 0..15) come strictly in the order of switchOrderKey.
 // For positions that are not negative that is the order of (position, fromRail, toRail), found
 // without working the keys out.
-bool inStrictSwitchOrder(const std::vector<RailConnection>& entries) {
+bool inStrictSwitchOrder(std::span<const RailConnection> entries) {
     for (std::size_t i = 1; i < entries.size(); ++i) {
         const RailConnection& a = entries[i - 1];
         const RailConnection& b = entries[i];
@@ -581,6 +581,9 @@ static_assert(sectionCodeBytesStand());
 // may be far from the one before), fewer than in the routes seen: what the pass reserves its
 // arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
+// The most connections one position records: one for each pair of rails and a rail end for
+// each rail.
+constexpr std::size_t MaxConnectionsPerPosition = RailPairCount + RailCount;
 // No int position equals it: what stands for the position of the next switch, or of the next
 // timed station, after the last.
 constexpr std::int64_t NoNextPosition = std::numeric_limits<std::int64_t>::max();
@@ -607,7 +610,9 @@ class LayoutAnalysis {
         // chain of doublings (each a fresh copy of the last), and room that is not filled costs
         // no memory.
         const auto length = static_cast<std::size_t>(listingLength_);
-        connections_.reserve(length / ListingBytesPerConnection);
+        connections_.resize(length / ListingBytesPerConnection + MaxConnectionsPerPosition);
+        nextConnection_ = connections_.data();
+        noteConnectionRoom();
         steps_.resize(length / ListingBytesPerStep + 1);
         nextStep_ = steps_.data();
         farPositions_.reserve(length / ListingBytesPerPosition);
@@ -637,6 +642,13 @@ class LayoutAnalysis {
     [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
     void gatherStation(std::string_view line);
     [[gnu::noinline]] void analyseGroup(int position);
+    std::size_t connectionCount() const {
+        return static_cast<std::size_t>(nextConnection_ - connections_.data());
+    }
+    [[gnu::noinline]] void growConnections();
+    void noteConnectionRoom() {
+        connectionRoomEnd_ = std::to_address(connections_.end()) - MaxConnectionsPerPosition;
+    }
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
@@ -711,10 +723,14 @@ class LayoutAnalysis {
     RailMask seen_ = 0;  // rails given a rail command at the position being gathered
     RailMask level_ = 0;
     std::vector<GroupEntry> group_;
-    std::vector<RailConnection> connections_;
+    // The connections recorded, before nextConnection_ in room made ahead as for the steps.
+    // Up to connectionRoomEnd_ one position's connections have room behind it.
+    UninitializedRoom<RailConnection> connections_;
+    RailConnection* nextConnection_ = nullptr;
+    const RailConnection* connectionRoomEnd_ = nullptr;
 
     // Between the passes and pass 2.
-    std::vector<RailConnection> switches_;
+    UninitializedRoom<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
     // The position of that switch, or NoNextPosition past the last: one compare per position
     // line tells whether it has switches.
@@ -858,15 +874,20 @@ void LayoutAnalysis::analyseGroup(int position) {
             begin = end;
         }
     }
+    // Written by place into room for the most one position can give, through a pointer of
+    // its own: a push would look at the vector's end again after every connection written.
+    if (nextConnection_ > connectionRoomEnd_) growConnections();
+    RailConnection* out = nextConnection_;
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
-            connections_.push_back(
-                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)});
+            *out++ =
+                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)};
         });
     });
     forEachRail(ended_, [&](int r) {
-        connections_.push_back(RailConnection{position, static_cast<std::int8_t>(r), RailEnded});
+        *out++ = RailConnection{position, static_cast<std::int8_t>(r), RailEnded};
     });
+    nextConnection_ = out;
     active_ &= ~ended_;
     ended_ = 0;
     seen_ = 0;
@@ -886,6 +907,13 @@ inline void LayoutAnalysis::addDroppedStep(std::string_view line, std::size_t li
     // The run's limit moves with its start: a prefix line still waits for its copied line.
     runLimit_ += lineEnd - runStart_;
     addStep(StepKind::Drop, line, lineEnd);
+}
+
+void LayoutAnalysis::growConnections() {
+    const std::size_t count = connectionCount();
+    connections_.resize(std::max(connections_.size() * 2, count + MaxConnectionsPerPosition));
+    nextConnection_ = connections_.data() + count;
+    noteConnectionRoom();
 }
 
 void LayoutAnalysis::growSteps() {
@@ -982,8 +1010,9 @@ void LayoutAnalysis::buildSwitchTable() {
     // positions only rise, the connections on paths come in that order already.
     // The connections on paths are kept in the connections' own storage, which then holds
     // the switch table itself where no sort is needed.
-    keepReturningPaths(connections_);
-    std::vector<RailConnection> onPaths = std::move(connections_);
+    connections_.resize(keepReturningPaths(std::span(connections_).first(connectionCount())));
+    nextConnection_ = nullptr;
+    UninitializedRoom<RailConnection> onPaths = std::move(connections_);
     if (inStrictSwitchOrder(onPaths)) {
         switches_ = std::move(onPaths);
         return;
@@ -1200,6 +1229,10 @@ constexpr std::uint32_t StepReturnsBit = std::uint32_t{1} << 31;
 }  // namespace
 
 void keepReturningPaths(std::vector<RailConnection>& connections) {
+    connections.resize(keepReturningPaths(std::span(connections)));
+}
+
+std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -1212,7 +1245,7 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
-    if (count == 0) return;
+    if (count == 0) return 0;
     // Both rails in 0..15, tested at once: RailCount is a power of two, and a negative rail
     // reads as a large unsigned number.
     static_assert(std::has_single_bit(static_cast<unsigned>(RailCount)));
@@ -1283,7 +1316,7 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
         if (step.returns()) at[kept++] = c;
         if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
     }
-    connections.resize(kept);
+    return kept;
 }
 
 std::string switchText(const RailConnection& connection) {
