@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zendrik {
 
@@ -76,6 +77,54 @@ class LayoutFieldCursor {
     std::size_t at_;
     std::size_t contentEnd_;
 };
+
+// The first fields of a listing line as LayoutFieldCursor gives them, empty for those the line
+// lacks.
+template <std::size_t Count>
+[[gnu::noinline]] std::array<std::string_view, Count> leadingFieldsByCursor(std::string_view line) {
+    std::array<std::string_view, Count> fields{};
+    LayoutFieldCursor cursor(line);
+    for (std::string_view& field : fields)
+        if (!cursor.next(field)) break;
+    return fields;
+}
+
+// The same fields. The usual line, whose fields all have the one-byte length and end before
+// its CR LF, is read in place without the cursor's checks; any other line (a length byte below
+// 32, which ends the fields or starts the long form, or a field cut by the line's end) is left
+// to the cursor.
+template <std::size_t Count>
+[[gnu::always_inline]] inline std::array<std::string_view, Count> leadingFields(
+    std::string_view line) {
+    constexpr std::size_t LineEndBytes = 2;
+    if (line.size() < LineEndBytes || line[line.size() - 2] != '\r' ||
+        line[line.size() - 1] != '\n')
+        return leadingFieldsByCursor<Count>(line);
+    const std::size_t contentEnd = line.size() - LineEndBytes;
+    std::size_t at = 1;
+    bool usual = true;
+    const auto take = [&](std::string_view& field) {
+        // A length byte is read at most at contentEnd, whose CR leaves the line to the cursor.
+        const std::size_t prefix = static_cast<unsigned char>(line[at]);
+        constexpr std::size_t FirstLengthByte = 32;
+        if (prefix < FirstLengthByte || at + 1 + (prefix - FirstLengthByte) > contentEnd) {
+            usual = false;
+            return;
+        }
+        const std::size_t length = prefix - FirstLengthByte;
+        field = std::string_view(line.data() + at + 1, length);
+        at += 1 + length;
+    };
+    // Each field taken in turn, written out at compile time; the first that is not usual
+    // stops the rest.
+    std::array<std::string_view, Count> fields;
+    [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+        ((usual ? take(fields[Index]) : void()), ...);
+    }
+    (std::make_index_sequence<Count>{});
+    if (!usual) return leadingFieldsByCursor<Count>(line);
+    return fields;
+}
 
 // An optional minus and 1 to 9 digits, and nothing else, is the int it reads as ("-0" is 0);
 // false for any other text. Such a number fits an int whatever its digits.

@@ -774,18 +774,15 @@ void LayoutAnalysis::reportLongRunProgress(std::size_t runStart, std::string_vie
 
 void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     // The first three fields, read as popInt and popFloat read them off the fields' stack.
-    LayoutFieldCursor fields(line);
-    std::string_view field;
-    int n = -1;
-    if (fields.next(field) && !field.empty()) n = fieldAsInt(field);
+    constexpr std::size_t RailCommandFields = 3;
+    const auto [railField, xField, yField] = leadingFields<RailCommandFields>(line);
+    const int n = railField.empty() ? -1 : fieldAsInt(railField);
     if (n < 1 || n >= RailCount) return;
     RailState& rail = rails_[static_cast<std::size_t>(n)];
     const RailMask bit = railBit(n);
     float old = rail.x;
-    float x = rail.x;
-    if (fields.next(field) && !field.empty()) x = fieldAsFloat(field);
-    float y = rail.y;
-    if (fields.next(field) && !field.empty()) y = fieldAsFloat(field);
+    const float x = xField.empty() ? rail.x : fieldAsFloat(xField);
+    const float y = yField.empty() ? rail.y : fieldAsFloat(yField);
     if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(rail.x))
         rail.xKey = sixDecimalTextKey(x);
     rail.x = x;
