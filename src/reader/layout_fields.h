@@ -89,6 +89,30 @@ template <std::size_t Count>
     return fields;
 }
 
+// One field of the usual line (see leadingFields), at `at`, which then moves past it; false
+// where the line is not usual there. A length byte is read at most at contentEnd, whose CR
+// leaves the line to the cursor.
+[[gnu::always_inline]] inline bool takeUsualField(std::string_view line, std::size_t contentEnd,
+                                                  std::size_t& at, std::string_view& field) {
+    const std::size_t prefix = static_cast<unsigned char>(line[at]);
+    constexpr std::size_t FirstLengthByte = 32;
+    if (prefix < FirstLengthByte || at + 1 + (prefix - FirstLengthByte) > contentEnd) return false;
+    const std::size_t length = prefix - FirstLengthByte;
+    field = std::string_view(line.data() + at + 1, length);
+    at += 1 + length;
+    return true;
+}
+
+// The fields taken in turn, written out at compile time; the first that is not usual stops
+// the rest.
+template <std::size_t Count, std::size_t... Index>
+[[gnu::always_inline]] inline bool takeUsualFields(std::string_view line, std::size_t contentEnd,
+                                                   std::array<std::string_view, Count>& fields,
+                                                   std::index_sequence<Index...>) {
+    std::size_t at = 1;
+    return (takeUsualField(line, contentEnd, at, fields[Index]) && ...);
+}
+
 // The same fields. The usual line, whose fields all have the one-byte length and end before
 // its CR LF, is read in place without the cursor's checks; any other line (a length byte below
 // 32, which ends the fields or starts the long form, or a field cut by the line's end) is left
@@ -100,29 +124,10 @@ template <std::size_t Count>
     if (line.size() < LineEndBytes || line[line.size() - 2] != '\r' ||
         line[line.size() - 1] != '\n')
         return leadingFieldsByCursor<Count>(line);
-    const std::size_t contentEnd = line.size() - LineEndBytes;
-    std::size_t at = 1;
-    bool usual = true;
-    const auto take = [&](std::string_view& field) {
-        // A length byte is read at most at contentEnd, whose CR leaves the line to the cursor.
-        const std::size_t prefix = static_cast<unsigned char>(line[at]);
-        constexpr std::size_t FirstLengthByte = 32;
-        if (prefix < FirstLengthByte || at + 1 + (prefix - FirstLengthByte) > contentEnd) {
-            usual = false;
-            return;
-        }
-        const std::size_t length = prefix - FirstLengthByte;
-        field = std::string_view(line.data() + at + 1, length);
-        at += 1 + length;
-    };
-    // Each field taken in turn, written out at compile time; the first that is not usual
-    // stops the rest.
     std::array<std::string_view, Count> fields;
-    [&]<std::size_t... Index>(std::index_sequence<Index...>) {
-        ((usual ? take(fields[Index]) : void()), ...);
-    }
-    (std::make_index_sequence<Count>{});
-    if (!usual) return leadingFieldsByCursor<Count>(line);
+    if (!takeUsualFields(line, line.size() - LineEndBytes, fields,
+                         std::make_index_sequence<Count>{}))
+        return leadingFieldsByCursor<Count>(line);
     return fields;
 }
 

@@ -105,22 +105,9 @@ inline bool endsWithLineEnd(std::string_view line) {
     return truncatedTextValue(field);
 }
 
-// Fields `first` and `first + 1` of a listing line, empty where the line has fewer fields.
-std::pair<std::string_view, std::string_view> fieldPair(std::string_view line, int first) {
-    // The fields before them are passed over; the cursor leaves a field it does not give as
-    // it was, so each of the two is read straight into its place.
-    LayoutFieldCursor fields(line);
-    std::pair<std::string_view, std::string_view> pair;
-    std::string_view field;
-    for (int n = 1; n < first; ++n)
-        if (!fields.next(field)) return pair;
-    if (fields.next(pair.first)) fields.next(pair.second);
-    return pair;
-}
-
 // A signal counts for the spacing unless its third field is 0 and its fourth -1.
 bool signalCounts(std::string_view line) {
-    const auto [third, fourth] = fieldPair(line, 3);
+    const auto [first, second, third, fourth] = leadingFields<4>(line);
     return !(truncatedTextValue(third) == 0 && truncatedTextValue(fourth) == -1);
 }
 
@@ -807,7 +794,7 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
 }
 
 void LayoutAnalysis::gatherStation(std::string_view line) {
-    const auto [second, third] = fieldPair(line, 2);
+    const auto [first, second, third] = leadingFields<3>(line);
     float arrival = static_cast<float>(decimalValue(second));
     float departure = static_cast<float>(decimalValue(third));
     if (arrival == 0.0f) arrival = departure;
