@@ -195,15 +195,16 @@ void forEachRail(RailMask rails, Visit visit) {
 
 // One rail command (or a rail running on) at the position being gathered. Offsets are compared
 // as their six-decimal texts would be, by a key that is equal exactly when the texts are.
+// Without default values, as the entries go into room made ahead.
 struct GroupEntry {
-    std::uint64_t xKey = 0;
-    int rail = 0;
-    int kind = 0;
+    std::uint64_t xKey;
+    int rail;
+    int kind;
 };
 
 // Orders entries by their offset keys. Most positions gather two or three entries, which an
 // insertion sort orders with less work than the general sort sets up.
-void sortByOffset(std::vector<GroupEntry>& entries) {
+void sortByOffset(std::span<GroupEntry> entries) {
     constexpr std::size_t FewEntries = 8;
     if (entries.size() > FewEntries) {
         std::sort(entries.begin(), entries.end(),
@@ -571,6 +572,9 @@ constexpr std::size_t ListingBytesPerConnection = 24;
 // The most connections one position records: one for each pair of rails and a rail end for
 // each rail.
 constexpr std::size_t MaxConnectionsPerPosition = RailPairCount + RailCount;
+// Room for the entries of one position, enough for most: the rails running on and a few rail
+// commands.
+constexpr std::size_t InitialGroupRoom = 4 * RailCount;
 // No int position equals it: what stands for the position of the next switch, or of the next
 // timed station, after the last.
 constexpr std::int64_t NoNextPosition = std::numeric_limits<std::int64_t>::max();
@@ -600,6 +604,9 @@ class LayoutAnalysis {
         connections_.resize(length / ListingBytesPerConnection + MaxConnectionsPerPosition);
         nextConnection_ = connections_.data();
         noteConnectionRoom();
+        group_.resize(InitialGroupRoom);
+        groupEnd_ = group_.data();
+        noteGroupRoom();
         steps_.resize(length / ListingBytesPerStep + 1);
         nextStep_ = steps_.data();
         farPositions_.reserve(length / ListingBytesPerPosition);
@@ -633,6 +640,8 @@ class LayoutAnalysis {
         return static_cast<std::size_t>(nextConnection_ - connections_.data());
     }
     [[gnu::noinline]] void growConnections();
+    [[gnu::noinline]] void growGroup();
+    void noteGroupRoom() { groupRoomEnd_ = std::to_address(group_.end()) - RailCount; }
     void noteConnectionRoom() {
         connectionRoomEnd_ = std::to_address(connections_.end()) - MaxConnectionsPerPosition;
     }
@@ -709,7 +718,11 @@ class LayoutAnalysis {
     RailMask ended_ = 0;
     RailMask seen_ = 0;  // rails given a rail command at the position being gathered
     RailMask level_ = 0;
-    std::vector<GroupEntry> group_;
+    // The entries of the position being gathered, before groupEnd_ in room made ahead as for
+    // the steps. Up to groupRoomEnd_ the rails running on have room behind it.
+    UninitializedRoom<GroupEntry> group_;
+    GroupEntry* groupEnd_ = nullptr;
+    const GroupEntry* groupRoomEnd_ = nullptr;
     // The connections recorded, before nextConnection_ in room made ahead as for the steps.
     // Up to connectionRoomEnd_ one position's connections have room behind it.
     UninitializedRoom<RailConnection> connections_;
@@ -777,7 +790,8 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     const bool level = isLevel(y);
     level_ = level ? (level_ | bit) : (level_ & ~bit);
     const int kind = (code == RailCode && (active_ & bit) == 0) ? RailStartCode : code;
-    group_.push_back(GroupEntry{rail.xKey, n, kind});
+    if (groupEnd_ == groupRoomEnd_) growGroup();
+    *groupEnd_++ = GroupEntry{rail.xKey, n, kind};
     active_ |= bit;
     seen_ |= bit;
     ended_ &= ~bit;
@@ -809,9 +823,10 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
 // Records the connections at a position from the rail commands gathered there: a train can go
 // from a rail that does not start here to any rail at the same offset that does not end here.
 void LayoutAnalysis::analyseGroup(int position) {
-    // Level rails that run on here without a command of their own (rail 0 always among them).
+    // Level rails that run on here without a command of their own (rail 0 always among them),
+    // in the room a rail command always leaves behind it.
     forEachRail(active_ & ~seen_ & level_, [&](int r) {
-        group_.push_back(GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode});
+        *groupEnd_++ = GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode};
     });
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
@@ -829,16 +844,17 @@ void LayoutAnalysis::analyseGroup(int position) {
         forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
         sources |= from;
     };
-    if (group_.size() <= 2) {
+    const std::span<GroupEntry> group(group_.data(), groupEnd_);
+    if (group.size() <= 2) {
         // Most positions: one rail command beside rail 0 running on. Two entries need no sort.
         RailMask from = 0;
         RailMask to = 0;
-        addEntry(group_[0], from, to);
-        if (group_.size() == 2) {
+        addEntry(group[0], from, to);
+        if (group.size() == 2) {
             RailMask secondFrom = 0;
             RailMask secondTo = 0;
-            addEntry(group_[1], secondFrom, secondTo);
-            if (group_[0].xKey == group_[1].xKey) {
+            addEntry(group[1], secondFrom, secondTo);
+            if (group[0].xKey == group[1].xKey) {
                 from |= secondFrom;
                 to |= secondTo;
             } else {
@@ -847,13 +863,13 @@ void LayoutAnalysis::analyseGroup(int position) {
         }
         connect(from, to);
     } else {
-        sortByOffset(group_);
-        for (std::size_t begin = 0; begin < group_.size();) {
+        sortByOffset(group);
+        for (std::size_t begin = 0; begin < group.size();) {
             std::size_t end = begin;
             RailMask from = 0;
             RailMask to = 0;
-            for (; end < group_.size() && group_[end].xKey == group_[begin].xKey; ++end)
-                addEntry(group_[end], from, to);
+            for (; end < group.size() && group[end].xKey == group[begin].xKey; ++end)
+                addEntry(group[end], from, to);
             connect(from, to);
             begin = end;
         }
@@ -875,7 +891,7 @@ void LayoutAnalysis::analyseGroup(int position) {
     active_ &= ~ended_;
     ended_ = 0;
     seen_ = 0;
-    group_.clear();
+    groupEnd_ = group_.data();
 }
 
 inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line, std::size_t lineEnd,
@@ -898,6 +914,13 @@ void LayoutAnalysis::growConnections() {
     connections_.resize(std::max(connections_.size() * 2, count + MaxConnectionsPerPosition));
     nextConnection_ = connections_.data() + count;
     noteConnectionRoom();
+}
+
+void LayoutAnalysis::growGroup() {
+    const auto count = static_cast<std::size_t>(groupEnd_ - group_.data());
+    group_.resize(group_.size() * 2);
+    groupEnd_ = group_.data() + count;
+    noteGroupRoom();
 }
 
 void LayoutAnalysis::growSteps() {
@@ -955,7 +978,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line, std::size_t lineEn
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
             currentPosition_ = p;
-            if (!group_.empty()) analyseGroup(previousPosition);
+            if (groupEnd_ != group_.data()) analyseGroup(previousPosition);
             break;
         }
         case LineClass::Signal:
