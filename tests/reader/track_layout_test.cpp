@@ -140,6 +140,22 @@ TEST_F(TrackLayout, PathSwitchesOfFewRailCommands) {
     }
 }
 
+TEST_F(TrackLayout, ManyRailCommandsAtOnePositionActAsOne) {
+    // Each connection is recorded once however many commands gave it: hundreds of commands at
+    // one position, on every rail, give the switches of one command per rail.
+    const auto withRepeats = [](int repeats) {
+        Lines raw = {"0 0", "0 100"};
+        for (int i = 0; i < repeats; ++i)
+            for (int rail = 1; rail < 16; ++rail)
+                raw.push_back("53 " + std::to_string(rail) + ";0;0");
+        raw.insert(raw.end(), {"0 200", "53 1;0;0", "0 300"});
+        return raw;
+    };
+    const std::map<int, Lines> once = switchesByPosition(withRepeats(1));
+    EXPECT_EQ(once.at(100).size(), 16u);
+    EXPECT_EQ(switchesByPosition(withRepeats(40)), once);
+}
+
 TEST_F(TrackLayout, SignalSpacingAndStationTiming) {
     struct Case {
         const char* name;
