@@ -590,7 +590,8 @@ class LayoutAnalysis {
           input_(input),
           lines_(input.text()),
           reporter_(progress, input.getLength()),
-          listingLength_(std::max(input.getLength(), 1)) {
+          listingLength_(std::max(input.getLength(), 1)),
+          shortRunMaxBytes_((static_cast<std::size_t>(listingLength_) - 1) / ShortRunParts) {
         for (int r = 0; r < RailCount; ++r) {
             rails_[r].xKey = sixDecimalTextKey(rails_[r].x);
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
@@ -682,6 +683,10 @@ class LayoutAnalysis {
     LayoutLineCursor lines_;
     ProgressSteps reporter_;
     int listingLength_;  // as the progress reckons it, at least 1
+    // The longest run shorter than 1 / ShortRunParts of the listing: n × ShortRunParts < length
+    // exactly when n <= (length - 1) / ShortRunParts.
+    static constexpr std::size_t ShortRunParts = 200;
+    std::size_t shortRunMaxBytes_;
     std::string lineScratch_;
 
     // Pass 1.
@@ -753,8 +758,7 @@ inline void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_
     // run send nothing the report at its end does not; only a longer run is read line by line.
     // A run of less than half a hundredth of the listing is well short of that.
     const std::size_t runEnd = runStart + run.size();
-    const bool shortRun = run.size() * 200 < static_cast<std::size_t>(listingLength_);
-    if (shortRun) {
+    if (run.size() <= shortRunMaxBytes_) {
         reporter_.report(static_cast<long long>(runEnd));
         return;
     }
