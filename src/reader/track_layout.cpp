@@ -467,11 +467,12 @@ class LayoutOutput {
         for (const int value : values) out = putNumberField(out, value);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
-    // The PathSwitch annotations of connections between rails 0..15, one after another, each
-    // taken whole from the table of their lines. A line goes in as two stores of its first
-    // eight and its last four bytes, which overlap for lines shorter than twelve: no byte
-    // after the line is written.
-    void appendPathSwitches(std::span<const RailConnection> entries) {
+    // The PathSwitch annotations of the connections (between rails 0..15) at the start of the
+    // table that lie at `position`, one after another, each taken whole from the table of their
+    // lines; returns how many. A line goes in as two stores of its first eight and its last
+    // four bytes, which overlap for lines shorter than twelve: no byte after the line is
+    // written.
+    std::size_t appendPathSwitches(std::span<const RailConnection> table, int position) {
         constexpr std::size_t Head = 8;
         constexpr std::size_t Tail = 4;
         static_assert(Head + Tail >= sizeof(PathSwitchLine::bytes));
@@ -479,13 +480,15 @@ class LayoutOutput {
                                   [](const PathSwitchLine& line) { return line.length >= Head; }));
         movePending();
         char* out = buffer_.data() + end_;
-        for (const RailConnection& entry : entries) {
-            const PathSwitchLine& line = pathSwitchLine(entry);
+        std::size_t count = 0;
+        for (; count < table.size() && table[count].position == position; ++count) {
+            const PathSwitchLine& line = pathSwitchLine(table[count]);
             std::memcpy(out, line.bytes.data(), Head);
             std::memcpy(out + line.length - Tail, line.bytes.data() + line.length - Tail, Tail);
             out += line.length;
         }
         end_ = static_cast<std::size_t>(out - buffer_.data());
+        return count;
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
@@ -1103,13 +1106,8 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
 }
 
 void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
-    // The switches at this position, walked by place up to the first at another position.
-    const RailConnection* const first = switches_.data() + switchIndex_;
-    const RailConnection* const tableEnd = switches_.data() + switches_.size();
-    const RailConnection* last = first;
-    while (last != tableEnd && last->position == position) ++last;
-    output.appendPathSwitches(std::span(first, last));
-    switchIndex_ = static_cast<std::size_t>(last - switches_.data());
+    // The switches at this position, written up to the first at another position.
+    switchIndex_ += output.appendPathSwitches(std::span(switches_).subspan(switchIndex_), position);
     nextSwitchPosition_ = nextSwitchPosition();
 }
 
