@@ -1016,6 +1016,10 @@ inline void LayoutAnalysis::gatherLine(std::string_view line, std::size_t lineEn
         case LineClass::Other:
             addPlainLine(line, lineEnd);
             break;
+        default:
+            // The classes come from LineClasses, which holds no other value: the dispatch
+            // needs no check of its range.
+            __builtin_unreachable();
     }
 }
 
@@ -1078,8 +1082,10 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
             copyLineAfterLineEnd(output, line);
             pendingSection_ = sectionInForce_;
             return false;
+        default:
+            // Pass 1 writes no other kind: the dispatch needs no check of its range.
+            __builtin_unreachable();
     }
-    return true;
 }
 
 inline void LayoutAnalysis::writePendingSection(LayoutOutput& output) {
