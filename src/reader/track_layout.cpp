@@ -637,7 +637,7 @@ class LayoutAnalysis {
     [[gnu::always_inline]] void addPlainLine(std::string_view line, std::size_t lineEnd);
     [[gnu::noinline]] void growSteps();
     std::size_t stepCount() const { return static_cast<std::size_t>(nextStep_ - steps_.data()); }
-    [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
+    [[gnu::noinline]] void gatherRailCommand(std::string_view line);
     void gatherStation(std::string_view line);
     [[gnu::noinline]] void analyseGroup(int position);
     std::size_t connectionCount() const {
@@ -779,7 +779,8 @@ void LayoutAnalysis::reportLongRunProgress(std::size_t runStart, std::string_vie
     while (lines.next(line)) reporter_.report(static_cast<long long>(runStart + lines.position()));
 }
 
-void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
+void LayoutAnalysis::gatherRailCommand(std::string_view line) {
+    const int code = lineCode(line);
     // The first three fields, read as popInt and popFloat read them off the fields' stack.
     constexpr std::size_t RailCommandFields = 3;
     const auto [railField, xField, yField] = leadingFields<RailCommandFields>(line);
@@ -1000,7 +1001,7 @@ inline void LayoutAnalysis::gatherLine(std::string_view line, std::size_t lineEn
             }
             break;
         case LineClass::RailCommand:
-            gatherRailCommand(lineCode(line), line);
+            gatherRailCommand(line);
             addPlainLine(line, lineEnd);
             break;
         case LineClass::Station:
