@@ -140,6 +140,24 @@ TEST_F(TrackLayout, PathSwitchesOfFewRailCommands) {
     }
 }
 
+TEST_F(TrackLayout, ShortOffsetsReadAsLongerTextsOfTheSameValue) {
+    // The offsets of most bending rails, a digit, a point and a digit with or without a minus,
+    // are read in place; written with a trailing zero they take the general reading. Both give
+    // the same switches. Rail 1 bends away and back to rail 0, but for a jump of 4.5 where the
+    // minus of -1.5 counts, which ends it.
+    const std::vector<const char*> bendsBack = {"0", "-1.5", "-3.0", "-1.5", "0", "0"};
+    const std::vector<const char*> jumps = {"0", "-1.5", "3.0", "-1.5", "0", "0"};
+    const std::vector<const char*> cases[][2] = {
+        {bendsBack, {"0", "-1.50", "-3.00", "-1.50", "0", "0"}},
+        {jumps, {"0", "-1.50", "3.00", "-1.50", "0", "0"}},
+        {{"0", "1.5", "3.0", "1.5", "-0.0", "0"}, {"0", "1.50", "3.00", "1.50", "-0.00", "0"}},
+    };
+    for (const auto& [shortTexts, longerTexts] : cases)
+        EXPECT_EQ(switchesByPosition(railOneAt(shortTexts)),
+                  switchesByPosition(railOneAt(longerTexts)));
+    EXPECT_NE(switchesByPosition(railOneAt(bendsBack)), switchesByPosition(railOneAt(jumps)));
+}
+
 TEST_F(TrackLayout, ManyRailCommandsAtOnePositionActAsOne) {
     // Each connection is recorded once however many commands gave it: hundreds of commands at
     // one position, on every rail, give the switches of one command per rail.
