@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zendrik {
 
@@ -76,6 +77,59 @@ class LayoutFieldCursor {
     std::size_t at_;
     std::size_t contentEnd_;
 };
+
+// The first fields of a listing line as LayoutFieldCursor gives them, empty for those the line
+// lacks.
+template <std::size_t Count>
+[[gnu::noinline]] std::array<std::string_view, Count> leadingFieldsByCursor(std::string_view line) {
+    std::array<std::string_view, Count> fields{};
+    LayoutFieldCursor cursor(line);
+    for (std::string_view& field : fields)
+        if (!cursor.next(field)) break;
+    return fields;
+}
+
+// One field of the usual line (see leadingFields), at `at`, which then moves past it; false
+// where the line is not usual there. A length byte is read at most at contentEnd, whose CR
+// leaves the line to the cursor.
+[[gnu::always_inline]] inline bool takeUsualField(std::string_view line, std::size_t contentEnd,
+                                                  std::size_t& at, std::string_view& field) {
+    const std::size_t prefix = static_cast<unsigned char>(line[at]);
+    constexpr std::size_t FirstLengthByte = 32;
+    if (prefix < FirstLengthByte || at + 1 + (prefix - FirstLengthByte) > contentEnd) return false;
+    const std::size_t length = prefix - FirstLengthByte;
+    field = std::string_view(line.data() + at + 1, length);
+    at += 1 + length;
+    return true;
+}
+
+// The fields taken in turn, written out at compile time; the first that is not usual stops
+// the rest.
+template <std::size_t Count, std::size_t... Index>
+[[gnu::always_inline]] inline bool takeUsualFields(std::string_view line, std::size_t contentEnd,
+                                                   std::array<std::string_view, Count>& fields,
+                                                   std::index_sequence<Index...>) {
+    std::size_t at = 1;
+    return (takeUsualField(line, contentEnd, at, fields[Index]) && ...);
+}
+
+// The same fields. The usual line, whose fields all have the one-byte length and end before
+// its CR LF, is read in place without the cursor's checks; any other line (a length byte below
+// 32, which ends the fields or starts the long form, or a field cut by the line's end) is left
+// to the cursor.
+template <std::size_t Count>
+[[gnu::always_inline]] inline std::array<std::string_view, Count> leadingFields(
+    std::string_view line) {
+    constexpr std::size_t LineEndBytes = 2;
+    if (line.size() < LineEndBytes || line[line.size() - 2] != '\r' ||
+        line[line.size() - 1] != '\n')
+        return leadingFieldsByCursor<Count>(line);
+    std::array<std::string_view, Count> fields;
+    if (!takeUsualFields(line, line.size() - LineEndBytes, fields,
+                         std::make_index_sequence<Count>{}))
+        return leadingFieldsByCursor<Count>(line);
+    return fields;
+}
 
 // An optional minus and 1 to 9 digits, and nothing else, is the int it reads as ("-0" is 0);
 // false for any other text. Such a number fits an int whatever its digits.

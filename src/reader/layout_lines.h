@@ -20,11 +20,14 @@ class LayoutLineCursor {
 
     // The next line with its line end, or false at the end of the listing.
     bool next(std::string_view& line) {
-        if (at_ >= text_.size()) return false;
-        // The feeds marked lie at or after at_: each line that ends at one clears its mark.
-        while (marks_ == 0 && blockEnd_ < text_.size()) {
-            marks_ = lineFeedMarks(blockEnd_);
-            blockEnd_ += BlockBytes;
+        // The feeds marked lie at or after at_, inside the text: each line that ends at one
+        // clears its mark. So a feed marked tells at once that a line follows.
+        if (marks_ == 0) {
+            if (at_ >= text_.size()) return false;
+            while (marks_ == 0 && blockEnd_ < text_.size()) {
+                marks_ = lineFeedMarks(blockEnd_);
+                blockEnd_ += BlockBytes;
+            }
         }
         std::size_t end = text_.size();
         if (marks_ != 0)

@@ -105,22 +105,9 @@ inline bool endsWithLineEnd(std::string_view line) {
     return truncatedTextValue(field);
 }
 
-// Fields `first` and `first + 1` of a listing line, empty where the line has fewer fields.
-std::pair<std::string_view, std::string_view> fieldPair(std::string_view line, int first) {
-    // The fields before them are passed over; the cursor leaves a field it does not give as
-    // it was, so each of the two is read straight into its place.
-    LayoutFieldCursor fields(line);
-    std::pair<std::string_view, std::string_view> pair;
-    std::string_view field;
-    for (int n = 1; n < first; ++n)
-        if (!fields.next(field)) return pair;
-    if (fields.next(pair.first)) fields.next(pair.second);
-    return pair;
-}
-
 // A signal counts for the spacing unless its third field is 0 and its fourth -1.
 bool signalCounts(std::string_view line) {
-    const auto [third, fourth] = fieldPair(line, 3);
+    const auto [first, second, third, fourth] = leadingFields<4>(line);
     return !(truncatedTextValue(third) == 0 && truncatedTextValue(fourth) == -1);
 }
 
@@ -156,11 +143,26 @@ double decimalValue(std::string_view text) {
     return static_cast<float>(value);
 }
 
-// A non-empty field read as TokenStack::popFloat reads it. The commonest field, one digit (the
-// offsets and heights of most rail commands are whole numbers below ten), is read in place.
+// A non-empty field read as TokenStack::popFloat reads it. The commonest fields, one digit (the
+// offsets and heights of most rail commands are whole numbers below ten) and a digit, a point
+// and a digit with or without a minus (the offsets of most bending rails), are read in place:
+// their two digits over ten, as shortDecimalValue reads them.
 [[gnu::always_inline]] inline float fieldAsFloat(std::string_view field) {
     const unsigned digit = static_cast<unsigned char>(field[0]) - static_cast<unsigned>('0');
     if (field.size() == 1 && digit <= 9) return static_cast<float>(digit);
+    constexpr std::size_t DigitPointDigit = 3;
+    const std::size_t signLength = field[0] == '-' ? 1 : 0;
+    if (field.size() == DigitPointDigit + signLength && field[signLength + 1] == '.') {
+        const unsigned whole =
+            static_cast<unsigned char>(field[signLength]) - static_cast<unsigned>('0');
+        const unsigned tenths =
+            static_cast<unsigned char>(field[signLength + 2]) - static_cast<unsigned>('0');
+        if (whole <= 9 && tenths <= 9) {
+            const double magnitude =
+                static_cast<double>(whole * 10 + tenths) / ShortDecimalPowersOfTen[1];
+            return static_cast<float>(signLength != 0 ? -magnitude : magnitude);
+        }
+    }
     return otherFieldAsFloat(field);
 }
 
@@ -193,15 +195,16 @@ void forEachRail(RailMask rails, Visit visit) {
 
 // One rail command (or a rail running on) at the position being gathered. Offsets are compared
 // as their six-decimal texts would be, by a key that is equal exactly when the texts are.
+// Without default values, as the entries go into room made ahead.
 struct GroupEntry {
-    std::uint64_t xKey = 0;
-    int rail = 0;
-    int kind = 0;
+    std::uint64_t xKey;
+    int rail;
+    int kind;
 };
 
 // Orders entries by their offset keys. Most positions gather two or three entries, which an
 // insertion sort orders with less work than the general sort sets up.
-void sortByOffset(std::vector<GroupEntry>& entries) {
+void sortByOffset(std::span<GroupEntry> entries) {
     constexpr std::size_t FewEntries = 8;
     if (entries.size() > FewEntries) {
         std::sort(entries.begin(), entries.end(),
@@ -253,7 +256,7 @@ int signalDistance(int from, int to) {
 // Whether the connections (between rails 0..15) come strictly in the order of switchOrderKey.
 // For positions that are not negative that is the order of (position, fromRail, toRail), found
 // without working the keys out.
-bool inStrictSwitchOrder(const std::vector<RailConnection>& entries) {
+bool inStrictSwitchOrder(std::span<const RailConnection> entries) {
     for (std::size_t i = 1; i < entries.size(); ++i) {
         const RailConnection& a = entries[i - 1];
         const RailConnection& b = entries[i];
@@ -464,11 +467,12 @@ class LayoutOutput {
         for (const int value : values) out = putNumberField(out, value);
         end_ = static_cast<std::size_t>(putLineEnd(out) - buffer_.data());
     }
-    // The PathSwitch annotations of connections between rails 0..15, one after another, each
-    // taken whole from the table of their lines. A line goes in as two stores of its first
-    // eight and its last four bytes, which overlap for lines shorter than twelve: no byte
-    // after the line is written.
-    void appendPathSwitches(std::span<const RailConnection> entries) {
+    // The PathSwitch annotations of the connections (between rails 0..15) at the start of the
+    // table that lie at `position`, one after another, each taken whole from the table of their
+    // lines; returns how many. A line goes in as two stores of its first eight and its last
+    // four bytes, which overlap for lines shorter than twelve: no byte after the line is
+    // written.
+    std::size_t appendPathSwitches(std::span<const RailConnection> table, int position) {
         constexpr std::size_t Head = 8;
         constexpr std::size_t Tail = 4;
         static_assert(Head + Tail >= sizeof(PathSwitchLine::bytes));
@@ -476,13 +480,15 @@ class LayoutOutput {
                                   [](const PathSwitchLine& line) { return line.length >= Head; }));
         movePending();
         char* out = buffer_.data() + end_;
-        for (const RailConnection& entry : entries) {
-            const PathSwitchLine& line = pathSwitchLine(entry);
+        std::size_t count = 0;
+        for (; count < table.size() && table[count].position == position; ++count) {
+            const PathSwitchLine& line = pathSwitchLine(table[count]);
             std::memcpy(out, line.bytes.data(), Head);
             std::memcpy(out + line.length - Tail, line.bytes.data() + line.length - Tail, Tail);
             out += line.length;
         }
         end_ = static_cast<std::size_t>(out - buffer_.data());
+        return count;
     }
     // A section line: its code byte (no line-end byte) and CR LF, whatever came before.
     void appendSectionLine(int code) {
@@ -566,6 +572,12 @@ static_assert(sectionCodeBytesStand());
 // may be far from the one before), fewer than in the routes seen: what the pass reserves its
 // arrays by.
 constexpr std::size_t ListingBytesPerConnection = 24;
+// The most connections one position records: one for each pair of rails and a rail end for
+// each rail.
+constexpr std::size_t MaxConnectionsPerPosition = RailPairCount + RailCount;
+// Room for the entries of one position, enough for most: the rails running on and a few rail
+// commands.
+constexpr std::size_t InitialGroupRoom = 4 * RailCount;
 // No int position equals it: what stands for the position of the next switch, or of the next
 // timed station, after the last.
 constexpr std::int64_t NoNextPosition = std::numeric_limits<std::int64_t>::max();
@@ -581,7 +593,8 @@ class LayoutAnalysis {
           input_(input),
           lines_(input.text()),
           reporter_(progress, input.getLength()),
-          listingLength_(std::max(input.getLength(), 1)) {
+          listingLength_(std::max(input.getLength(), 1)),
+          shortRunMaxBytes_((static_cast<std::size_t>(listingLength_) - 1) / ShortRunParts) {
         for (int r = 0; r < RailCount; ++r) {
             rails_[r].xKey = sixDecimalTextKey(rails_[r].x);
             rails_[r].y = InitialRailSpacing * static_cast<float>(r);
@@ -592,7 +605,12 @@ class LayoutAnalysis {
         // chain of doublings (each a fresh copy of the last), and room that is not filled costs
         // no memory.
         const auto length = static_cast<std::size_t>(listingLength_);
-        connections_.reserve(length / ListingBytesPerConnection);
+        connections_.resize(length / ListingBytesPerConnection + MaxConnectionsPerPosition);
+        nextConnection_ = connections_.data();
+        noteConnectionRoom();
+        group_.resize(InitialGroupRoom);
+        groupEnd_ = group_.data();
+        noteGroupRoom();
         steps_.resize(length / ListingBytesPerStep + 1);
         nextStep_ = steps_.data();
         farPositions_.reserve(length / ListingBytesPerPosition);
@@ -603,22 +621,34 @@ class LayoutAnalysis {
   private:
     // Which calls of pass 1 are inlined into its loop is fixed here: left to the compiler, the
     // choice moves with every change to the loop, and a wrong one costs more than it saves.
-    [[gnu::always_inline]] void gatherLine(std::string_view line);
+    // Each line comes with where it ends in the listing.
+    [[gnu::always_inline]] void gatherLine(std::string_view line, std::size_t lineEnd);
     // Pass 1's record of what pass 2 does: a step for the line, or the line added to the run
     // of lines copied as they are.
-    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line,
+    [[gnu::always_inline]] void addStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                         std::int8_t positionStep = 0);
+    // A step that leaves the run as it was: a prefix line still waits for its copied line.
+    [[gnu::always_inline]] void addDroppedStep(std::string_view line, std::size_t lineEnd);
     [[gnu::always_inline]] void addCopiedStep(StepKind kind, std::string_view line,
-                                              std::int8_t positionStep = 0);
+                                              std::size_t lineEnd, std::int8_t positionStep = 0);
     // A new position written: the step to it from the one written before, or FarPositionStep
     // with the position listed.
     [[gnu::always_inline]] std::int8_t notePositionStep(int position);
-    [[gnu::always_inline]] void addPlainLine(std::string_view line);
+    [[gnu::always_inline]] void addPlainLine(std::string_view line, std::size_t lineEnd);
     [[gnu::noinline]] void growSteps();
     std::size_t stepCount() const { return static_cast<std::size_t>(nextStep_ - steps_.data()); }
-    [[gnu::noinline]] void gatherRailCommand(int code, std::string_view line);
+    [[gnu::noinline]] void gatherRailCommand(std::string_view line);
     void gatherStation(std::string_view line);
     [[gnu::noinline]] void analyseGroup(int position);
+    std::size_t connectionCount() const {
+        return static_cast<std::size_t>(nextConnection_ - connections_.data());
+    }
+    [[gnu::noinline]] void growConnections();
+    [[gnu::noinline]] void growGroup();
+    void noteGroupRoom() { groupRoomEnd_ = std::to_address(group_.end()) - RailCount; }
+    void noteConnectionRoom() {
+        connectionRoomEnd_ = std::to_address(connections_.end()) - MaxConnectionsPerPosition;
+    }
     void buildSwitchTable();
     // Pass 2 for one step's line up to its copy: notes the section it sets, writes what goes
     // before it, and tells whether the line itself is copied.
@@ -656,6 +686,10 @@ class LayoutAnalysis {
     LayoutLineCursor lines_;
     ProgressSteps reporter_;
     int listingLength_;  // as the progress reckons it, at least 1
+    // The longest run shorter than 1 / ShortRunParts of the listing: n × ShortRunParts < length
+    // exactly when n <= (length - 1) / ShortRunParts.
+    static constexpr std::size_t ShortRunParts = 200;
+    std::size_t shortRunMaxBytes_;
     std::string lineScratch_;
 
     // Pass 1.
@@ -667,15 +701,18 @@ class LayoutAnalysis {
     std::size_t spacingBytes_ = 0;
     // What pass 2 does, step by step: the steps before nextStep_ in room made ahead, which
     // each step is written into by place (a push would check and grow the vector through a
-    // call of its own for each). Then the plain bytes after the last step.
+    // call of its own for each). The plain lines after the last step run to the listing's end.
     UninitializedRoom<PassTwoStep> steps_;
     // Where the next step goes: a place, not a count, as a step's six bytes make an index cost
     // a multiplication.
     PassTwoStep* nextStep_ = nullptr;
-    std::size_t plainBytes_ = 0;
-    // Whether a prefix line came since the last copied line: the next copied line may then
-    // need a section line of its own and is a step.
-    bool prefixPending_ = false;
+    // The run of plain lines since the last step starts where that step's line ends; a plain
+    // line that ends beyond runLimit_ is a step of its own. The limit lies MaxPlainRunBytes
+    // beyond the run's start, or at its start while a prefix line came since the last copied
+    // line (the next copied line may then need a section line of its own and is a step). So
+    // one compare tells a plain line that joins the run.
+    std::size_t runStart_ = 0;
+    std::size_t runLimit_ = MaxPlainRunBytes;
     // The position pass 2 has last written (none at first), and the positions of the
     // Position steps too far from the one before, in listing order.
     int writtenPosition_ = -1;
@@ -689,11 +726,19 @@ class LayoutAnalysis {
     RailMask ended_ = 0;
     RailMask seen_ = 0;  // rails given a rail command at the position being gathered
     RailMask level_ = 0;
-    std::vector<GroupEntry> group_;
-    std::vector<RailConnection> connections_;
+    // The entries of the position being gathered, before groupEnd_ in room made ahead as for
+    // the steps. Up to groupRoomEnd_ the rails running on have room behind it.
+    UninitializedRoom<GroupEntry> group_;
+    GroupEntry* groupEnd_ = nullptr;
+    const GroupEntry* groupRoomEnd_ = nullptr;
+    // The connections recorded, before nextConnection_ in room made ahead as for the steps.
+    // Up to connectionRoomEnd_ one position's connections have room behind it.
+    UninitializedRoom<RailConnection> connections_;
+    RailConnection* nextConnection_ = nullptr;
+    const RailConnection* connectionRoomEnd_ = nullptr;
 
     // Between the passes and pass 2.
-    std::vector<RailConnection> switches_;
+    UninitializedRoom<RailConnection> switches_;
     std::size_t switchIndex_ = 0;
     // The position of that switch, or NoNextPosition past the last: one compare per position
     // line tells whether it has switches.
@@ -716,8 +761,7 @@ inline void LayoutAnalysis::reportRunProgress(std::size_t runStart, std::string_
     // run send nothing the report at its end does not; only a longer run is read line by line.
     // A run of less than half a hundredth of the listing is well short of that.
     const std::size_t runEnd = runStart + run.size();
-    const bool shortRun = run.size() * 200 < static_cast<std::size_t>(listingLength_);
-    if (shortRun) {
+    if (run.size() <= shortRunMaxBytes_) {
         reporter_.report(static_cast<long long>(runEnd));
         return;
     }
@@ -735,20 +779,18 @@ void LayoutAnalysis::reportLongRunProgress(std::size_t runStart, std::string_vie
     while (lines.next(line)) reporter_.report(static_cast<long long>(runStart + lines.position()));
 }
 
-void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
+void LayoutAnalysis::gatherRailCommand(std::string_view line) {
+    const int code = lineCode(line);
     // The first three fields, read as popInt and popFloat read them off the fields' stack.
-    LayoutFieldCursor fields(line);
-    std::string_view field;
-    int n = -1;
-    if (fields.next(field) && !field.empty()) n = fieldAsInt(field);
+    constexpr std::size_t RailCommandFields = 3;
+    const auto [railField, xField, yField] = leadingFields<RailCommandFields>(line);
+    const int n = railField.empty() ? -1 : fieldAsInt(railField);
     if (n < 1 || n >= RailCount) return;
     RailState& rail = rails_[static_cast<std::size_t>(n)];
     const RailMask bit = railBit(n);
     float old = rail.x;
-    float x = rail.x;
-    if (fields.next(field) && !field.empty()) x = fieldAsFloat(field);
-    float y = rail.y;
-    if (fields.next(field) && !field.empty()) y = fieldAsFloat(field);
+    const float x = xField.empty() ? rail.x : fieldAsFloat(xField);
+    const float y = yField.empty() ? rail.y : fieldAsFloat(yField);
     if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(rail.x))
         rail.xKey = sixDecimalTextKey(x);
     rail.x = x;
@@ -756,7 +798,8 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
     const bool level = isLevel(y);
     level_ = level ? (level_ | bit) : (level_ & ~bit);
     const int kind = (code == RailCode && (active_ & bit) == 0) ? RailStartCode : code;
-    group_.push_back(GroupEntry{rail.xKey, n, kind});
+    if (groupEnd_ == groupRoomEnd_) growGroup();
+    *groupEnd_++ = GroupEntry{rail.xKey, n, kind};
     active_ |= bit;
     seen_ |= bit;
     ended_ &= ~bit;
@@ -773,7 +816,7 @@ void LayoutAnalysis::gatherRailCommand(int code, std::string_view line) {
 }
 
 void LayoutAnalysis::gatherStation(std::string_view line) {
-    const auto [second, third] = fieldPair(line, 2);
+    const auto [first, second, third] = leadingFields<3>(line);
     float arrival = static_cast<float>(decimalValue(second));
     float departure = static_cast<float>(decimalValue(third));
     if (arrival == 0.0f) arrival = departure;
@@ -788,9 +831,10 @@ void LayoutAnalysis::gatherStation(std::string_view line) {
 // Records the connections at a position from the rail commands gathered there: a train can go
 // from a rail that does not start here to any rail at the same offset that does not end here.
 void LayoutAnalysis::analyseGroup(int position) {
-    // Level rails that run on here without a command of their own (rail 0 always among them).
+    // Level rails that run on here without a command of their own (rail 0 always among them),
+    // in the room a rail command always leaves behind it.
     forEachRail(active_ & ~seen_ & level_, [&](int r) {
-        group_.push_back(GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode});
+        *groupEnd_++ = GroupEntry{rails_[static_cast<std::size_t>(r)].xKey, r, RailCode};
     });
     // Entries at one offset connect every rail that may be left to every rail that may be
     // entered; sorting by offset finds them without comparing every pair, and each connection
@@ -808,16 +852,17 @@ void LayoutAnalysis::analyseGroup(int position) {
         forEachRail(from, [&](int r) { targets[static_cast<std::size_t>(r)] |= to; });
         sources |= from;
     };
-    if (group_.size() <= 2) {
+    const std::span<GroupEntry> group(group_.data(), groupEnd_);
+    if (group.size() <= 2) {
         // Most positions: one rail command beside rail 0 running on. Two entries need no sort.
         RailMask from = 0;
         RailMask to = 0;
-        addEntry(group_[0], from, to);
-        if (group_.size() == 2) {
+        addEntry(group[0], from, to);
+        if (group.size() == 2) {
             RailMask secondFrom = 0;
             RailMask secondTo = 0;
-            addEntry(group_[1], secondFrom, secondTo);
-            if (group_[0].xKey == group_[1].xKey) {
+            addEntry(group[1], secondFrom, secondTo);
+            if (group[0].xKey == group[1].xKey) {
                 from |= secondFrom;
                 to |= secondTo;
             } else {
@@ -826,38 +871,64 @@ void LayoutAnalysis::analyseGroup(int position) {
         }
         connect(from, to);
     } else {
-        sortByOffset(group_);
-        for (std::size_t begin = 0; begin < group_.size();) {
+        sortByOffset(group);
+        for (std::size_t begin = 0; begin < group.size();) {
             std::size_t end = begin;
             RailMask from = 0;
             RailMask to = 0;
-            for (; end < group_.size() && group_[end].xKey == group_[begin].xKey; ++end)
-                addEntry(group_[end], from, to);
+            for (; end < group.size() && group[end].xKey == group[begin].xKey; ++end)
+                addEntry(group[end], from, to);
             connect(from, to);
             begin = end;
         }
     }
+    // Written by place into room for the most one position can give, through a pointer of
+    // its own: a push would look at the vector's end again after every connection written.
+    if (nextConnection_ > connectionRoomEnd_) growConnections();
+    RailConnection* out = nextConnection_;
     forEachRail(sources, [&](int r) {
         forEachRail(targets[static_cast<std::size_t>(r)], [&](int s) {
-            connections_.push_back(
-                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)});
+            *out++ =
+                RailConnection{position, static_cast<std::int8_t>(r), static_cast<std::int8_t>(s)};
         });
     });
     forEachRail(ended_, [&](int r) {
-        connections_.push_back(RailConnection{position, static_cast<std::int8_t>(r), RailEnded});
+        *out++ = RailConnection{position, static_cast<std::int8_t>(r), RailEnded};
     });
+    nextConnection_ = out;
     active_ &= ~ended_;
     ended_ = 0;
     seen_ = 0;
-    group_.clear();
+    groupEnd_ = group_.data();
 }
 
-inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line,
+inline void LayoutAnalysis::addStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                     std::int8_t positionStep) {
     if (nextStep_ == std::to_address(steps_.end())) growSteps();
-    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes_),
+    const std::size_t plainBytes = lineEnd - line.size() - runStart_;
+    *nextStep_++ = PassTwoStep{static_cast<std::uint16_t>(plainBytes),
                                static_cast<std::uint16_t>(line.size()), kind, positionStep};
-    plainBytes_ = 0;
+    runStart_ = lineEnd;
+}
+
+inline void LayoutAnalysis::addDroppedStep(std::string_view line, std::size_t lineEnd) {
+    // The run's limit moves with its start: a prefix line still waits for its copied line.
+    runLimit_ += lineEnd - runStart_;
+    addStep(StepKind::Drop, line, lineEnd);
+}
+
+void LayoutAnalysis::growConnections() {
+    const std::size_t count = connectionCount();
+    connections_.resize(std::max(connections_.size() * 2, count + MaxConnectionsPerPosition));
+    nextConnection_ = connections_.data() + count;
+    noteConnectionRoom();
+}
+
+void LayoutAnalysis::growGroup() {
+    const auto count = static_cast<std::size_t>(groupEnd_ - group_.data());
+    group_.resize(group_.size() * 2);
+    groupEnd_ = group_.data() + count;
+    noteGroupRoom();
 }
 
 void LayoutAnalysis::growSteps() {
@@ -866,17 +937,14 @@ void LayoutAnalysis::growSteps() {
     nextStep_ = steps_.data() + count;
 }
 
-inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line,
+inline void LayoutAnalysis::addCopiedStep(StepKind kind, std::string_view line, std::size_t lineEnd,
                                           std::int8_t positionStep) {
-    addStep(kind, line, positionStep);
-    prefixPending_ = false;
+    addStep(kind, line, lineEnd, positionStep);
+    runLimit_ = lineEnd + MaxPlainRunBytes;
 }
 
-inline void LayoutAnalysis::addPlainLine(std::string_view line) {
-    if (prefixPending_ || plainBytes_ + line.size() > MaxPlainRunBytes)
-        addCopiedStep(StepKind::CopyAlone, line);
-    else
-        plainBytes_ += line.size();
+inline void LayoutAnalysis::addPlainLine(std::string_view line, std::size_t lineEnd) {
+    if (lineEnd > runLimit_) addCopiedStep(StepKind::CopyAlone, line, lineEnd);
 }
 
 inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
@@ -889,29 +957,36 @@ inline std::int8_t LayoutAnalysis::notePositionStep(int position) {
     return FarPositionStep;
 }
 
-inline void LayoutAnalysis::gatherLine(std::string_view line) {
-    switch (lineClass(line)) {
+inline void LayoutAnalysis::gatherLine(std::string_view line, std::size_t lineEnd) {
+    // Most lines are of no class of their own (objects and the like): they are told by one
+    // compare before the dispatch on the others.
+    const LineClass lineKind = lineClass(line);
+    if (lineKind == LineClass::Other) {
+        addPlainLine(line, lineEnd);
+        return;
+    }
+    switch (lineKind) {
         case LineClass::Section:
             ++sectionLines_;
-            addStep(StepKind::Section, line);
-            prefixPending_ = false;
+            addStep(StepKind::Section, line, lineEnd);
+            runLimit_ = lineEnd + MaxPlainRunBytes;
             break;
         case LineClass::Prefix:
             ++prefixLines_;
-            addStep(StepKind::Prefix, line);
-            prefixPending_ = true;
+            addStep(StepKind::Prefix, line, lineEnd);
+            runLimit_ = lineEnd;
             break;
         case LineClass::Position: {
             const int p = positionValue(line, lines_.text().data());
             if (p == writtenPosition_) {
-                addStep(StepKind::Drop, line);
+                addDroppedStep(line, lineEnd);
             } else {
-                addCopiedStep(StepKind::Position, line, notePositionStep(p));
+                addCopiedStep(StepKind::Position, line, lineEnd, notePositionStep(p));
             }
             if (p == currentPosition_) break;
             const int previousPosition = currentPosition_;
             currentPosition_ = p;
-            if (!group_.empty()) analyseGroup(previousPosition);
+            if (groupEnd_ != group_.data()) analyseGroup(previousPosition);
             break;
         }
         case LineClass::Signal:
@@ -920,28 +995,32 @@ inline void LayoutAnalysis::gatherLine(std::string_view line) {
                 distances_.push(distance);
                 spacingBytes_ += annotationSize({SignalSpacingKind, distance});
                 lastSignalPosition_ = currentPosition_;
-                addCopiedStep(StepKind::Signal, line);
+                addCopiedStep(StepKind::Signal, line, lineEnd);
             } else {
-                addPlainLine(line);
+                addPlainLine(line, lineEnd);
             }
             break;
         case LineClass::RailCommand:
-            gatherRailCommand(lineCode(line), line);
-            addPlainLine(line);
+            gatherRailCommand(line);
+            addPlainLine(line, lineEnd);
             break;
         case LineClass::Station:
             gatherStation(line);
-            addPlainLine(line);
+            addPlainLine(line, lineEnd);
             break;
         case LineClass::Dropped:
-            addStep(StepKind::Drop, line);
+            addDroppedStep(line, lineEnd);
             break;
         case LineClass::LineEndFirst:
-            addCopiedStep(StepKind::CopyAfterLineEnd, line);
+            addCopiedStep(StepKind::CopyAfterLineEnd, line, lineEnd);
             break;
         case LineClass::Other:
-            addPlainLine(line);
+            addPlainLine(line, lineEnd);
             break;
+        default:
+            // The classes come from LineClasses, which holds no other value: the dispatch
+            // needs no check of its range.
+            __builtin_unreachable();
     }
 }
 
@@ -950,8 +1029,9 @@ void LayoutAnalysis::buildSwitchTable() {
     // positions only rise, the connections on paths come in that order already.
     // The connections on paths are kept in the connections' own storage, which then holds
     // the switch table itself where no sort is needed.
-    keepReturningPaths(connections_);
-    std::vector<RailConnection> onPaths = std::move(connections_);
+    connections_.resize(keepReturningPaths(std::span(connections_).first(connectionCount())));
+    nextConnection_ = nullptr;
+    UninitializedRoom<RailConnection> onPaths = std::move(connections_);
     if (inStrictSwitchOrder(onPaths)) {
         switches_ = std::move(onPaths);
         return;
@@ -1003,8 +1083,10 @@ bool LayoutAnalysis::writeBeforeLine(LayoutOutput& output, const PassTwoStep& st
             copyLineAfterLineEnd(output, line);
             pendingSection_ = sectionInForce_;
             return false;
+        default:
+            // Pass 1 writes no other kind: the dispatch needs no check of its range.
+            __builtin_unreachable();
     }
-    return true;
 }
 
 inline void LayoutAnalysis::writePendingSection(LayoutOutput& output) {
@@ -1031,13 +1113,8 @@ void LayoutAnalysis::copyLineAfterLineEnd(LayoutOutput& output, std::string_view
 }
 
 void LayoutAnalysis::writePathSwitches(LayoutOutput& output, int position) {
-    // The switches at this position, walked by place up to the first at another position.
-    const RailConnection* const first = switches_.data() + switchIndex_;
-    const RailConnection* const tableEnd = switches_.data() + switches_.size();
-    const RailConnection* last = first;
-    while (last != tableEnd && last->position == position) ++last;
-    output.appendPathSwitches(std::span(first, last));
-    switchIndex_ = static_cast<std::size_t>(last - switches_.data());
+    // The switches at this position, written up to the first at another position.
+    switchIndex_ += output.appendPathSwitches(std::span(switches_).subspan(switchIndex_), position);
     nextSwitchPosition_ = nextSwitchPosition();
 }
 
@@ -1061,7 +1138,7 @@ TextBuffer LayoutAnalysis::run() {
     // A local cursor, whose place the compiler can keep in registers through the loop.
     LayoutLineCursor lines = lines_;
     while (lines.next(line)) {
-        gatherLine(line);
+        gatherLine(line, lines.position());
         reporter_.report(static_cast<long long>(lines.position()));
     }
 
@@ -1108,7 +1185,7 @@ TextBuffer LayoutAnalysis::run() {
         at += step.length;
         reporter_.report(static_cast<long long>(at));
     }
-    copyPlainRun(plainBytes_);
+    copyPlainRun(rawLength - runStart_);
     return listingBuffer(output.finish());
 }
 
@@ -1168,6 +1245,10 @@ constexpr std::uint32_t StepReturnsBit = std::uint32_t{1} << 31;
 }  // namespace
 
 void keepReturningPaths(std::vector<RailConnection>& connections) {
+    connections.resize(keepReturningPaths(std::span(connections)));
+}
+
+std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     // The search as first written walks rail 0 position by position and, from every connection
     // it meets, follows the rail it leads to into the next position, remembering for each
     // connection whether a way back to rail 0 lies beyond it. Its answer does not depend on the
@@ -1180,7 +1261,7 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
     // takes those leaving rail k. A connection i leads on to the first index after i with a
     // greater position (`nextGroup`).
     const int count = static_cast<int>(connections.size());
-    if (count == 0) return;
+    if (count == 0) return 0;
     // Both rails in 0..15, tested at once: RailCount is a power of two, and a negative rail
     // reads as a large unsigned number.
     static_assert(std::has_single_bit(static_cast<unsigned>(RailCount)));
@@ -1251,7 +1332,7 @@ void keepReturningPaths(std::vector<RailConnection>& connections) {
         if (step.returns()) at[kept++] = c;
         if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
     }
-    connections.resize(kept);
+    return kept;
 }
 
 std::string switchText(const RailConnection& connection) {

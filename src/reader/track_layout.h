@@ -5,7 +5,9 @@
 // positions, and putting the gathered facts in annotation lines where they are needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +26,20 @@ void analyseTrackLayout(TextBuffer& listing, bool showRouteErrors, UserInterface
 // At a position a train can go from fromRail to toRail; toRail -1 records that fromRail ended
 // there. The connections of one analysed position are followed by its rail ends. The rails
 // (0..15, or -1) take a byte each, so that a connection takes eight: a long route records
-// millions of them.
+// millions of them. Without default values, so that room made for connections ahead is left as
+// it is until written; a connection made without values ({} or a vector's new elements) is 0
+// on rail 0 to rail 0.
 struct RailConnection {
-    int position = 0;
-    std::int8_t fromRail = 0;
-    std::int8_t toRail = 0;
+    int position;
+    std::int8_t fromRail;
+    std::int8_t toRail;
 };
 
 // Keeps, in recorded order, the connections that lie on a path leaving rail 0 at the first
-// analysed position and coming back to rail 0, in the vector's own storage. Connections naming
-// rails outside 0..15 are never on a path.
+// analysed position and coming back to rail 0, at the start of the span's own storage, and
+// returns how many it keeps. Connections naming rails outside 0..15 are never on a path.
+std::size_t keepReturningPaths(std::span<RailConnection> connections);
+// The same on a vector, cut to the connections kept.
 void keepReturningPaths(std::vector<RailConnection>& connections);
 
 // The text by which the switch table is ordered: "%d, %02d -> %02d\r\n" of (position,

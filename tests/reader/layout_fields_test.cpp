@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -35,7 +36,22 @@ std::vector<std::string_view> fieldsByLayoutCursor(std::string_view line) {
     return fields;
 }
 
-// The same fields, as views of the same bytes of the line.
+// The first Count fields by leadingFields, and by the listing cursor with empty ones for those
+// the line lacks: the same views of the same bytes (an empty field anywhere).
+template <std::size_t Count>
+void expectSameLeadingFields(std::string_view line, const std::vector<std::string_view>& expected) {
+    const std::array<std::string_view, Count> read = leadingFields<Count>(line);
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::string_view field = i < expected.size() ? expected[i] : std::string_view();
+        EXPECT_EQ(read[i].size(), field.size()) << Count << " fields, field " << i;
+        if (!field.empty()) {
+            EXPECT_EQ(read[i].data(), field.data()) << Count << " fields, field " << i;
+        }
+    }
+}
+
+// The same fields, as views of the same bytes of the line, from the layout cursor and from the
+// leading fields of any count.
 void expectSameFields(std::string_view line) {
     const std::vector<std::string_view> expected = fieldsByListingCursor(line);
     const std::vector<std::string_view> read = fieldsByLayoutCursor(line);
@@ -44,6 +60,10 @@ void expectSameFields(std::string_view line) {
         EXPECT_EQ(read[i].data(), expected[i].data()) << i;
         EXPECT_EQ(read[i].size(), expected[i].size()) << i;
     }
+    SCOPED_TRACE(::testing::PrintToString(std::string(line)));
+    expectSameLeadingFields<1>(line, expected);
+    expectSameLeadingFields<3>(line, expected);
+    expectSameLeadingFields<4>(line, expected);
 }
 
 TEST(LayoutFieldCursor, WalksFieldsAsTheListingCursorDoes) {
@@ -61,6 +81,12 @@ TEST(LayoutFieldCursor, WalksFieldsAsTheListingCursorDoes) {
         " &12345\r\n",         // a stated length that runs into the CR LF
         " *12\r\n",            // and past the line
         "S!1!2\"-3\r\n",       // several fields
+        "S!1$-3.8!0!1\r\n",    // a rail command: four short fields, then CR LF
+        "S!1$-3.8\r\n",        // fewer fields than asked for
+        "S!1$-3.8!0",          // no CR LF
+        "S!1 !0\r\n",          // an empty field among them
+        "S!1$-3.8!0!1\n",      // an LF alone
+        "S!1%-3.8!0!1\r\n",    // a stated length that runs into the CR LF
         "S!1\r\n!2\r\n",       // a line feed where a field would start, and bytes after it
         "S!1\x05xyz\r\n"s,     // a length byte below 32 reads as an empty field
         "S\x1f\"!abc\r\n"s,    // the long form: (34 - 32) * 222 + (33 - 32) = 445 bytes stated

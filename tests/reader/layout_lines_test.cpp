@@ -16,8 +16,6 @@ constexpr std::size_t PieceLength = ListingLineCursor::LinePieceMaxLength;
 void expectSameLines(std::string_view text) {
     ListingLineCursor expected(text);
     LayoutLineCursor read(text);
-    EXPECT_EQ(read.text().data(), expected.text().data());
-    EXPECT_EQ(read.text().size(), expected.text().size());
     std::string_view expectedLine;
     std::string_view line;
     for (std::size_t n = 0;; ++n) {
@@ -28,6 +26,9 @@ void expectSameLines(std::string_view text) {
         ASSERT_EQ(line.size(), expectedLine.size()) << "line " << n;
         ASSERT_EQ(read.position(), expected.position()) << "line " << n;
     }
+    // Once read to its end, the listing up to where reading stops.
+    EXPECT_EQ(read.text().data(), expected.text().data());
+    EXPECT_EQ(read.text().size(), expected.text().size());
 }
 
 TEST(LayoutLineCursor, GivesTheLinesOfTheListingCursor) {
@@ -50,6 +51,13 @@ TEST(LayoutLineCursor, GivesTheLinesOfTheListingCursor) {
         std::string(PieceLength + 1, 'x') + "\nabc\n",
         std::string(2 * PieceLength + 5, 'x'),  // pieces and a rest without a feed
         std::string(PieceLength + 3, 'x') + "\n" + std::string(PieceLength, 'y'),
+        // A stop byte at the ends of a block of 64, in a long line and in the last bytes.
+        std::string(62, 'x') + "\n\xFF\n",
+        std::string(63, 'x') + "\0\n"s,
+        std::string(64, 'x') + "\xFF\n",
+        "a\nb\n" + std::string(70, 'x') + "\0\nc\n"s,
+        std::string(PieceLength + 100, 'x') + "\xFF" + std::string(50, 'y') + "\n",
+        std::string(3 * 64 + 5, 'x') + "\0"s,
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size() < 40 ? text : std::to_string(text.size()) + " bytes");
@@ -72,6 +80,9 @@ TEST(LayoutLineCursor, GivesTheLinesOfTheListingCursorForRandomTexts) {
             text += '\n';
         }
         if (!text.empty() && random() % 2 == 0) text.resize(text.size() - 1);
+        // Now and then a byte where reading stops.
+        if (!text.empty() && random() % 3 == 0)
+            text[random() % text.size()] = random() % 2 == 0 ? '\0' : '\xFF';
         expectSameLines(
             std::string_view(text).substr(text.empty() ? 0 : random() % 8 % text.size()));
     }

@@ -140,6 +140,40 @@ TEST_F(TrackLayout, PathSwitchesOfFewRailCommands) {
     }
 }
 
+TEST_F(TrackLayout, ShortOffsetsReadAsLongerTextsOfTheSameValue) {
+    // The offsets of most bending rails, a digit, a point and a digit with or without a minus,
+    // are read in place; written with a trailing zero they take the general reading. Both give
+    // the same switches. Rail 1 bends away and back to rail 0, but for a jump of 4.5 where the
+    // minus of -1.5 counts, which ends it.
+    const std::vector<const char*> bendsBack = {"0", "-1.5", "-3.0", "-1.5", "0", "0"};
+    const std::vector<const char*> jumps = {"0", "-1.5", "3.0", "-1.5", "0", "0"};
+    const std::vector<const char*> cases[][2] = {
+        {bendsBack, {"0", "-1.50", "-3.00", "-1.50", "0", "0"}},
+        {jumps, {"0", "-1.50", "3.00", "-1.50", "0", "0"}},
+        {{"0", "1.5", "3.0", "1.5", "-0.0", "0"}, {"0", "1.50", "3.00", "1.50", "-0.00", "0"}},
+    };
+    for (const auto& [shortTexts, longerTexts] : cases)
+        EXPECT_EQ(switchesByPosition(railOneAt(shortTexts)),
+                  switchesByPosition(railOneAt(longerTexts)));
+    EXPECT_NE(switchesByPosition(railOneAt(bendsBack)), switchesByPosition(railOneAt(jumps)));
+}
+
+TEST_F(TrackLayout, ManyRailCommandsAtOnePositionActAsOne) {
+    // Each connection is recorded once however many commands gave it: hundreds of commands at
+    // one position, on every rail, give the switches of one command per rail.
+    const auto withRepeats = [](int repeats) {
+        Lines raw = {"0 0", "0 100"};
+        for (int i = 0; i < repeats; ++i)
+            for (int rail = 1; rail < 16; ++rail)
+                raw.push_back("53 " + std::to_string(rail) + ";0;0");
+        raw.insert(raw.end(), {"0 200", "53 1;0;0", "0 300"});
+        return raw;
+    };
+    const std::map<int, Lines> once = switchesByPosition(withRepeats(1));
+    EXPECT_EQ(once.at(100).size(), 16u);
+    EXPECT_EQ(switchesByPosition(withRepeats(40)), once);
+}
+
 TEST_F(TrackLayout, SignalSpacingAndStationTiming) {
     struct Case {
         const char* name;
