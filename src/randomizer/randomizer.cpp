@@ -67,7 +67,9 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
                     std::string_view& onlyNumber) {
     ListingFields fields(line);
     std::string_view text;
-    const bool hasField = fields.next(text);
+    // The usual line holds its number alone.
+    const bool single = ListingFields::isSingleField(line, text);
+    const bool hasField = single || fields.next(text);
     const IntField read = readIntField(text, state.currentPosition);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
@@ -80,7 +82,7 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
     if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) insertBlockBoundary(state);
     if (hasField && read.printedAsRead && read.value == state.currentPosition) {
         std::string_view more;
-        if (!fields.next(more)) onlyNumber = text;
+        if (single || !fields.next(more)) onlyNumber = text;
         return true;
     }
     args.loadFields(line);

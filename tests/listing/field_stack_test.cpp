@@ -315,10 +315,13 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
     const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
     for (int round = 0; round < 4000; ++round) {
         std::string line;
+        // A line of one short field, which isSingleField has to tell.
+        bool oneShortField = false;
         if (round % 2 == 0) {
             std::vector<std::string> values(random() % 7);
             for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
             line = fieldsLine(values);
+            oneShortField = values.size() == 1 && values[0].size() < 100;
         } else {
             line.assign(random() % 40, ' ');
             for (char& c : line) c = alphabet[random() % alphabet.size()];
@@ -327,6 +330,13 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
         SCOPED_TRACE(line);
         TokenStack tokens;
         readListingFields(line, tokens);
+        std::string_view single;
+        if (ListingFields::isSingleField(line, single)) {
+            ASSERT_EQ(tokens.count(), 1);
+            EXPECT_EQ(single, tokens.top());
+        } else {
+            EXPECT_FALSE(oneShortField);
+        }
         ListingFields fields(line);
         std::string_view field;
         while (!tokens.empty()) {
