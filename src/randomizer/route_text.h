@@ -71,6 +71,11 @@ class RouteText {
         return data_.get() + size_;
     }
     void closeRoom(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    // openRoom when the text has the room already, else nullptr (and nothing grows): for a
+    // writer that leaves the other case to a general path.
+    char* roomAtHand(std::size_t count) {
+        return count <= capacity_ - size_ ? data_.get() + size_ : nullptr;
+    }
     // At the start of a room just opened: writes the CR LF that startLine would write there and
     // returns where the room goes on (the room has to have two bytes for it).
     char* startLineInRoom(char* room) const {

@@ -145,7 +145,8 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 // line (a long or cut-off length, a zero, CR or LF where a length belongs), leaving the bytes
 // from `to` for the field-by-field writing. Sets lowBytes as copyShortText does (a length byte
 // is never below LineEndOrTabBound).
-char* joinPlainFields(char* to, std::string_view line, bool& lowBytes) {
+[[gnu::always_inline]] inline char* joinPlainFields(char* to, std::string_view line,
+                                                    bool& lowBytes) {
     const std::size_t end = listingContentEnd(line);
     if (end <= 1) return to;  // no fields
     // The first field's bytes start after the code and its length byte.
@@ -346,7 +347,10 @@ int writeRailCommand(RouteText& output, int code, int rail, float x, float y, in
     return writeRailNumbers(output, code, rail, rest, x, y, type);
 }
 
-int writeListingCommand(RouteText& output, int code, std::string_view line) {
+namespace {
+
+// writeListingCommand for every line and code.
+[[gnu::noinline]] int writeAnyListingCommand(RouteText& output, int code, std::string_view line) {
     if (code < 0 || code >= CommandCodeCount) {
         if (code <= LastLineStartingCode) output.startLine();
         return 0;
@@ -378,6 +382,30 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         output.settle(start, start + static_cast<std::size_t>(fieldsFrom - room),
                       start + static_cast<std::size_t>(fieldsTo - room));
     return pieces.length;
+}
+
+}  // namespace
+
+int writeListingCommand(RouteText& output, int code, std::string_view line) {
+    // The usual command: a template of one place and no line ends, the room at hand and the
+    // fields joined as they stand, none with a byte the rule may drop. It calls nothing; any
+    // other goes the general way, which starts over (nothing is kept before closeRoom).
+    if (code >= 0 && code < CommandCodeCount) {
+        const TemplatePieces& pieces = templatePieces(code);
+        char* const room = output.roomAtHand(static_cast<std::size_t>(pieces.length) + line.size() +
+                                             RoomBeyondCommand);
+        if (pieces.places == 1 && !pieces.literalsHoldLineEnds && room != nullptr) {
+            char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
+            at = pieces.literals[0].copyTo(at);
+            bool lowBytes = false;
+            char* const fieldsTo = joinPlainFields(at, line, lowBytes);
+            if (fieldsTo != nullptr && !lowBytes) {
+                output.closeRoom(pieces.literals[1].copyTo(fieldsTo));
+                return pieces.length;
+            }
+        }
+    }
+    return writeAnyListingCommand(output, code, line);
 }
 
 int writeRouteCommand(RouteText& output, int code, TokenStack& values) {
