@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,9 +121,11 @@ class RouteText {
     void passTo(AtomicFileWriter& file, std::size_t limit) {
         file_ = &file;
         limit_ = limit;
+        passOnFrom_ = PassOnSize;
     }
+    // Called after every command: one compare.
     void passOn() {
-        if (file_ != nullptr && size_ >= PassOnSize) handOn(LineEndStateSize);
+        if (size_ >= passOnFrom_) handOn(LineEndStateSize);
     }
     // Hands on the rest, when the text is complete.
     void passOnAll() {
@@ -162,6 +165,8 @@ class RouteText {
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     AtomicFileWriter* file_ = nullptr;
+    // The size from which passOn hands the text on: never without a file.
+    std::size_t passOnFrom_ = std::numeric_limits<std::size_t>::max();
     std::size_t limit_ = 0;
     std::size_t handedOn_ = 0;
 };
