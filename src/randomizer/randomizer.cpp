@@ -65,11 +65,16 @@ void handleAnnotation(RandomizerState& state, std::string_view line) {
 // of the field.
 bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args,
                     std::string_view& onlyNumber) {
-    ListingFields fields(line);
     std::string_view text;
-    // The usual line holds its number alone.
-    const bool single = ListingFields::isSingleField(line, text);
-    const bool hasField = single || fields.next(text);
+    bool hasField = true;
+    // The usual line holds its number alone; any other is cut field by field.
+    bool alone = ListingFields::isSingleField(line, text);
+    if (!alone) {
+        ListingFields fields(line);
+        hasField = fields.next(text);
+        std::string_view more;
+        alone = hasField && !fields.next(more);
+    }
     const IntField read = readIntField(text, state.currentPosition);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
@@ -81,8 +86,7 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
     // Off the side paths no boundary is inserted: most positions are told so without the call.
     if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) insertBlockBoundary(state);
     if (hasField && read.printedAsRead && read.value == state.currentPosition) {
-        std::string_view more;
-        if (single || !fields.next(more)) onlyNumber = text;
+        if (alone) onlyNumber = text;
         return true;
     }
     args.loadFields(line);
