@@ -97,15 +97,11 @@ void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(index);
 }
 
-void handleRailCommand(RandomizerState& state, std::string_view line, int code,
-                       LeadingValues* read) {
-    // The lookaheads' reading cuts the line's fields as the stack would hold them and reads each
-    // value as popInt and popFloat would; without one, the line is read here the same way.
-    LeadingValues ownReading;
-    if (read == nullptr) {
-        ownReading.reset(line);
-        read = &ownReading;
-    }
+namespace {
+
+// handleRailCommand with the line's reading.
+void handleReadRailCommand(RandomizerState& state, std::string_view line, int code,
+                           LeadingValues* read) {
     const int rail = read->has(0) ? read->firstOr(0) : 0;
     if (!isModelledRail(rail)) {
         // The rail as "%d" prints it, the other fields as read.
@@ -140,6 +136,27 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
         state.writeThisLine = !state.paths.switchedThisBlock;
     if (state.writeThisLine)
         writeRailCommand(state.outputBuffer, code, rail, x, y, type, read->fieldsAfterLeading());
+}
+
+// A line the lookaheads kept no reading of, read here.
+[[gnu::noinline]] void handleUnreadRailCommand(RandomizerState& state, std::string_view line,
+                                               int code) {
+    LeadingValues reading;
+    reading.reset(line);
+    handleReadRailCommand(state, line, code, &reading);
+}
+
+}  // namespace
+
+void handleRailCommand(RandomizerState& state, std::string_view line, int code,
+                       LeadingValues* read) {
+    // The lookaheads' reading cuts the line's fields as the stack would hold them and reads each
+    // value as popInt and popFloat would; without one, the line is read here the same way.
+    if (read == nullptr) {
+        handleUnreadRailCommand(state, line, code);
+        return;
+    }
+    handleReadRailCommand(state, line, code, read);
 }
 
 void handleRailType(RandomizerState& state, FieldStack& args) {
