@@ -272,6 +272,20 @@ void handleFreeObject(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(mapRail(state, rail));
 }
 
+bool handleFreeObjectLine(RandomizerState& state, std::string_view line) {
+    // The rail and the object as handleFreeObject pops them.
+    ListingFields fields(line);
+    std::string_view field;
+    const int rail = fields.next(field) ? fieldInt(field, 0) : 0;
+    const int object = fields.next(field) ? fieldInt(field, 0) : 0;
+    if (isFreeObjectIndex(object) &&
+        state.paths.staticTrainFlags.test(static_cast<std::size_t>(object)) && isModelledRail(rail))
+        return false;
+    if (state.writeThisLine)
+        writeFreeObjectCommand(state.outputBuffer, mapRail(state, rail), object, fields);
+    return true;
+}
+
 void handleDoppler(RandomizerState& state, FieldStack& args) {
     std::string sound;
     args.popText(sound);

@@ -26,6 +26,11 @@ void handleFormOrCrack(RandomizerState& state, FieldStack& args);
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code);
 // Code 81: free object.
 void handleFreeObject(RandomizerState& state, FieldStack& args);
+// Code 81 on a side path, read from its line: a free object that is no static train on a
+// modelled rail is written with its rail renumbered, as handleFreeObject and the writer give
+// it, and true returned; for any other nothing is done and false returned (handleFreeObject
+// takes it).
+bool handleFreeObjectLine(RandomizerState& state, std::string_view line);
 // Code 84: doppler.
 void handleDoppler(RandomizerState& state, FieldStack& args);
 

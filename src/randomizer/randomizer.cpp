@@ -305,6 +305,12 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
         endTurnsOffSidePaths(state);
         return;
     }
+    if (code == FreeObjCode && state.paths.pathRail != 0 && handleFreeObjectLine(state, line)) {
+        // A free object on a side path, written from its line without the stack.
+        decidePendingPath(state);
+        endTurnsOffSidePaths(state);
+        return;
+    }
     FieldStack& args = state.lineFields;
     const bool asRead = isWrittenAsRead(state, line, code);
     if (!asRead) {

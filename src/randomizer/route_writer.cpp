@@ -310,7 +310,8 @@ template <typename... Numbers>
     static_assert(OutputTemplates[RailStartCode] == ".railstart +," &&
                   OutputTemplates[RailCode] == ".rail +," &&
                   OutputTemplates[RailEndCode] == ".railend +," &&
-                  RailStartCode > LastLineStartingCode);
+                  OutputTemplates[FreeObjCode] == ".freeobj +," &&
+                  RailStartCode > LastLineStartingCode && FreeObjCode > LastLineStartingCode);
     const TemplatePieces& pieces = templatePieces(code);
     const std::size_t start = output.mark();
     char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
@@ -385,6 +386,10 @@ namespace {
 }
 
 }  // namespace
+
+int writeFreeObjectCommand(RouteText& output, int rail, int object, ListingFields rest) {
+    return writeRailNumbers(output, FreeObjCode, rail, rest, object);
+}
 
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
     // The usual command: a template of one place and no line ends, the room at hand and the

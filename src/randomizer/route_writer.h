@@ -82,6 +82,9 @@ int writeRailCommand(RouteText& output, int code, int rail, ListingFields rest);
 int writeRailCommand(RouteText& output, int code, int rail, float x, float y);
 int writeRailCommand(RouteText& output, int code, int rail, float x, float y, int type,
                      ListingFields rest = ListingFields(std::string_view()));
+// writeRouteCommand for a free object (code 81) whose handler pushed back its rail and object
+// as numbers on the rest of its line's fields, written in place as writeRailCommand writes.
+int writeFreeObjectCommand(RouteText& output, int rail, int object, ListingFields rest);
 int writeRouteCommand(RouteText& output, int code, TokenStack& values);
 int writeRouteCommand(TextBuffer& output, int code, TokenStack& values);
 // Writes a listing line's command as read, the same text as loading its fields (loadFields) and

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "model/command_codes.h"
 #include "path_test_support.h"
 #include "randomizer/leading_value_cache.h"
@@ -274,6 +276,67 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     handleFreeObject(s, s.lineFields);
     EXPECT_EQ(lineValues(), "0;7;0.5;0.3;x");
     EXPECT_TRUE(s.writeThisLine);
+}
+
+// A free object on a side path read from its line is written as the handler and the stack
+// writer give it, for whole lines of awkward fields and damaged lines; a static train on a
+// modelled rail is left to the handler, with nothing written.
+TEST_F(AlternativePathsHandlers, FreeObjectLinesOnASidePathAreWrittenAsTheHandlerGivesThem) {
+    const std::vector<std::string> values = {"",
+                                             "0",
+                                             "2",
+                                             "7",
+                                             "007",
+                                             "-1",
+                                             "16",
+                                             "x",
+                                             "70000",
+                                             "3.5",
+                                             "\t",
+                                             "a\r\nb",
+                                             std::string(300, 'q')};
+    const std::string alphabet = std::string("\r\n\t\x1F\x1E !\"#0127;") + '\0';
+    std::mt19937 random(23);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(1, listingCodeByte(FreeObjCode));
+        if (round % 3 != 0) {
+            TextBuffer fields(4096);
+            for (int n = static_cast<int>(random() % 6); n > 0; --n)
+                writeListingField(fields, values[random() % values.size()]);
+            line += fields.text();
+            line += "\r\n";
+        } else {
+            for (int n = static_cast<int>(random() % 20); n > 0; --n)
+                line += alphabet[random() % alphabet.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(line));
+        RandomizerState& s = start();
+        s.paths.pathRail = 2;
+        s.paths.staticTrainFlags.set(7);
+        s.outputBuffer.putText("x");
+        s.writeThisLine = true;
+        const bool fromLine = handleFreeObjectLine(s, line);
+        const std::string written(s.outputBuffer.text());
+        RandomizerState& t = start();
+        t.paths.pathRail = 2;
+        t.paths.staticTrainFlags.set(7);
+        t.outputBuffer.putText("x");
+        t.writeThisLine = true;
+        t.lineFields.loadFields(line);
+        // The rail and the object as the handler pops them.
+        FieldStack probe;
+        probe.loadFields(line);
+        const int rail = probe.popInt(0);
+        const bool staticTrain = probe.popInt(0) == 7 && rail >= 0 && rail < RailCount;
+        EXPECT_EQ(fromLine, !staticTrain);
+        if (!fromLine) {
+            EXPECT_EQ(written, "x");
+            continue;
+        }
+        handleFreeObject(t, t.lineFields);
+        if (t.writeThisLine) writeRouteCommand(t.outputBuffer, FreeObjCode, t.lineFields);
+        EXPECT_EQ(written, std::string(t.outputBuffer.text()));
+    }
 }
 
 TEST_F(AlternativePathsHandlers, DopplerOffsetsAreRelativeToRailZero) {
