@@ -94,7 +94,40 @@ class ListingFields {
         return nextUnusual(field);
     }
 
+    // Writes ";" and the text of each field left from `to` (room for bytesLeft() bytes), cutting
+    // them all, and returns the end; sets lowBytes when a text holds a byte below
+    // LineEndOrTabBound. Fields of one-byte lengths up to the line's end go as one run of the
+    // line's bytes with each length byte made the ";" (a length byte is never such a byte).
+    [[gnu::always_inline]] char* writeRest(char* to, bool& lowBytes) {
+        // Mostly nothing is left: the line's end, or a zero, where the next length belongs.
+        const std::size_t size = line_.size();
+        if (at_ >= size || endsFields(static_cast<unsigned char>(line_[at_]))) {
+            at_ = size;
+            return to;
+        }
+        const std::size_t from = at_;
+        const std::size_t end = listingContentEnd(line_);
+        if (from >= end) return writeRestByField(to, lowBytes);
+        bool copiedLowBytes = false;
+        char* const runEnd =
+            copyShortText(to, std::string_view(line_.data() + from, end - from), copiedLowBytes);
+        std::size_t at = from;
+        while (at < end) {
+            const auto prefix = static_cast<unsigned char>(line_[at]);
+            if (prefix < FirstFieldLengthByte) return writeRestByField(to, lowBytes);
+            to[at - from] = ';';
+            at += 1 + (prefix - FirstFieldLengthByte);
+        }
+        if (at > end) return writeRestByField(to, lowBytes);
+        lowBytes = lowBytes || copiedLowBytes;
+        at_ = line_.size();
+        return runEnd;
+    }
+
   private:
+    // writeRest field by field, for fields of any other form.
+    char* writeRestByField(char* to, bool& lowBytes);
+
     // A field longer than a one-byte length can say: this byte, then two base-222 digits.
     static constexpr unsigned char LongFieldPrefix = 31;
     static constexpr unsigned LongFieldBase = 222;

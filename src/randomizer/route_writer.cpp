@@ -322,10 +322,7 @@ template <typename... Numbers>
     ((*at++ = ';', at = writeNumber(at, numbers)), ...);
     // The literals and numbers hold nothing the rule drops: only a field can.
     bool lowBytes = false;
-    for (std::string_view field; rest.next(field);) {
-        *at++ = ';';
-        at = copyShortText(at, field, lowBytes);
-    }
+    at = rest.writeRest(at, lowBytes);
     at = pieces.literals[1].copyTo(at);
     output.closeRoom(at);
     if (lowBytes) output.settle(start);

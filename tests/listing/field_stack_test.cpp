@@ -339,10 +339,27 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
         }
         ListingFields fields(line);
         std::string_view field;
-        while (!tokens.empty()) {
+        // Some fields cut one by one, the rest written at once in every other round.
+        const int cutFirst = static_cast<int>(random() % static_cast<unsigned>(tokens.count() + 1));
+        for (int i = 0; i < cutFirst || (round % 4 < 2 && !tokens.empty()); ++i) {
             ASSERT_TRUE(fields.next(field));
             EXPECT_EQ(field, tokens.popText());
         }
+        std::string expected;
+        bool expectedLowBytes = false;
+        while (!tokens.empty()) {
+            const std::string text = tokens.popText();
+            expected += ";" + text;
+            for (const char c : text)
+                expectedLowBytes =
+                    expectedLowBytes || static_cast<unsigned char>(c) < LineEndOrTabBound;
+        }
+        std::string room(fields.bytesLeft() + 16, '?');
+        bool lowBytes = false;
+        const char* const end = fields.writeRest(room.data(), lowBytes);
+        EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                  expected);
+        EXPECT_EQ(lowBytes, expectedLowBytes);
         EXPECT_FALSE(fields.next(field));
         EXPECT_FALSE(fields.next(field));
     }
