@@ -196,6 +196,31 @@ void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     if (first > secondRail) args.swapTop();
 }
 
+void handleFormOrCrackLine(RandomizerState& state, std::string_view line, int code) {
+    // The values as handleFormOrCrack pops them: the second the empty text when there is none.
+    ListingFields fields(line);
+    std::string_view field;
+    const int first = mapRail(state, fields.next(field) ? fieldInt(field, 0) : 0);
+    std::string_view second;
+    if (!fields.next(second)) second = {};
+    if (!state.writeThisLine) return;
+    if (!beginsWithDigit(second)) {
+        writeRailPairCommand(state.outputBuffer, code, first, second, fields);
+        return;
+    }
+    // fieldInt reads a text that is not empty as textToInt does, a digit inline.
+    int secondRail = fieldInt(second, 0);
+    RouteValue secondValue = second;
+    if (secondRail == 0 || secondRail == state.paths.pathRail) {
+        secondRail = secondRail == 0 ? state.paths.pathRail : 0;
+        secondValue = secondRail;
+    }
+    if (first > secondRail)
+        writeRailPairCommand(state.outputBuffer, code, secondValue, first, fields);
+    else
+        writeRailPairCommand(state.outputBuffer, code, first, secondValue, fields);
+}
+
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
     const int rail = args.popInt(0);
     if (!isModelledRail(rail)) {

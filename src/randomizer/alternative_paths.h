@@ -22,6 +22,8 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
 void handleRailType(RandomizerState& state, FieldStack& args);
 // Codes 70 and 80: form, crack.
 void handleFormOrCrack(RandomizerState& state, FieldStack& args);
+// The same read from the line and written, as handleFormOrCrack and the writer give it.
+void handleFormOrCrackLine(RandomizerState& state, std::string_view line, int code);
 // Codes 71 to 76: pole, pole end, wall, wall end, dike, dike end.
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code);
 // Code 81: free object.

@@ -237,6 +237,22 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
     }
 }
 
+// The lines that their handlers read from the line and write without the stack: free objects
+// on a side path (static trains on a modelled rail aside), forms and cracks. Returns whether
+// the line was written so.
+bool writtenFromLine(RandomizerState& state, std::string_view line, int code) {
+    switch (code) {
+        case FreeObjCode:
+            return state.paths.pathRail != 0 && handleFreeObjectLine(state, line);
+        case FormCode:
+        case CrackCode:
+            handleFormOrCrackLine(state, line, code);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void startBlock(RandomizerState& state) {
     state.paths.seenThisBlock.reset();
     state.paths.previousPathRail = state.paths.pathRail;
@@ -305,8 +321,7 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
         endTurnsOffSidePaths(state);
         return;
     }
-    if (code == FreeObjCode && state.paths.pathRail != 0 && handleFreeObjectLine(state, line)) {
-        // A free object on a side path, written from its line without the stack.
+    if (writtenFromLine(state, line, code)) {
         decidePendingPath(state);
         endTurnsOffSidePaths(state);
         return;

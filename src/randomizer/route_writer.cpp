@@ -388,6 +388,29 @@ int writeFreeObjectCommand(RouteText& output, int rail, int object, ListingField
     return writeRailNumbers(output, FreeObjCode, rail, rest, object);
 }
 
+int writeRailPairCommand(RouteText& output, int code, RouteValue first, RouteValue second,
+                         ListingFields rest) {
+    static_assert(OutputTemplates[FormCode] == ".form +," &&
+                  OutputTemplates[CrackCode] == ".crack +," && FormCode > LastLineStartingCode &&
+                  CrackCode > LastLineStartingCode);
+    const TemplatePieces& pieces = templatePieces(code);
+    const std::size_t start = output.mark();
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
+                               2 * (RouteValue::WrittenSizeMax + 1) + rest.bytesLeft() +
+                               RoomBeyondCommand);
+    at = pieces.literals[0].copyTo(at);
+    // Only a text or a field can hold what the rule drops.
+    bool lowBytes = false;
+    at = first.writeAt(at, lowBytes);
+    *at++ = ';';
+    at = second.writeAt(at, lowBytes);
+    at = rest.writeRest(at, lowBytes);
+    at = pieces.literals[1].copyTo(at);
+    output.closeRoom(at);
+    if (lowBytes) output.settle(start);
+    return pieces.length;
+}
+
 int writeListingCommand(RouteText& output, int code, std::string_view line) {
     // The usual command: a template of one place and no line ends, the room at hand and the
     // fields joined as they stand, none with a byte the rule may drop. It calls nothing; any

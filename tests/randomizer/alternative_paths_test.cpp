@@ -278,28 +278,20 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     EXPECT_TRUE(s.writeThisLine);
 }
 
-// A free object on a side path read from its line is written as the handler and the stack
-// writer give it, for whole lines of awkward fields and damaged lines; a static train on a
-// modelled rail is left to the handler, with nothing written.
-TEST_F(AlternativePathsHandlers, FreeObjectLinesOnASidePathAreWrittenAsTheHandlerGivesThem) {
-    const std::vector<std::string> values = {"",
-                                             "0",
-                                             "2",
-                                             "7",
-                                             "007",
-                                             "-1",
-                                             "16",
-                                             "x",
-                                             "70000",
-                                             "3.5",
-                                             "\t",
-                                             "a\r\nb",
-                                             std::string(300, 'q')};
+// Free objects on a side path, forms and cracks read from their lines are written as their
+// handlers and the stack writer give them, for whole lines of awkward fields and damaged lines,
+// on the main track and on a side rail; a static train on a modelled rail is left to the
+// handler, with nothing written.
+TEST_F(AlternativePathsHandlers, LinesWrittenWithoutTheStackAreWrittenAsTheHandlersGiveThem) {
+    const std::vector<std::string> values = {"",      "0",   "2",  "7",      "007",
+                                             "-1",    "16",  "3x", "2a",     "x",
+                                             "70000", "3.5", "\t", "a\r\nb", std::string(300, 'q')};
     const std::string alphabet = std::string("\r\n\t\x1F\x1E !\"#0127;") + '\0';
     std::mt19937 random(23);
-    for (int round = 0; round < 3000; ++round) {
-        std::string line(1, listingCodeByte(FreeObjCode));
-        if (round % 3 != 0) {
+    for (int round = 0; round < 6000; ++round) {
+        const int code = round % 3 == 0 ? FreeObjCode : round % 3 == 1 ? FormCode : CrackCode;
+        std::string line(1, listingCodeByte(code));
+        if (round % 5 != 0) {
             TextBuffer fields(4096);
             for (int n = static_cast<int>(random() % 6); n > 0; --n)
                 writeListingField(fields, values[random() % values.size()]);
@@ -309,32 +301,43 @@ TEST_F(AlternativePathsHandlers, FreeObjectLinesOnASidePathAreWrittenAsTheHandle
             for (int n = static_cast<int>(random() % 20); n > 0; --n)
                 line += alphabet[random() % alphabet.size()];
         }
-        SCOPED_TRACE(::testing::PrintToString(line));
-        RandomizerState& s = start();
-        s.paths.pathRail = 2;
-        s.paths.staticTrainFlags.set(7);
-        s.outputBuffer.putText("x");
-        s.writeThisLine = true;
-        const bool fromLine = handleFreeObjectLine(s, line);
+        const int pathRail = code == FreeObjCode || round % 2 == 0 ? 2 : 0;
+        SCOPED_TRACE(::testing::Message()
+                     << code << " " << pathRail << " " << ::testing::PrintToString(line));
+        const auto fresh = [&]() -> RandomizerState& {
+            RandomizerState& s = start();
+            s.paths.pathRail = pathRail;
+            s.paths.staticTrainFlags.set(7);
+            s.outputBuffer.putText("x");
+            s.writeThisLine = true;
+            return s;
+        };
+        RandomizerState& s = fresh();
+        bool fromLine = true;
+        if (code == FreeObjCode)
+            fromLine = handleFreeObjectLine(s, line);
+        else
+            handleFormOrCrackLine(s, line, code);
         const std::string written(s.outputBuffer.text());
-        RandomizerState& t = start();
-        t.paths.pathRail = 2;
-        t.paths.staticTrainFlags.set(7);
-        t.outputBuffer.putText("x");
-        t.writeThisLine = true;
-        t.lineFields.loadFields(line);
-        // The rail and the object as the handler pops them.
-        FieldStack probe;
-        probe.loadFields(line);
-        const int rail = probe.popInt(0);
-        const bool staticTrain = probe.popInt(0) == 7 && rail >= 0 && rail < RailCount;
-        EXPECT_EQ(fromLine, !staticTrain);
+        if (code == FreeObjCode) {
+            // The rail and the object as the handler pops them.
+            FieldStack probe;
+            probe.loadFields(line);
+            const int rail = probe.popInt(0);
+            const bool staticTrain = probe.popInt(0) == 7 && rail >= 0 && rail < RailCount;
+            EXPECT_EQ(fromLine, !staticTrain);
+        }
         if (!fromLine) {
             EXPECT_EQ(written, "x");
             continue;
         }
-        handleFreeObject(t, t.lineFields);
-        if (t.writeThisLine) writeRouteCommand(t.outputBuffer, FreeObjCode, t.lineFields);
+        RandomizerState& t = fresh();
+        t.lineFields.loadFields(line);
+        if (code == FreeObjCode)
+            handleFreeObject(t, t.lineFields);
+        else
+            handleFormOrCrack(t, t.lineFields);
+        if (t.writeThisLine) writeRouteCommand(t.outputBuffer, code, t.lineFields);
         EXPECT_EQ(written, std::string(t.outputBuffer.text()));
     }
 }
