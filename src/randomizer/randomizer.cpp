@@ -1,6 +1,7 @@
 #include "randomizer/randomizer.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -298,11 +299,36 @@ void handlePositionLine(RandomizerState& state, std::string_view line) {
     args.clear();
 }
 
+// handlePositionLine for the usual position line off the side paths, told and taken in one go:
+// its number alone, in digits as "%d" prints them, with no position held back. Returns false,
+// having changed nothing, for any other line.
+bool handlePlainPositionLine(RandomizerState& state, std::string_view line) {
+    if (state.pendingPosition != -1 || state.paths.pathRail != 0 ||
+        state.paths.previousPathRail != 0)
+        return false;
+    std::string_view number;
+    std::uint32_t digits = 0;
+    if (!ListingFields::isSingleField(line, number) || !readDigitWord(number, digits) ||
+        !digitWordField(number, digits).printedAsRead)
+        return false;
+    // Off the side paths no boundary is inserted and no rails are refreshed; the number goes
+    // out as read.
+    state.writeThisLine = true;
+    state.previousPosition = state.currentPosition;
+    state.currentPosition = static_cast<int>(digits);
+    if (isBlockBoundary(state.currentPosition)) startBlock(state);
+    writePositionNumber(state.outputBuffer, number);
+    decidePendingPath(state);
+    if (blockGeometryWanted(state)) writeBlockGeometry(state);
+    endTurnsOffSidePaths(state);
+    return true;
+}
+
 // The steps taken for one listing line. The line's values are loaded only for a handler, and
 // cleared after it: the stack is empty between lines.
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     if (code == TrackPositionCode) {
-        handlePositionLine(state, line);
+        if (!handlePlainPositionLine(state, line)) handlePositionLine(state, line);
         return;
     }
     state.writeThisLine = true;

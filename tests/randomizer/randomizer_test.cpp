@@ -110,6 +110,25 @@ TEST_F(RandomizerRun, DefaultsWriteEachLineByItsTemplate) {
                                 "\r\n50,.marker board.png;200,\r\n100,.marker sign.png;0,");
 }
 
+// A position line comes out as the position in force: its number as read when "%d" prints it
+// so, else as "%d" prints the value read (or the position before, for a line without one),
+// with any further fields after it.
+TEST_F(RandomizerRun, PositionLinesOfEveryFormComeOutAsThePositionInForce) {
+    const std::string listing = listingOf({{0, "100"},
+                                           {0, "007"},
+                                           {0, ""},
+                                           {0, "-5"},
+                                           {0, "25;x"},
+                                           {0, "123456789"},
+                                           {0, "00"},
+                                           {0, "12345678"},
+                                           {0, "x"},
+                                           {0, "50"}});
+    EXPECT_EQ(run(listing), std::string("\r\n100,\r\n7,\r\n7,\r\n-5,\r\n25;x,\r\n123456789,"
+                                        "\r\n0,\r\n12345678,\r\n0,\r\n50,") +
+                                DeveloperLine);
+}
+
 TEST_F(RandomizerRun, MarkersStayInPlaceWithoutPathChance) {
     world.options.pathChancePercent = 0;
     EXPECT_EQ(run(listingOf({{0, "50"}, {77, "board.png;200;x"}})),
