@@ -299,25 +299,31 @@ void handlePositionLine(RandomizerState& state, std::string_view line) {
     args.clear();
 }
 
-// handlePositionLine for the usual position line off the side paths, told and taken in one go:
-// its number alone, in digits as "%d" prints them, with no position held back. Returns false,
-// having changed nothing, for any other line.
+// handlePositionLine for the usual position line, told and taken in one go: its number alone,
+// in digits as "%d" prints them, with no position held back. The steps are those of
+// handlePositionLine for such a line, without loading its fields: the number goes out as read
+// unless a block boundary inserted before it takes its place. Returns false, having changed
+// nothing, for any other line.
 bool handlePlainPositionLine(RandomizerState& state, std::string_view line) {
-    if (state.pendingPosition != -1 || state.paths.pathRail != 0 ||
-        state.paths.previousPathRail != 0)
-        return false;
+    if (state.pendingPosition != -1) return false;
     std::string_view number;
     std::uint32_t digits = 0;
     if (!ListingFields::isSingleField(line, number) || !readDigitWord(number, digits) ||
         !digitWordField(number, digits).printedAsRead)
         return false;
-    // Off the side paths no boundary is inserted and no rails are refreshed; the number goes
-    // out as read.
     state.writeThisLine = true;
     state.previousPosition = state.currentPosition;
     state.currentPosition = static_cast<int>(digits);
+    const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
+    if (onSidePath) {
+        insertBlockBoundary(state);
+        if (isBlockBoundary(state.previousPosition)) refreshRails(state);
+    }
     if (isBlockBoundary(state.currentPosition)) startBlock(state);
-    writePositionNumber(state.outputBuffer, number);
+    if (state.currentPosition == static_cast<int>(digits))
+        writePositionNumber(state.outputBuffer, number);
+    else
+        writeIntCommand(state.outputBuffer, TrackPositionCode, {state.currentPosition});
     decidePendingPath(state);
     if (blockGeometryWanted(state)) writeBlockGeometry(state);
     endTurnsOffSidePaths(state);
