@@ -31,8 +31,38 @@ constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
 constexpr int MissingAnnotationKind = 4;
 
+// A field's length byte for a text of one character.
+constexpr char OneCharacterLength = static_cast<char>(FirstFieldLengthByte + 1);
+// The fewest bytes of a line whose first three fields are one character each: the code, three
+// lengths and characters, and the two bytes a line's end takes from its fields.
+constexpr std::size_t ThreeOneCharacterFieldsSize = 1 + 3 * 2 + ListingFields::LineEndSize;
+
+// The digits; digitOf gives DigitCount or more for any other character.
+constexpr unsigned DigitCount = 10;
+unsigned digitOf(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// The usual path switch annotation: its kind, the rail it leaves and the rail it offers, one
+// digit each, read at once as ListingFields and fieldInt read them. Returns false, having done
+// nothing, for any other line.
+bool handlePlainPathSwitch(RandomizerState& state, std::string_view line) {
+    if (line.size() < ThreeOneCharacterFieldsSize || line[1] != OneCharacterLength ||
+        line[3] != OneCharacterLength || line[5] != OneCharacterLength)
+        return false;
+    const unsigned kind = digitOf(line[2]);
+    const unsigned from = digitOf(line[4]);
+    const unsigned offered = digitOf(line[6]);
+    if (kind != PathSwitchKind || from >= DigitCount || offered >= DigitCount) return false;
+    if (static_cast<int>(from) == state.paths.pathRail)
+        state.paths.candidateRails.push_back(static_cast<int>(offered));
+    state.writeThisLine = false;
+    return true;
+}
+
 // Annotations are read field by field from the line: popInt's reading without a stack.
 void handleAnnotation(RandomizerState& state, std::string_view line) {
+    if (handlePlainPathSwitch(state, line)) return;
     ListingFields fields(line);
     const auto nextInt = [&fields](int defaultValue) {
         std::string_view field;

@@ -201,6 +201,29 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     EXPECT_EQ(timed.stations.stationRunningTime, 120);
 }
 
+// A path switch annotation offers its rail when it leaves the rail followed, its fields read
+// as popInt reads them: one digit each, longer numbers, other texts and missing fields alike.
+TEST(RandomizerAnnotations, PathSwitchesOfEveryFormOfferTheirRail) {
+    struct Case {
+        const char* arguments;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"1;0;2", {2}}, {"1;0;12", {12}}, {"1;1;2", {}},    {"1;0;x", {0}},
+        {"1;0", {-1}},  {"1;00;3", {3}},  {"01;0;4", {4}},  {"1;0;2;9", {2}},
+        {"7;0;5", {}},  {"1;x;6", {6}},   {"1;0;-3", {-3}}, {"1; 0;2", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        RecordingUserInterface ui;
+        testing::RandomizerWorld world(ui);
+        RandomizerState state(world.input(),
+                              ListingLines(listingOf({{0, "0"}, {-2, c.arguments}})));
+        randomizeListing(state, nullptr);
+        EXPECT_EQ(state.paths.candidateRails, c.offered);
+    }
+}
+
 TEST(RandomizerDamagedListing, NeverCrashes) {
     RecordingUserInterface ui;
     testing::RandomizerWorld world(ui);
