@@ -36,6 +36,8 @@ constexpr char OneCharacterLength = static_cast<char>(FirstFieldLengthByte + 1);
 // The fewest bytes of a line whose first three fields are one character each: the code, three
 // lengths and characters, and the two bytes a line's end takes from its fields.
 constexpr std::size_t ThreeOneCharacterFieldsSize = 1 + 3 * 2 + ListingFields::LineEndSize;
+// The same for a first field of one character.
+constexpr std::size_t OneCharacterFieldSize = 1 + 2 + ListingFields::LineEndSize;
 
 // The digits; digitOf gives DigitCount or more for any other character.
 constexpr unsigned DigitCount = 10;
@@ -197,6 +199,10 @@ bool hasHandler(int code) {
 bool isWrittenAsRead(const RandomizerState& state, std::string_view line, int code) {
     if (!hasHandler(code)) return true;
     if (code != FreeObjCode || state.paths.pathRail != 0) return false;
+    // The usual rail is one digit, which "%d" prints as it stands.
+    if (line.size() >= OneCharacterFieldSize && line[1] == OneCharacterLength &&
+        digitOf(line[2]) < DigitCount)
+        return true;
     ListingFields fields(line);
     std::string_view rail;
     return fields.next(rail) && readIntField(rail, 0).printedAsRead;

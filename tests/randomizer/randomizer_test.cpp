@@ -129,6 +129,16 @@ TEST_F(RandomizerRun, PositionLinesOfEveryFormComeOutAsThePositionInForce) {
                                 DeveloperLine);
 }
 
+// Off the side paths a free object keeps its fields as read when "%d" prints its rail as it
+// stands; any other rail is written as "%d" prints the value read.
+TEST_F(RandomizerRun, FreeObjectsOffTheSidePathsKeepARailPrintedAsRead) {
+    const std::string listing = listingOf(
+        {{0, "0"}, {81, "3;5;1.5"}, {81, "03;5"}, {81, "x;5"}, {81, "12;5"}, {81, ""}, {81, "7"}});
+    EXPECT_EQ(run(listing), std::string("\r\n0,.freeobj 3;5;1.5,.freeobj 3;5,.freeobj 0;5,"
+                                        ".freeobj 12;5,.freeobj 0,.freeobj 7,") +
+                                DeveloperLine);
+}
+
 TEST_F(RandomizerRun, MarkersStayInPlaceWithoutPathChance) {
     world.options.pathChancePercent = 0;
     EXPECT_EQ(run(listingOf({{0, "50"}, {77, "board.png;200;x"}})),
