@@ -423,7 +423,12 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
             char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
             at = pieces.literals[0].copyTo(at);
             bool lowBytes = false;
-            char* const fieldsTo = joinPlainFields(at, line, lowBytes);
+            // The usual line ends with its CR LF, where joinPlainFields finds the fields' end.
+            const std::size_t size = line.size();
+            char* const fieldsTo = size > ListingFields::LineEndSize + 1 &&
+                                           line[size - 2] == '\r' && line[size - 1] == '\n'
+                                       ? joinPlainFields(at, line, lowBytes)
+                                       : nullptr;
             if (fieldsTo != nullptr && !lowBytes) {
                 output.closeRoom(pieces.literals[1].copyTo(fieldsTo));
                 return pieces.length;
