@@ -437,6 +437,16 @@ TEST_F(AlternativePathsHandlers, ScanRailAheadAppliesTheFirstOrAllCommands) {
     RailSlot none;
     EXPECT_EQ(scanRailAhead(*state, 4, none, true), -1);
     EXPECT_EQ(state->listing.position(), 0);
+    // A rail type of any rail up to the next position line is noted, as CodesAhead tells it.
+    for (const int from : {0, 1, 5, 6}) {
+        SCOPED_TRACE(from);
+        state->listing.setPosition(from);
+        bool railTypeSeen = false;
+        RailSlot any;
+        (void)scanRailAhead(*state, 7, any, true, &railTypeSeen);
+        EXPECT_EQ(railTypeSeen, CodesAhead(state->listing).has(RailTypeCode));
+        EXPECT_EQ(railTypeSeen, from == 0);
+    }
 }
 
 TEST_F(AlternativePathsHandlers, FindCommandAheadRemovesEveryLineOfItsCode) {
