@@ -241,6 +241,14 @@ bool ListingFields::nextUnusual(std::string_view& field) {
     return true;
 }
 
+char* ListingFields::writeRestByField(char* to, bool& lowBytes) {
+    for (std::string_view field; next(field);) {
+        *to++ = ';';
+        to = copyShortText(to, field, lowBytes);
+    }
+    return to;
+}
+
 int nonEmptyFieldInt(std::string_view text) {
     return fieldToInt(text);
 }

@@ -41,7 +41,32 @@ inline std::size_t listingContentEnd(std::string_view line) {
 // TokenMaxLength characters. The line has to outlive the fields.
 class ListingFields {
   public:
+    // The most bytes a line's CR LF takes from its fields.
+    static constexpr std::size_t LineEndSize = 2;
+
     explicit ListingFields(std::string_view line) : line_(line), at_(line.empty() ? 0 : 1) {}
+    // The fields of the line from the one whose length byte is at `at` (the line's size: none),
+    // for a reader that cut the fields before it itself.
+    ListingFields(std::string_view line, std::size_t at) : line_(line), at_(at) {}
+
+    // Whether a byte where a length belongs ends the line's fields: its CR LF, or a zero.
+    static constexpr bool endsFields(unsigned char byte) {
+        return byte == 0 || byte == '\r' || byte == '\n';
+    }
+    // Whether the line's fields are one field of a one-byte length with the line's end after it,
+    // the usual position line: then the field, as next() cuts it before it finds no more, is put
+    // in `field`.
+    static bool isSingleField(std::string_view line, std::string_view& field) {
+        const std::size_t size = line.size();
+        if (size <= 1) return false;
+        const auto prefix = static_cast<unsigned char>(line[1]);
+        const std::size_t fieldEnd = 2 + (prefix - FirstFieldLengthByte);
+        if (prefix < FirstFieldLengthByte || fieldEnd + LineEndSize > size ||
+            !endsFields(static_cast<unsigned char>(line[fieldEnd])))
+            return false;
+        field = std::string_view(line.data() + 2, fieldEnd - 2);
+        return true;
+    }
 
     // The bytes of the line not cut yet: no fewer than the fields left joined by ";" (a field
     // is never longer than its bytes, and takes a length byte or three before it).
@@ -62,18 +87,50 @@ class ListingFields {
             return true;
         }
         // The usual end: the line's CR LF (or a zero) where a length belongs.
-        if (prefix == 0 || prefix == '\r' || prefix == '\n') {
+        if (endsFields(prefix)) {
             at_ = size;
             return false;
         }
         return nextUnusual(field);
     }
 
+    // Writes ";" and the text of each field left from `to` (room for bytesLeft() bytes), cutting
+    // them all, and returns the end; sets lowBytes when a text holds a byte below
+    // LineEndOrTabBound. Fields of one-byte lengths up to the line's end go as one run of the
+    // line's bytes with each length byte made the ";" (a length byte is never such a byte).
+    [[gnu::always_inline]] char* writeRest(char* to, bool& lowBytes) {
+        // Mostly nothing is left: the line's end, or a zero, where the next length belongs.
+        const std::size_t size = line_.size();
+        if (at_ >= size || endsFields(static_cast<unsigned char>(line_[at_]))) {
+            at_ = size;
+            return to;
+        }
+        const std::size_t from = at_;
+        const std::size_t end = listingContentEnd(line_);
+        if (from >= end) return writeRestByField(to, lowBytes);
+        bool copiedLowBytes = false;
+        char* const runEnd =
+            copyShortText(to, std::string_view(line_.data() + from, end - from), copiedLowBytes);
+        std::size_t at = from;
+        while (at < end) {
+            const auto prefix = static_cast<unsigned char>(line_[at]);
+            if (prefix < FirstFieldLengthByte) return writeRestByField(to, lowBytes);
+            to[at - from] = ';';
+            at += 1 + (prefix - FirstFieldLengthByte);
+        }
+        if (at > end) return writeRestByField(to, lowBytes);
+        lowBytes = lowBytes || copiedLowBytes;
+        at_ = line_.size();
+        return runEnd;
+    }
+
   private:
+    // writeRest field by field, for fields of any other form.
+    char* writeRestByField(char* to, bool& lowBytes);
+
     // A field longer than a one-byte length can say: this byte, then two base-222 digits.
     static constexpr unsigned char LongFieldPrefix = 31;
     static constexpr unsigned LongFieldBase = 222;
-    static constexpr std::size_t LineEndSize = 2;
     // next() for every other field: a long length, a cut, or a field that ends near the line's
     // end.
     bool nextUnusual(std::string_view& field);

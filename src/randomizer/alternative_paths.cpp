@@ -97,15 +97,11 @@ void handleFreeObjectDefinition(RandomizerState& state, FieldStack& args) {
     args.pushDecimal(index);
 }
 
-void handleRailCommand(RandomizerState& state, std::string_view line, int code,
-                       LeadingValues* read) {
-    // The lookaheads' reading cuts the line's fields as the stack would hold them and reads each
-    // value as popInt and popFloat would; without one, the line is read here the same way.
-    LeadingValues ownReading;
-    if (read == nullptr) {
-        ownReading.reset(line);
-        read = &ownReading;
-    }
+namespace {
+
+// handleRailCommand with the line's reading.
+void handleReadRailCommand(RandomizerState& state, std::string_view line, int code,
+                           LeadingValues* read) {
     const int rail = read->has(0) ? read->firstOr(0) : 0;
     if (!isModelledRail(rail)) {
         // The rail as "%d" prints it, the other fields as read.
@@ -140,6 +136,27 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
         state.writeThisLine = !state.paths.switchedThisBlock;
     if (state.writeThisLine)
         writeRailCommand(state.outputBuffer, code, rail, x, y, type, read->fieldsAfterLeading());
+}
+
+// A line the lookaheads kept no reading of, read here.
+[[gnu::noinline]] void handleUnreadRailCommand(RandomizerState& state, std::string_view line,
+                                               int code) {
+    LeadingValues reading;
+    reading.reset(line);
+    handleReadRailCommand(state, line, code, &reading);
+}
+
+}  // namespace
+
+void handleRailCommand(RandomizerState& state, std::string_view line, int code,
+                       LeadingValues* read) {
+    // The lookaheads' reading cuts the line's fields as the stack would hold them and reads each
+    // value as popInt and popFloat would; without one, the line is read here the same way.
+    if (read == nullptr) {
+        handleUnreadRailCommand(state, line, code);
+        return;
+    }
+    handleReadRailCommand(state, line, code, read);
 }
 
 void handleRailType(RandomizerState& state, FieldStack& args) {
@@ -177,6 +194,31 @@ void handleFormOrCrack(RandomizerState& state, FieldStack& args) {
     }
     args.pushDecimal(first);
     if (first > secondRail) args.swapTop();
+}
+
+void handleFormOrCrackLine(RandomizerState& state, std::string_view line, int code) {
+    // The values as handleFormOrCrack pops them: the second the empty text when there is none.
+    ListingFields fields(line);
+    std::string_view field;
+    const int first = mapRail(state, fields.next(field) ? fieldInt(field, 0) : 0);
+    std::string_view second;
+    if (!fields.next(second)) second = {};
+    if (!state.writeThisLine) return;
+    if (!beginsWithDigit(second)) {
+        writeRailPairCommand(state.outputBuffer, code, first, second, fields);
+        return;
+    }
+    // fieldInt reads a text that is not empty as textToInt does, a digit inline.
+    int secondRail = fieldInt(second, 0);
+    RouteValue secondValue = second;
+    if (secondRail == 0 || secondRail == state.paths.pathRail) {
+        secondRail = secondRail == 0 ? state.paths.pathRail : 0;
+        secondValue = secondRail;
+    }
+    if (first > secondRail)
+        writeRailPairCommand(state.outputBuffer, code, secondValue, first, fields);
+    else
+        writeRailPairCommand(state.outputBuffer, code, first, secondValue, fields);
 }
 
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code) {
@@ -253,6 +295,20 @@ void handleFreeObject(RandomizerState& state, FieldStack& args) {
         args.pushDecimal(object);
     }
     args.pushDecimal(mapRail(state, rail));
+}
+
+bool handleFreeObjectLine(RandomizerState& state, std::string_view line) {
+    // The rail and the object as handleFreeObject pops them.
+    ListingFields fields(line);
+    std::string_view field;
+    const int rail = fields.next(field) ? fieldInt(field, 0) : 0;
+    const int object = fields.next(field) ? fieldInt(field, 0) : 0;
+    if (isFreeObjectIndex(object) &&
+        state.paths.staticTrainFlags.test(static_cast<std::size_t>(object)) && isModelledRail(rail))
+        return false;
+    if (state.writeThisLine)
+        writeFreeObjectCommand(state.outputBuffer, mapRail(state, rail), object, fields);
+    return true;
 }
 
 void handleDoppler(RandomizerState& state, FieldStack& args) {

@@ -22,10 +22,17 @@ void handleRailCommand(RandomizerState& state, std::string_view line, int code,
 void handleRailType(RandomizerState& state, FieldStack& args);
 // Codes 70 and 80: form, crack.
 void handleFormOrCrack(RandomizerState& state, FieldStack& args);
+// The same read from the line and written, as handleFormOrCrack and the writer give it.
+void handleFormOrCrackLine(RandomizerState& state, std::string_view line, int code);
 // Codes 71 to 76: pole, pole end, wall, wall end, dike, dike end.
 void handleSideStructure(RandomizerState& state, FieldStack& args, int code);
 // Code 81: free object.
 void handleFreeObject(RandomizerState& state, FieldStack& args);
+// Code 81 on a side path, read from its line: a free object that is no static train on a
+// modelled rail is written with its rail renumbered, as handleFreeObject and the writer give
+// it, and true returned; for any other nothing is done and false returned (handleFreeObject
+// takes it).
+bool handleFreeObjectLine(RandomizerState& state, std::string_view line);
 // Code 84: doppler.
 void handleDoppler(RandomizerState& state, FieldStack& args);
 

@@ -34,8 +34,45 @@ class LeadingValues {
     // cut at once, and the first is read.
     void reset(std::string_view line) {
         static_assert(EagerFields == 2, "reset cuts the eager fields one by one");
-        cursor_ = ListingFields(line);
         secondRead_ = false;
+        // The usual line: a first field of a one-byte length that ends two bytes or more before
+        // the line's end, then the CR LF or a second such field. Cut here as ListingFields cuts
+        // them, without its checks for the other forms.
+        const std::size_t size = line.size();
+        const auto firstPrefix = size > 1 ? static_cast<unsigned char>(line[1]) : 0u;
+        const std::size_t firstEnd = 2 + (firstPrefix - FirstFieldLengthByte);
+        if (firstPrefix >= FirstFieldLengthByte && firstEnd + ListingFields::LineEndSize <= size) {
+            const auto secondPrefix = static_cast<unsigned char>(line[firstEnd]);
+            const std::size_t secondEnd = firstEnd + 1 + (secondPrefix - FirstFieldLengthByte);
+            const bool lineEnds = ListingFields::endsFields(secondPrefix);
+            if (lineEnds || (secondPrefix >= FirstFieldLengthByte &&
+                             secondEnd + ListingFields::LineEndSize <= size)) {
+                const std::string_view first(line.data() + 2, firstEnd - 2);
+                fields_[0] = first;
+                if (lineEnds) {
+                    cursor_ = ListingFields(line, size);
+                    cut_ = 1;
+                    ended_ = true;
+                } else {
+                    fields_[1] =
+                        std::string_view(line.data() + firstEnd + 1, secondEnd - firstEnd - 1);
+                    cursor_ = ListingFields(line, secondEnd);
+                    cut_ = 2;
+                    ended_ = false;
+                }
+                // Read last, so that little is kept across the reading of a longer number.
+                firstEmpty_ = first.empty();
+                if (!firstEmpty_) first_ = fieldInt(first, 0);
+                return;
+            }
+        }
+        resetUnusual(line);
+    }
+
+  private:
+    // reset for a line of any other form, field by field.
+    [[gnu::noinline]] void resetUnusual(std::string_view line) {
+        cursor_ = ListingFields(line);
         cut_ = 0;
         ended_ = true;
         firstEmpty_ = true;
@@ -48,6 +85,7 @@ class LeadingValues {
         ended_ = false;
     }
 
+  public:
     bool has(int field) {
         if (cut_ > field) return true;
         if (field < EagerFields) return false;

@@ -19,7 +19,8 @@ void CodesAhead::gather() {
     }
 }
 
-int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands) {
+int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands,
+                  bool* railTypeSeen) {
     const ListingLines& listing = state.listing;
     int result = -1;
     const int end = listing.lineCount();
@@ -28,6 +29,7 @@ int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allComm
         const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code == TrackPositionCode) break;
         if (code < RailStartCode || code > RailTypeCode) continue;
+        if (code == RailTypeCode && railTypeSeen != nullptr) *railTypeSeen = true;
         LeadingValues& values = state.leadingValues.of(listing, i);
         if (!values.has(0) || values.firstOr(-1) != rail) continue;
         const bool hasValue = values.has(1);

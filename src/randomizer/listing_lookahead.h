@@ -46,8 +46,11 @@ class CodesAhead {
 };
 
 // Applies the rail commands (codes 52 to 55) for `rail` to `slot`: all of them, or only up to the
-// first one that is not a rail type. Returns the code of the last one applied, or -1.
-int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands);
+// first one that is not a rail type. Returns the code of the last one applied, or -1. With
+// railTypeSeen, notes there whether the lines read held a rail type of any rail (with
+// allCommands, whether CodesAhead would find one).
+int scanRailAhead(RandomizerState& state, int rail, RailSlot& slot, bool allCommands,
+                  bool* railTypeSeen = nullptr);
 
 // Looks for a line of `code` whose first value equals firstValue (AnyFirstValue: any line) and
 // puts its values on top of output, first value on top. With remove, every line of the code up

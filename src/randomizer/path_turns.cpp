@@ -224,9 +224,13 @@ void writeBlockGeometry(RandomizerState& state) {
         state.turns.turnSlope = computeBlockTurn(
             state, state.currentPosition, from, state.paths.slots[static_cast<std::size_t>(from)].x,
             to, state.paths.slots[static_cast<std::size_t>(to)].x);
-        if (ahead.hasRailCommand())
-            scanRailAhead(state, to, state.paths.slots[static_cast<std::size_t>(to)], true);
-        if (ahead.has(RailTypeCode) && findCommandAhead(state, RailTypeCode, found, false, 0) &&
+        // The scan reads every line up to the next position line, as CodesAhead would: it
+        // tells whether a rail type is among them, and the codes are gathered only when a turn
+        // asks for them.
+        bool railTypeAhead = false;
+        scanRailAhead(state, to, state.paths.slots[static_cast<std::size_t>(to)], true,
+                      &railTypeAhead);
+        if (railTypeAhead && findCommandAhead(state, RailTypeCode, found, false, 0) &&
             found.count() == 2) {
             found.popInt(0);
             state.paths.slots[0].railType = found.popInt(state.paths.slots[0].railType);

@@ -1,6 +1,7 @@
 #include "randomizer/randomizer.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,40 @@ constexpr int DeveloperId = 52807346;
 // An annotation line without a kind is of no kind that is handled.
 constexpr int MissingAnnotationKind = 4;
 
+// A field's length byte for a text of one character.
+constexpr char OneCharacterLength = static_cast<char>(FirstFieldLengthByte + 1);
+// The fewest bytes of a line whose first three fields are one character each: the code, three
+// lengths and characters, and the two bytes a line's end takes from its fields.
+constexpr std::size_t ThreeOneCharacterFieldsSize = 1 + 3 * 2 + ListingFields::LineEndSize;
+// The same for a first field of one character.
+constexpr std::size_t OneCharacterFieldSize = 1 + 2 + ListingFields::LineEndSize;
+
+// The digits; digitOf gives DigitCount or more for any other character.
+constexpr unsigned DigitCount = 10;
+unsigned digitOf(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// The usual path switch annotation: its kind, the rail it leaves and the rail it offers, one
+// digit each, read at once as ListingFields and fieldInt read them. Returns false, having done
+// nothing, for any other line.
+bool handlePlainPathSwitch(RandomizerState& state, std::string_view line) {
+    if (line.size() < ThreeOneCharacterFieldsSize || line[1] != OneCharacterLength ||
+        line[3] != OneCharacterLength || line[5] != OneCharacterLength)
+        return false;
+    const unsigned kind = digitOf(line[2]);
+    const unsigned from = digitOf(line[4]);
+    const unsigned offered = digitOf(line[6]);
+    if (kind != PathSwitchKind || from >= DigitCount || offered >= DigitCount) return false;
+    if (static_cast<int>(from) == state.paths.pathRail)
+        state.paths.candidateRails.push_back(static_cast<int>(offered));
+    state.writeThisLine = false;
+    return true;
+}
+
 // Annotations are read field by field from the line: popInt's reading without a stack.
 void handleAnnotation(RandomizerState& state, std::string_view line) {
+    if (handlePlainPathSwitch(state, line)) return;
     ListingFields fields(line);
     const auto nextInt = [&fields](int defaultValue) {
         std::string_view field;
@@ -66,9 +99,16 @@ void handleAnnotation(RandomizerState& state, std::string_view line) {
 // of the field.
 bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& args,
                     std::string_view& onlyNumber) {
-    ListingFields fields(line);
     std::string_view text;
-    const bool hasField = fields.next(text);
+    bool hasField = true;
+    // The usual line holds its number alone; any other is cut field by field.
+    bool alone = ListingFields::isSingleField(line, text);
+    if (!alone) {
+        ListingFields fields(line);
+        hasField = fields.next(text);
+        std::string_view more;
+        alone = hasField && !fields.next(more);
+    }
     const IntField read = readIntField(text, state.currentPosition);
     state.previousPosition = state.currentPosition;
     if (state.pendingPosition == -1) {
@@ -80,8 +120,7 @@ bool handlePosition(RandomizerState& state, std::string_view line, FieldStack& a
     // Off the side paths no boundary is inserted: most positions are told so without the call.
     if (state.paths.pathRail != 0 || state.paths.previousPathRail != 0) insertBlockBoundary(state);
     if (hasField && read.printedAsRead && read.value == state.currentPosition) {
-        std::string_view more;
-        if (!fields.next(more)) onlyNumber = text;
+        if (alone) onlyNumber = text;
         return true;
     }
     args.loadFields(line);
@@ -161,6 +200,10 @@ bool hasHandler(int code) {
 bool isWrittenAsRead(const RandomizerState& state, std::string_view line, int code) {
     if (!hasHandler(code)) return true;
     if (code != FreeObjCode || state.paths.pathRail != 0) return false;
+    // The usual rail is one digit, which "%d" prints as it stands.
+    if (line.size() >= OneCharacterFieldSize && line[1] == OneCharacterLength &&
+        digitOf(line[2]) < DigitCount)
+        return true;
     ListingFields fields(line);
     std::string_view rail;
     return fields.next(rail) && readIntField(rail, 0).printedAsRead;
@@ -232,6 +275,22 @@ void runHandler(RandomizerState& state, FieldStack& args, int code) {
     }
 }
 
+// The lines that their handlers read from the line and write without the stack: free objects
+// on a side path (static trains on a modelled rail aside), forms and cracks. Returns whether
+// the line was written so.
+bool writtenFromLine(RandomizerState& state, std::string_view line, int code) {
+    switch (code) {
+        case FreeObjCode:
+            return state.paths.pathRail != 0 && handleFreeObjectLine(state, line);
+        case FormCode:
+        case CrackCode:
+            handleFormOrCrackLine(state, line, code);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void startBlock(RandomizerState& state) {
     state.paths.seenThisBlock.reset();
     state.paths.previousPathRail = state.paths.pathRail;
@@ -277,11 +336,42 @@ void handlePositionLine(RandomizerState& state, std::string_view line) {
     args.clear();
 }
 
+// handlePositionLine for the usual position line, told and taken in one go: its number alone,
+// in digits as "%d" prints them, with no position held back. The steps are those of
+// handlePositionLine for such a line, without loading its fields: the number goes out as read
+// unless a block boundary inserted before it takes its place. Returns false, having changed
+// nothing, for any other line.
+bool handlePlainPositionLine(RandomizerState& state, std::string_view line) {
+    if (state.pendingPosition != -1) return false;
+    std::string_view number;
+    std::uint32_t digits = 0;
+    if (!ListingFields::isSingleField(line, number) || !readDigitWord(number, digits) ||
+        !digitWordField(number, digits).printedAsRead)
+        return false;
+    state.writeThisLine = true;
+    state.previousPosition = state.currentPosition;
+    state.currentPosition = static_cast<int>(digits);
+    const bool onSidePath = state.paths.pathRail != 0 || state.paths.previousPathRail != 0;
+    if (onSidePath) {
+        insertBlockBoundary(state);
+        if (isBlockBoundary(state.previousPosition)) refreshRails(state);
+    }
+    if (isBlockBoundary(state.currentPosition)) startBlock(state);
+    if (state.currentPosition == static_cast<int>(digits))
+        writePositionNumber(state.outputBuffer, number);
+    else
+        writeIntCommand(state.outputBuffer, TrackPositionCode, {state.currentPosition});
+    decidePendingPath(state);
+    if (blockGeometryWanted(state)) writeBlockGeometry(state);
+    endTurnsOffSidePaths(state);
+    return true;
+}
+
 // The steps taken for one listing line. The line's values are loaded only for a handler, and
 // cleared after it: the stack is empty between lines.
 void handleLine(RandomizerState& state, std::string_view line, int code) {
     if (code == TrackPositionCode) {
-        handlePositionLine(state, line);
+        if (!handlePlainPositionLine(state, line)) handlePositionLine(state, line);
         return;
     }
     state.writeThisLine = true;
@@ -296,6 +386,11 @@ void handleLine(RandomizerState& state, std::string_view line, int code) {
         // written by their handler: they need no stack.
         handleRailCommand(state, line, code,
                           state.leadingValues.kept(state.listing.position() - 1));
+        decidePendingPath(state);
+        endTurnsOffSidePaths(state);
+        return;
+    }
+    if (writtenFromLine(state, line, code)) {
         decidePendingPath(state);
         endTurnsOffSidePaths(state);
         return;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ class RouteText {
         return data_.get() + size_;
     }
     void closeRoom(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    // openRoom when the text has the room already, else nullptr (and nothing grows): for a
+    // writer that leaves the other case to a general path.
+    char* roomAtHand(std::size_t count) {
+        return count <= capacity_ - size_ ? data_.get() + size_ : nullptr;
+    }
     // At the start of a room just opened: writes the CR LF that startLine would write there and
     // returns where the room goes on (the room has to have two bytes for it).
     char* startLineInRoom(char* room) const {
@@ -115,9 +121,11 @@ class RouteText {
     void passTo(AtomicFileWriter& file, std::size_t limit) {
         file_ = &file;
         limit_ = limit;
+        passOnFrom_ = PassOnSize;
     }
+    // Called after every command: one compare.
     void passOn() {
-        if (file_ != nullptr && size_ >= PassOnSize) handOn(LineEndStateSize);
+        if (size_ >= passOnFrom_) handOn(LineEndStateSize);
     }
     // Hands on the rest, when the text is complete.
     void passOnAll() {
@@ -157,6 +165,8 @@ class RouteText {
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     AtomicFileWriter* file_ = nullptr;
+    // The size from which passOn hands the text on: never without a file.
+    std::size_t passOnFrom_ = std::numeric_limits<std::size_t>::max();
     std::size_t limit_ = 0;
     std::size_t handedOn_ = 0;
 };

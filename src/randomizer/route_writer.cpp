@@ -145,7 +145,8 @@ int writeCommand(TextBuffer& output, int code, FieldStack& values) {
 // line (a long or cut-off length, a zero, CR or LF where a length belongs), leaving the bytes
 // from `to` for the field-by-field writing. Sets lowBytes as copyShortText does (a length byte
 // is never below LineEndOrTabBound).
-char* joinPlainFields(char* to, std::string_view line, bool& lowBytes) {
+[[gnu::always_inline]] inline char* joinPlainFields(char* to, std::string_view line,
+                                                    bool& lowBytes) {
     const std::size_t end = listingContentEnd(line);
     if (end <= 1) return to;  // no fields
     // The first field's bytes start after the code and its length byte.
@@ -309,7 +310,8 @@ template <typename... Numbers>
     static_assert(OutputTemplates[RailStartCode] == ".railstart +," &&
                   OutputTemplates[RailCode] == ".rail +," &&
                   OutputTemplates[RailEndCode] == ".railend +," &&
-                  RailStartCode > LastLineStartingCode);
+                  OutputTemplates[FreeObjCode] == ".freeobj +," &&
+                  RailStartCode > LastLineStartingCode && FreeObjCode > LastLineStartingCode);
     const TemplatePieces& pieces = templatePieces(code);
     const std::size_t start = output.mark();
     char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
@@ -320,10 +322,7 @@ template <typename... Numbers>
     ((*at++ = ';', at = writeNumber(at, numbers)), ...);
     // The literals and numbers hold nothing the rule drops: only a field can.
     bool lowBytes = false;
-    for (std::string_view field; rest.next(field);) {
-        *at++ = ';';
-        at = copyShortText(at, field, lowBytes);
-    }
+    at = rest.writeRest(at, lowBytes);
     at = pieces.literals[1].copyTo(at);
     output.closeRoom(at);
     if (lowBytes) output.settle(start);
@@ -346,7 +345,10 @@ int writeRailCommand(RouteText& output, int code, int rail, float x, float y, in
     return writeRailNumbers(output, code, rail, rest, x, y, type);
 }
 
-int writeListingCommand(RouteText& output, int code, std::string_view line) {
+namespace {
+
+// writeListingCommand for every line and code.
+[[gnu::noinline]] int writeAnyListingCommand(RouteText& output, int code, std::string_view line) {
     if (code < 0 || code >= CommandCodeCount) {
         if (code <= LastLineStartingCode) output.startLine();
         return 0;
@@ -378,6 +380,62 @@ int writeListingCommand(RouteText& output, int code, std::string_view line) {
         output.settle(start, start + static_cast<std::size_t>(fieldsFrom - room),
                       start + static_cast<std::size_t>(fieldsTo - room));
     return pieces.length;
+}
+
+}  // namespace
+
+int writeFreeObjectCommand(RouteText& output, int rail, int object, ListingFields rest) {
+    return writeRailNumbers(output, FreeObjCode, rail, rest, object);
+}
+
+int writeRailPairCommand(RouteText& output, int code, RouteValue first, RouteValue second,
+                         ListingFields rest) {
+    static_assert(OutputTemplates[FormCode] == ".form +," &&
+                  OutputTemplates[CrackCode] == ".crack +," && FormCode > LastLineStartingCode &&
+                  CrackCode > LastLineStartingCode);
+    const TemplatePieces& pieces = templatePieces(code);
+    const std::size_t start = output.mark();
+    char* at = output.openRoom(static_cast<std::size_t>(pieces.length) +
+                               2 * (RouteValue::WrittenSizeMax + 1) + rest.bytesLeft() +
+                               RoomBeyondCommand);
+    at = pieces.literals[0].copyTo(at);
+    // Only a text or a field can hold what the rule drops.
+    bool lowBytes = false;
+    at = first.writeAt(at, lowBytes);
+    *at++ = ';';
+    at = second.writeAt(at, lowBytes);
+    at = rest.writeRest(at, lowBytes);
+    at = pieces.literals[1].copyTo(at);
+    output.closeRoom(at);
+    if (lowBytes) output.settle(start);
+    return pieces.length;
+}
+
+int writeListingCommand(RouteText& output, int code, std::string_view line) {
+    // The usual command: a template of one place and no line ends, the room at hand and the
+    // fields joined as they stand, none with a byte the rule may drop. It calls nothing; any
+    // other goes the general way, which starts over (nothing is kept before closeRoom).
+    if (code >= 0 && code < CommandCodeCount) {
+        const TemplatePieces& pieces = templatePieces(code);
+        char* const room = output.roomAtHand(static_cast<std::size_t>(pieces.length) + line.size() +
+                                             RoomBeyondCommand);
+        if (pieces.places == 1 && !pieces.literalsHoldLineEnds && room != nullptr) {
+            char* at = code <= LastLineStartingCode ? output.startLineInRoom(room) : room;
+            at = pieces.literals[0].copyTo(at);
+            bool lowBytes = false;
+            // The usual line ends with its CR LF, where joinPlainFields finds the fields' end.
+            const std::size_t size = line.size();
+            char* const fieldsTo = size > ListingFields::LineEndSize + 1 &&
+                                           line[size - 2] == '\r' && line[size - 1] == '\n'
+                                       ? joinPlainFields(at, line, lowBytes)
+                                       : nullptr;
+            if (fieldsTo != nullptr && !lowBytes) {
+                output.closeRoom(pieces.literals[1].copyTo(fieldsTo));
+                return pieces.length;
+            }
+        }
+    }
+    return writeAnyListingCommand(output, code, line);
 }
 
 int writeRouteCommand(RouteText& output, int code, TokenStack& values) {

@@ -134,16 +134,18 @@ void handleSignal(RandomizerState& state, FieldStack& args) {
         float y = args.popFloat(NoHeight);
         makeOffsetsRelative(state, x, y);
         const int fifth = args.popInt(DefaultSignalFifth);
-        args.pushInt(fifth);
-        args.pushFloat(y);
-        args.pushFloat(x);
-        args.pushText(label);
-        args.pushInt(first);
         if (options.customSignalSystem) {
+            // The system's own template takes the values; the line is not written.
             state.signalling.signalTemplate.write(state.signalSystem.signalTemplate,
                                                   state.templates, state.outputBuffer,
                                                   {first, label, x, y, fifth, false});
             state.writeThisLine = false;
+        } else {
+            args.pushInt(fifth);
+            args.pushFloat(y);
+            args.pushFloat(x);
+            args.pushText(label);
+            args.pushInt(first);
         }
     }
     if (randomSignalling(options)) writePrecedingTrain(state);
@@ -153,13 +155,15 @@ void handleRelay(RandomizerState& state, FieldStack& args) {
     float x = args.popFloat(0.0f);
     float y = args.popFloat(NoHeight);
     makeOffsetsRelative(state, x, y);
-    args.pushFloat(y);
-    args.pushFloat(x);
     if (state.options.customSignalSystem) {
+        // As for a signal: the template takes the values and the line is not written.
         state.signalling.relayTemplate.write(state.signalSystem.relayTemplate, state.templates,
                                              state.outputBuffer, {0, {}, x, y, 0, true});
         state.writeThisLine = false;
+        return;
     }
+    args.pushFloat(y);
+    args.pushFloat(x);
 }
 
 void writeClosingPrecedingTrain(RandomizerState& state) {

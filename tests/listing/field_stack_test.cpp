@@ -315,10 +315,13 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
     const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
     for (int round = 0; round < 4000; ++round) {
         std::string line;
+        // A line of one short field, which isSingleField has to tell.
+        bool oneShortField = false;
         if (round % 2 == 0) {
             std::vector<std::string> values(random() % 7);
             for (std::string& value : values) value = AwkwardTexts[random() % AwkwardTexts.size()];
             line = fieldsLine(values);
+            oneShortField = values.size() == 1 && values[0].size() < 100;
         } else {
             line.assign(random() % 40, ' ');
             for (char& c : line) c = alphabet[random() % alphabet.size()];
@@ -327,12 +330,36 @@ TEST(ListingFields, WalksTheFieldsTheTokenStackPops) {
         SCOPED_TRACE(line);
         TokenStack tokens;
         readListingFields(line, tokens);
+        std::string_view single;
+        if (ListingFields::isSingleField(line, single)) {
+            ASSERT_EQ(tokens.count(), 1);
+            EXPECT_EQ(single, tokens.top());
+        } else {
+            EXPECT_FALSE(oneShortField);
+        }
         ListingFields fields(line);
         std::string_view field;
-        while (!tokens.empty()) {
+        // Some fields cut one by one, the rest written at once in every other round.
+        const int cutFirst = static_cast<int>(random() % static_cast<unsigned>(tokens.count() + 1));
+        for (int i = 0; i < cutFirst || (round % 4 < 2 && !tokens.empty()); ++i) {
             ASSERT_TRUE(fields.next(field));
             EXPECT_EQ(field, tokens.popText());
         }
+        std::string expected;
+        bool expectedLowBytes = false;
+        while (!tokens.empty()) {
+            const std::string text = tokens.popText();
+            expected += ";" + text;
+            for (const char c : text)
+                expectedLowBytes =
+                    expectedLowBytes || static_cast<unsigned char>(c) < LineEndOrTabBound;
+        }
+        std::string room(fields.bytesLeft() + 16, '?');
+        bool lowBytes = false;
+        const char* const end = fields.writeRest(room.data(), lowBytes);
+        EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                  expected);
+        EXPECT_EQ(lowBytes, expectedLowBytes);
         EXPECT_FALSE(fields.next(field));
         EXPECT_FALSE(fields.next(field));
     }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "listing/command_listing.h"
 #include "model/command_codes.h"
 #include "path_test_support.h"
 #include "randomizer/leading_value_cache.h"
@@ -276,6 +278,70 @@ TEST_F(AlternativePathsHandlers, StaticTrainsOnTheMainTrackAreLeftAlone) {
     EXPECT_TRUE(s.writeThisLine);
 }
 
+// Free objects on a side path, forms and cracks read from their lines are written as their
+// handlers and the stack writer give them, for whole lines of awkward fields and damaged lines,
+// on the main track and on a side rail; a static train on a modelled rail is left to the
+// handler, with nothing written.
+TEST_F(AlternativePathsHandlers, LinesWrittenWithoutTheStackAreWrittenAsTheHandlersGiveThem) {
+    const std::vector<std::string> values = {"",      "0",   "2",  "7",      "007",
+                                             "-1",    "16",  "3x", "2a",     "x",
+                                             "70000", "3.5", "\t", "a\r\nb", std::string(300, 'q')};
+    const std::string alphabet = std::string("\r\n\t\x1F\x1E !\"#0127;") + '\0';
+    std::mt19937 random(23);
+    for (int round = 0; round < 6000; ++round) {
+        const int code = round % 3 == 0 ? FreeObjCode : round % 3 == 1 ? FormCode : CrackCode;
+        std::string line(1, listingCodeByte(code));
+        if (round % 5 != 0) {
+            TextBuffer fields(4096);
+            for (int n = static_cast<int>(random() % 6); n > 0; --n)
+                writeListingField(fields, values[random() % values.size()]);
+            line += fields.text();
+            line += "\r\n";
+        } else {
+            for (int n = static_cast<int>(random() % 20); n > 0; --n)
+                line += alphabet[random() % alphabet.size()];
+        }
+        const int pathRail = code == FreeObjCode || round % 2 == 0 ? 2 : 0;
+        SCOPED_TRACE(::testing::Message()
+                     << code << " " << pathRail << " " << ::testing::PrintToString(line));
+        const auto fresh = [&]() -> RandomizerState& {
+            RandomizerState& s = start();
+            s.paths.pathRail = pathRail;
+            s.paths.staticTrainFlags.set(7);
+            s.outputBuffer.putText("x");
+            s.writeThisLine = true;
+            return s;
+        };
+        RandomizerState& s = fresh();
+        bool fromLine = true;
+        if (code == FreeObjCode)
+            fromLine = handleFreeObjectLine(s, line);
+        else
+            handleFormOrCrackLine(s, line, code);
+        const std::string written(s.outputBuffer.text());
+        if (code == FreeObjCode) {
+            // The rail and the object as the handler pops them.
+            FieldStack probe;
+            probe.loadFields(line);
+            const int rail = probe.popInt(0);
+            const bool staticTrain = probe.popInt(0) == 7 && rail >= 0 && rail < RailCount;
+            EXPECT_EQ(fromLine, !staticTrain);
+        }
+        if (!fromLine) {
+            EXPECT_EQ(written, "x");
+            continue;
+        }
+        RandomizerState& t = fresh();
+        t.lineFields.loadFields(line);
+        if (code == FreeObjCode)
+            handleFreeObject(t, t.lineFields);
+        else
+            handleFormOrCrack(t, t.lineFields);
+        if (t.writeThisLine) writeRouteCommand(t.outputBuffer, code, t.lineFields);
+        EXPECT_EQ(written, std::string(t.outputBuffer.text()));
+    }
+}
+
 TEST_F(AlternativePathsHandlers, DopplerOffsetsAreRelativeToRailZero) {
     RandomizerState& s = start();
     s.paths.pathRail = 2;
@@ -371,6 +437,16 @@ TEST_F(AlternativePathsHandlers, ScanRailAheadAppliesTheFirstOrAllCommands) {
     RailSlot none;
     EXPECT_EQ(scanRailAhead(*state, 4, none, true), -1);
     EXPECT_EQ(state->listing.position(), 0);
+    // A rail type of any rail up to the next position line is noted, as CodesAhead tells it.
+    for (const int from : {0, 1, 5, 6}) {
+        SCOPED_TRACE(from);
+        state->listing.setPosition(from);
+        bool railTypeSeen = false;
+        RailSlot any;
+        (void)scanRailAhead(*state, 7, any, true, &railTypeSeen);
+        EXPECT_EQ(railTypeSeen, CodesAhead(state->listing).has(RailTypeCode));
+        EXPECT_EQ(railTypeSeen, from == 0);
+    }
 }
 
 TEST_F(AlternativePathsHandlers, FindCommandAheadRemovesEveryLineOfItsCode) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "listing/command_listing.h"
+#include "listing/field_stack.h"
 #include "listing/listing_lines.h"
 #include "randomizer/listing_builder.h"
 
@@ -60,6 +65,66 @@ TEST(LeadingValueCache, GivesEachLineItsOwnValues) {
     LeadingValues& none = cache.of(listing, 602);
     EXPECT_FALSE(none.has(0));
     EXPECT_FALSE(none.has(3));
+}
+
+bool sameFloat(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// A line's values read on a reset, of the usual form (read by their own short way) or damaged
+// (long or cut-off lengths, zeros, CRs and LFs where lengths belong), are the fields ListingFields
+// cuts from the line, read as the lookaheads read them, and the fields after them are the rest.
+TEST(LeadingValues, ReadsTheFieldsListingFieldsCuts) {
+    std::mt19937 random(17);
+    const std::vector<std::string> texts = {"",     "0",        "7",         "-3",
+                                            "25",   "12345678", "123456789", "3.8",
+                                            "-0.5", "1e3",      "abc",       std::string(300, '4')};
+    const std::string alphabet = std::string("\r\n\x1F\x1E !\"#0123abc;") + '\0' + "\xFF";
+    for (int round = 0; round < 4000; ++round) {
+        std::string line;
+        if (round % 2 == 0) {
+            TextBuffer text(1024);
+            text.putChar(static_cast<unsigned char>(listingCodeByte(53)));
+            for (int field = static_cast<int>(random() % 6); field > 0; --field)
+                writeListingField(text, texts[random() % texts.size()]);
+            if (random() % 4 != 0) text.putText("\r\n");
+            line = std::string(text.text());
+        } else {
+            line.assign(random() % 30, ' ');
+            for (char& c : line) c = alphabet[random() % alphabet.size()];
+            if (random() % 2 == 0) line += "\r\n";
+        }
+        SCOPED_TRACE(::testing::PrintToString(line));
+        ListingFields cutter(line);
+        std::vector<std::string_view> cut;
+        for (std::string_view field; cut.size() < LeadingValues::MaxFields && cutter.next(field);)
+            cut.push_back(field);
+        LeadingValues values;
+        values.reset(line);
+        for (int field = 0; field < LeadingValues::MaxFields; ++field)
+            ASSERT_EQ(values.has(field), static_cast<std::size_t>(field) < cut.size()) << field;
+        if (!cut.empty()) {
+            EXPECT_EQ(values.firstOr(-7), cut[0].empty() ? -7 : fieldInt(cut[0], 0));
+        }
+        if (cut.size() > 1) {
+            EXPECT_TRUE(sameFloat(values.secondOr(-3.0f), fieldFloat(cut[1], -3.0f)));
+            EXPECT_EQ(values.secondIntOr(-2), fieldInt(cut[1], -2));
+        }
+        if (cut.size() > 2) {
+            EXPECT_TRUE(sameFloat(values.thirdOr(-4.0f), fieldFloat(cut[2], -4.0f)));
+        }
+        if (cut.size() > 3) {
+            EXPECT_EQ(values.fourthOr(-5), fieldInt(cut[3], -5));
+        }
+        ListingFields rest = values.fieldsAfterLeading();
+        std::string_view field;
+        std::string_view expected;
+        while (cutter.next(expected)) {
+            ASSERT_TRUE(rest.next(field));
+            EXPECT_EQ(field, expected);
+        }
+        EXPECT_FALSE(rest.next(field));
+    }
 }
 
 }  // namespace

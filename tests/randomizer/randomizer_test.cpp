@@ -110,6 +110,35 @@ TEST_F(RandomizerRun, DefaultsWriteEachLineByItsTemplate) {
                                 "\r\n50,.marker board.png;200,\r\n100,.marker sign.png;0,");
 }
 
+// A position line comes out as the position in force: its number as read when "%d" prints it
+// so, else as "%d" prints the value read (or the position before, for a line without one),
+// with any further fields after it.
+TEST_F(RandomizerRun, PositionLinesOfEveryFormComeOutAsThePositionInForce) {
+    const std::string listing = listingOf({{0, "100"},
+                                           {0, "007"},
+                                           {0, ""},
+                                           {0, "-5"},
+                                           {0, "25;x"},
+                                           {0, "123456789"},
+                                           {0, "00"},
+                                           {0, "12345678"},
+                                           {0, "x"},
+                                           {0, "50"}});
+    EXPECT_EQ(run(listing), std::string("\r\n100,\r\n7,\r\n7,\r\n-5,\r\n25;x,\r\n123456789,"
+                                        "\r\n0,\r\n12345678,\r\n0,\r\n50,") +
+                                DeveloperLine);
+}
+
+// Off the side paths a free object keeps its fields as read when "%d" prints its rail as it
+// stands; any other rail is written as "%d" prints the value read.
+TEST_F(RandomizerRun, FreeObjectsOffTheSidePathsKeepARailPrintedAsRead) {
+    const std::string listing = listingOf(
+        {{0, "0"}, {81, "3;5;1.5"}, {81, "03;5"}, {81, "x;5"}, {81, "12;5"}, {81, ""}, {81, "7"}});
+    EXPECT_EQ(run(listing), std::string("\r\n0,.freeobj 3;5;1.5,.freeobj 3;5,.freeobj 0;5,"
+                                        ".freeobj 12;5,.freeobj 0,.freeobj 7,") +
+                                DeveloperLine);
+}
+
 TEST_F(RandomizerRun, MarkersStayInPlaceWithoutPathChance) {
     world.options.pathChancePercent = 0;
     EXPECT_EQ(run(listingOf({{0, "50"}, {77, "board.png;200;x"}})),
@@ -180,6 +209,29 @@ TEST(RandomizerAnnotations, AreRecordedAndNeverWritten) {
     EXPECT_EQ(timed.stations.stationStartTime, 36000);
     EXPECT_EQ(timed.stations.nextStationPosition, 3000);
     EXPECT_EQ(timed.stations.stationRunningTime, 120);
+}
+
+// A path switch annotation offers its rail when it leaves the rail followed, its fields read
+// as popInt reads them: one digit each, longer numbers, other texts and missing fields alike.
+TEST(RandomizerAnnotations, PathSwitchesOfEveryFormOfferTheirRail) {
+    struct Case {
+        const char* arguments;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"1;0;2", {2}}, {"1;0;12", {12}}, {"1;1;2", {}},    {"1;0;x", {0}},
+        {"1;0", {-1}},  {"1;00;3", {3}},  {"01;0;4", {4}},  {"1;0;2;9", {2}},
+        {"7;0;5", {}},  {"1;x;6", {6}},   {"1;0;-3", {-3}}, {"1; 0;2", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        RecordingUserInterface ui;
+        testing::RandomizerWorld world(ui);
+        RandomizerState state(world.input(),
+                              ListingLines(listingOf({{0, "0"}, {-2, c.arguments}})));
+        randomizeListing(state, nullptr);
+        EXPECT_EQ(state.paths.candidateRails, c.offered);
+    }
 }
 
 TEST(RandomizerDamagedListing, NeverCrashes) {

@@ -270,8 +270,9 @@ TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
         const std::string line =
             randomListingLine(random, code, round % 3 != 0, values, 6, alphabet);
         const std::string before = round % 2 == 0 ? "x" : "x\r\n";
-        // Little room, so that writing has to grow the text.
-        RouteText direct(static_cast<int>(before.size()));
+        // Little room in half the rounds, so that writing has to grow the text; room at hand
+        // in the others, the usual case.
+        RouteText direct(round % 4 < 2 ? static_cast<int>(before.size()) : 4096);
         direct.putText(before);
         RouteText loaded;
         loaded.putText(before);
