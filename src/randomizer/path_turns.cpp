@@ -177,6 +177,20 @@ float computeBlockTurn(RandomizerState& state, int boundary, int fromRail, float
                 return blockTurnByIndex(state, boundary, fromRail, fromX, toRail, toX);
             }
         }
+        if (stage == 1) {
+            // The old rail's offset is found and the new one's is looked for only in the next
+            // block: until then only position lines count. The jump stops where the index may
+            // take over.
+            const int limit = indexFrom > i ? indexFrom : end;
+            const std::size_t next =
+                codes.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(limit - i))
+                    .find(listingCodeByte(TrackPositionCode));
+            if (next == std::string_view::npos) {
+                i = limit - 1;
+                continue;
+            }
+            i += static_cast<int>(next);
+        }
         const int code = listingCode(codes[static_cast<std::size_t>(i)]);
         if (code != TrackPositionCode && !isRailOffsetCode(code)) continue;
         LeadingValues& values = state.leadingValues.of(listing, i);
