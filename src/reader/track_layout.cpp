@@ -1335,7 +1335,10 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
         const RailConnection& c = at[i];
         if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         const int toRail = c.toRail;
-        if (step.returns()) at[kept++] = c;
+        // Written in any case, at or before i, and counted only if it returns: the next one
+        // kept writes over it otherwise.
+        at[kept] = c;
+        kept += static_cast<std::size_t>(step.returns());
         if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
     }
     return kept;
