@@ -1283,8 +1283,11 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     };
     UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
-    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count));
+    // One more than there are connections: a connection whose next group lies past the last
+    // notes its rail there, where nothing reads it.
+    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count) + 1);
     RailMask* const arrivingRails = arrivingStore.data();
+    arrivingRails[count] = 0;
     RailConnection* const at = connections.data();
 
     // Backwards. A connection's next group is the first index after it with a greater position:
@@ -1339,7 +1342,7 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
         // kept writes over it otherwise.
         at[kept] = c;
         kept += static_cast<std::size_t>(step.returns());
-        if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
+        arrivingRails[step.nextGroup] |= railBit(toRail);
     }
     return kept;
 }
