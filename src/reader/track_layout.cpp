@@ -1265,6 +1265,8 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     // Both rails in 0..15, tested at once: RailCount is a power of two, and a negative rail
     // reads as a large unsigned number.
     static_assert(std::has_single_bit(static_cast<unsigned>(RailCount)));
+    // The rail slot of the connections that are not usable: the walk never arrives there.
+    constexpr std::int8_t NoRail = RailCount;
     auto usable = [](const RailConnection& c) {
         return (static_cast<unsigned>(c.fromRail) | static_cast<unsigned>(c.toRail)) <
                static_cast<unsigned>(RailCount);
@@ -1272,8 +1274,7 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     // Without default values: the backward sweep writes every step, so the room for them is not
     // cleared first. Eight bytes a connection (whether it returns in the top bit of its group's
     // end, which no index reaches), with the rails on which the forward walk arrives in an
-    // array of their own: a long route records millions of connections. Whether a connection
-    // is usable is read off it again where needed.
+    // array of their own: a long route records millions of connections.
     struct Step {
         int nextGroup;
         std::uint32_t groupEndAndReturns;
@@ -1282,8 +1283,11 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     };
     UninitializedRoom<Step> stepStore(static_cast<std::size_t>(count));
     Step* const steps = stepStore.data();
-    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count));
+    // One more than there are connections: a connection whose next group lies past the last
+    // notes its rail there, where nothing reads it.
+    UninitializedRoom<RailMask> arrivingStore(static_cast<std::size_t>(count) + 1);
     RailMask* const arrivingRails = arrivingStore.data();
+    arrivingRails[count] = 0;
     RailConnection* const at = connections.data();
 
     // Backwards. A connection's next group is the first index after it with a greater position:
@@ -1301,7 +1305,12 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
         if (c.toRail == RailEnded) nextRailEnd = i;
         step.groupEndAndReturns = static_cast<std::uint32_t>(std::min(next, nextRailEnd));
         arrivingRails[i] = 0;
-        if (!usable(c)) continue;
+        if (!usable(c)) {
+            // Marked for the forward sweep, which then passes it by the one test it makes of
+            // every connection; it is never kept, so the mark stays out of the result.
+            at[i].fromRail = NoRail;
+            continue;
+        }
         // Back at rail 0, or on to a group that offers a way back from the rail taken.
         const bool returns =
             c.toRail == 0 ||
@@ -1316,10 +1325,10 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
     // Forwards: the walk starts on rail 0 at the first index; it has reached the connections
     // leaving a rail up to reachedUntil of that rail. The connections kept are written over
     // those already passed: the kept one at index i goes to at most i, and nothing before i is
-    // read again.
+    // read again. The slot NoRail is never reached, so it stays 0.
     std::size_t kept = 0;
     arrivingRails[0] = railBit(0);
-    std::array<int, RailCount> reachedUntil{};
+    std::array<int, RailCount + 1> reachedUntil{};
     for (int i = 0; i < count; ++i) {
         const Step& step = steps[i];
         forEachRail(arrivingRails[i], [&](int rail) {
@@ -1327,10 +1336,13 @@ std::size_t keepReturningPaths(std::span<RailConnection> connections) {
             until = std::max(until, step.groupEnd());
         });
         const RailConnection& c = at[i];
-        if (!usable(c) || reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
+        if (reachedUntil[static_cast<std::size_t>(c.fromRail)] <= i) continue;
         const int toRail = c.toRail;
-        if (step.returns()) at[kept++] = c;
-        if (step.nextGroup < count) arrivingRails[step.nextGroup] |= railBit(toRail);
+        // Written in any case, at or before i, and counted only if it returns: the next one
+        // kept writes over it otherwise.
+        at[kept] = c;
+        kept += static_cast<std::size_t>(step.returns());
+        arrivingRails[step.nextGroup] |= railBit(toRail);
     }
     return kept;
 }

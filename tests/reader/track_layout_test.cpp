@@ -472,6 +472,54 @@ TEST(ReturningPaths, SameResultsOnLongListsThatFallBack) {
     }
 }
 
+// A connection naming a rail outside 0..15 (other than the rail end) is never on a path and
+// leaves the rest alone: the result is that of the list with it replaced by a connection
+// between two rails that no path ever reaches.
+TEST(ReturningPaths, RailsOutsideTheRangeAreNeverKept) {
+    std::mt19937 random(13);
+    const std::pair<int, int> outside[] = {{16, 0},    {0, 16},   {-2, 1}, {1, -2},
+                                           {127, 127}, {-128, 0}, {0, 40}, {20, -1}};
+    constexpr int Unreached = 9;
+    int keptAny = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<RailConnection> connections(1 + random() % 60);
+        std::vector<RailConnection> inert;
+        int position = 0;
+        for (RailConnection& c : connections) {
+            const unsigned step = random() % 10;
+            position += step < 6 ? 0 : (step < 9 ? 1 : -static_cast<int>(random() % 4));
+            c.position = position;
+            c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 4);
+            c.toRail = random() % 20 == 0 ? -1 : static_cast<int>(random() % 4);
+            RailConnection stand = c;
+            if (random() % 4 == 0) {
+                const auto [from, to] = outside[random() % std::size(outside)];
+                c.fromRail = static_cast<std::int8_t>(from);
+                c.toRail = static_cast<std::int8_t>(to);
+                // A rail end still ends the group it lies in.
+                stand.fromRail = Unreached;
+                stand.toRail = to == -1 ? -1 : Unreached;
+            }
+            inert.push_back(stand);
+        }
+        Lines expected;
+        std::vector<char> visited(inert.size(), 0);
+        std::vector<char> onPath(inert.size(), 0);
+        recursiveSearch(inert, 0, 0, expected, visited, onPath);
+        Lines found;
+        std::vector<RailConnection> kept = connections;
+        keepReturningPaths(kept);
+        for (const RailConnection& c : kept) {
+            ASSERT_TRUE(c.fromRail >= 0 && c.fromRail < 16 && c.toRail >= 0 && c.toRail < 16)
+                << "round " << round;
+            found.push_back(switchText(c));
+        }
+        keptAny += !kept.empty();
+        ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
+    }
+    EXPECT_GT(keptAny, 300);
+}
+
 // The switch table is ordered as the texts of its entries would be, without writing them.
 TEST(ReturningPaths, EntriesOrderAsTheirTexts) {
     std::mt19937 random(11);
