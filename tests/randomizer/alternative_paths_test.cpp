@@ -11,10 +11,13 @@
 #include "model/command_codes.h"
 #include "path_test_support.h"
 #include "randomizer/leading_value_cache.h"
+#include "randomizer/listing_builder.h"
 #include "randomizer/listing_lookahead.h"
 
 namespace zendrik {
 namespace {
+
+using testing::randomListingLine;
 
 using path_test::Line;
 using path_test::nextDraw;
@@ -290,17 +293,8 @@ TEST_F(AlternativePathsHandlers, LinesWrittenWithoutTheStackAreWrittenAsTheHandl
     std::mt19937 random(23);
     for (int round = 0; round < 6000; ++round) {
         const int code = round % 3 == 0 ? FreeObjCode : round % 3 == 1 ? FormCode : CrackCode;
-        std::string line(1, listingCodeByte(code));
-        if (round % 5 != 0) {
-            TextBuffer fields(4096);
-            for (int n = static_cast<int>(random() % 6); n > 0; --n)
-                writeListingField(fields, values[random() % values.size()]);
-            line += fields.text();
-            line += "\r\n";
-        } else {
-            for (int n = static_cast<int>(random() % 20); n > 0; --n)
-                line += alphabet[random() % alphabet.size()];
-        }
+        const std::string line =
+            randomListingLine(random, code, round % 5 != 0, values, 6, alphabet, 20);
         const int pathRail = code == FreeObjCode || round % 2 == 0 ? 2 : 0;
         SCOPED_TRACE(::testing::Message()
                      << code << " " << pathRail << " " << ::testing::PrintToString(line));

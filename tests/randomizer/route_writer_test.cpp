@@ -12,10 +12,13 @@
 #include <random>
 
 #include "listing/command_listing.h"
+#include "randomizer/listing_builder.h"
 #include "randomizer/output_templates.h"
 
 namespace zendrik {
 namespace {
+
+using testing::randomListingLine;
 
 struct Command {
     int code;
@@ -40,26 +43,6 @@ struct WriterCase {
     std::vector<Command> commands;
     std::string expected;
 };
-
-// A listing line of the code for the tests that write lines as read: whole, its fields (fewer
-// than fieldChoices) taken from values and written as the listing writes them; else up to 29
-// bytes of the alphabet, as a damaged line may hold.
-std::string randomListingLine(std::mt19937& random, int code, bool whole,
-                              const std::vector<std::string>& values, int fieldChoices,
-                              const std::string& alphabet) {
-    std::string line(1, listingCodeByte(code));
-    if (whole) {
-        TextBuffer fields(4096);
-        for (int n = static_cast<int>(random() % static_cast<unsigned>(fieldChoices)); n > 0; --n)
-            writeListingField(fields, values[random() % values.size()]);
-        line += fields.text();
-        line += "\r\n";
-    } else {
-        for (int n = static_cast<int>(random() % 30); n > 0; --n)
-            line += alphabet[random() % alphabet.size()];
-    }
-    return line;
-}
 
 TEST(RouteWriter, WritesTemplatesWithTheirValues) {
     const std::vector<WriterCase> cases = {
@@ -268,7 +251,7 @@ TEST(RouteWriter, WritesAListingLineAsItsLoadedFields) {
     for (int round = 0; round < 6000; ++round) {
         const int code = static_cast<int>(random() % (CommandCodeCount + 3)) - 2;
         const std::string line =
-            randomListingLine(random, code, round % 3 != 0, values, 6, alphabet);
+            randomListingLine(random, code, round % 3 != 0, values, 6, alphabet, 30);
         const std::string before = round % 2 == 0 ? "x" : "x\r\n";
         // Little room in half the rounds, so that writing has to grow the text; room at hand
         // in the others, the usual case.
@@ -365,7 +348,7 @@ TEST(RouteWriter, WritesARailCommandAsItsValuesOnTheLinesFieldsLeft) {
     for (int round = 0; round < 3000; ++round) {
         const int code = RailStartCode + static_cast<int>(random() % 3);
         const std::string line =
-            randomListingLine(random, code, round % 3 != 0, values, 8, alphabet);
+            randomListingLine(random, code, round % 3 != 0, values, 8, alphabet, 30);
         const int popped = static_cast<int>(random() % 5);
         const int rail = static_cast<int>(random() % 20) - 2;
         const float x = static_cast<float>(static_cast<int>(random() % 100) - 50) / 8.0f;

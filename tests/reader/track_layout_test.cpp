@@ -409,6 +409,27 @@ Lines sortedUnique(Lines texts) {
     return texts;
 }
 
+// A connection at the next position of a list whose positions mostly rise in steps and now and
+// then fall back, between rails 0 to 3, few of them rail ends.
+RailConnection randomConnection(std::mt19937& random, int& position) {
+    RailConnection c{};
+    const unsigned step = random() % 10;
+    position += step < 6 ? 0 : (step < 9 ? 1 : -static_cast<int>(random() % 4));
+    c.position = position;
+    c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 4);
+    c.toRail = random() % 20 == 0 ? -1 : static_cast<int>(random() % 4);
+    return c;
+}
+
+// The switch texts of the connections on returning paths, as the recursive search finds them.
+Lines searchedPaths(const std::vector<RailConnection>& connections) {
+    Lines found;
+    std::vector<char> visited(connections.size(), 0);
+    std::vector<char> onPath(connections.size(), 0);
+    recursiveSearch(connections, 0, 0, found, visited, onPath);
+    return sortedUnique(found);
+}
+
 TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
     std::mt19937 random(5);
     int longPaths = 0;
@@ -416,18 +437,8 @@ TEST(ReturningPaths, SameResultsAsTheRecursiveSearch) {
         // Positions mostly rising in steps, now and then falling back; few rail ends.
         std::vector<RailConnection> connections(random() % 60);
         int position = 0;
-        for (RailConnection& c : connections) {
-            const unsigned step = random() % 10;
-            position += step < 6 ? 0 : (step < 9 ? 1 : -static_cast<int>(random() % 4));
-            c.position = position;
-            c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 4);
-            c.toRail = random() % 20 == 0 ? -1 : static_cast<int>(random() % 4);
-        }
-        Lines expected;
-        std::vector<char> visited(connections.size(), 0);
-        std::vector<char> onPath(connections.size(), 0);
-        recursiveSearch(connections, 0, 0, expected, visited, onPath);
-        expected = sortedUnique(expected);
+        for (RailConnection& c : connections) c = randomConnection(random, position);
+        const Lines expected = searchedPaths(connections);
         longPaths += expected.size() >= 5;
         Lines found;
         std::vector<RailConnection> kept = connections;
@@ -460,15 +471,11 @@ TEST(ReturningPaths, SameResultsOnLongListsThatFallBack) {
             c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 3);
             c.toRail = random() % 200 == 0 ? -1 : static_cast<int>(random() % 3);
         }
-        Lines expected;
-        std::vector<char> visited(connections.size(), 0);
-        std::vector<char> onPath(connections.size(), 0);
-        recursiveSearch(connections, 0, 0, expected, visited, onPath);
         Lines found;
         std::vector<RailConnection> kept = connections;
         keepReturningPaths(kept);
         for (const RailConnection& c : kept) found.push_back(switchText(c));
-        ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
+        ASSERT_EQ(sortedUnique(found), searchedPaths(connections)) << "round " << round;
     }
 }
 
@@ -486,11 +493,7 @@ TEST(ReturningPaths, RailsOutsideTheRangeAreNeverKept) {
         std::vector<RailConnection> inert;
         int position = 0;
         for (RailConnection& c : connections) {
-            const unsigned step = random() % 10;
-            position += step < 6 ? 0 : (step < 9 ? 1 : -static_cast<int>(random() % 4));
-            c.position = position;
-            c.fromRail = random() % 2 == 0 ? 0 : static_cast<int>(random() % 4);
-            c.toRail = random() % 20 == 0 ? -1 : static_cast<int>(random() % 4);
+            c = randomConnection(random, position);
             RailConnection stand = c;
             if (random() % 4 == 0) {
                 const auto [from, to] = outside[random() % std::size(outside)];
@@ -502,10 +505,7 @@ TEST(ReturningPaths, RailsOutsideTheRangeAreNeverKept) {
             }
             inert.push_back(stand);
         }
-        Lines expected;
-        std::vector<char> visited(inert.size(), 0);
-        std::vector<char> onPath(inert.size(), 0);
-        recursiveSearch(inert, 0, 0, expected, visited, onPath);
+        const Lines expected = searchedPaths(inert);
         Lines found;
         std::vector<RailConnection> kept = connections;
         keepReturningPaths(kept);
@@ -515,7 +515,7 @@ TEST(ReturningPaths, RailsOutsideTheRangeAreNeverKept) {
             found.push_back(switchText(c));
         }
         keptAny += !kept.empty();
-        ASSERT_EQ(sortedUnique(found), sortedUnique(expected)) << "round " << round;
+        ASSERT_EQ(sortedUnique(found), expected) << "round " << round;
     }
     EXPECT_GT(keptAny, 300);
 }
